@@ -1,0 +1,34 @@
+#pragma once
+
+#include "AppLaunchConfig.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QStringList>
+#include <QUuid>
+#include <optional>
+
+// A named group of applications launched together.
+struct AppSet {
+    enum class LaunchOrder { alphabetical, manual, mostRecent };
+
+    // A newly created set: fresh id, created now, alphabetical, never launched.
+    static AppSet create(QString name, QStringList applications, QDateTime now,
+                         QList<AppLaunchConfig> launchConfigs = {});
+
+    QUuid id;
+    QString name;
+    QStringList applications;
+    LaunchOrder launchOrder = LaunchOrder::alphabetical;
+    std::optional<QDateTime> lastLaunchDate;
+    QDateTime creationDate;
+    std::optional<bool> isExpanded;
+    QList<AppLaunchConfig> launchConfigs;
+
+    friend bool operator==(const AppSet&, const AppSet&) = default;
+};
+
+size_t qHash(const AppSet& set, size_t seed = 0);
+
+QString launchOrderText(AppSet::LaunchOrder order);
+std::optional<AppSet::LaunchOrder> launchOrderFromText(const QString& text);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "DateForm.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QUrl>
+#include <QUuid>
+#include <functional>
+#include <optional>
+
+// Reads typed values out of a JSON value, raising a DecodingError with the
+// coding path of whatever is missing or malformed.
+class JsonReader {
+public:
+    JsonReader(QJsonValue value, QString codingPath = {});
+
+    const QString& codingPath() const { return m_path; }
+    const QJsonValue& value() const { return m_value; }
+
+    // The value must be an object; access its members.
+    QJsonObject object() const;
+    bool has(const QString& key) const;
+    JsonReader member(const QString& key) const;           // required
+    std::optional<JsonReader> optionalMember(const QString& key) const; // absent or null: none
+
+    QString string() const;
+    bool boolean() const;
+    double number() const;
+    QUuid uuid() const;
+    QUrl url() const;
+    QDateTime date(DateForm form) const;
+    QStringList stringList() const;
+
+    template <typename T> QList<T> list(const std::function<T(const JsonReader&)>& element) const {
+        const QJsonArray items = array();
+        QList<T> result;
+        result.reserve(items.size());
+        for (qsizetype i = 0; i < items.size(); ++i)
+            result.append(element(JsonReader(items.at(i), indexPath(i))));
+        return result;
+    }
+
+    [[noreturn]] void failCorrupted(const QString& detail) const;
+    [[noreturn]] void failTypeMismatch(const QString& detail) const;
+
+private:
+    QJsonArray array() const;
+    QString memberPath(const QString& key) const;
+    QString indexPath(qsizetype index) const;
+    [[noreturn]] void failExpected(const char* what) const;
+
+    QJsonValue m_value;
+    QString m_path;
+};

@@ -1,0 +1,144 @@
+#include "RecordJson.h"
+
+#include "JsonReader.h"
+
+#include <QTimeZone>
+
+namespace RecordJson {
+
+namespace {
+
+const QString filesKey = QStringLiteral("files");
+const QString urlsKey = QStringLiteral("urls");
+const QString payloadKey = QStringLiteral("_0");
+
+constexpr double referenceDateOffset = 978307200.0;
+
+QJsonValue encodeDate(const QDateTime& date, DateForm form) {
+    if (form == DateForm::referenceSeconds)
+        return date.toMSecsSinceEpoch() / 1000.0 - referenceDateOffset;
+    return date.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
+}
+
+QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+
+} // namespace
+
+QJsonObject encode(const LaunchAction& action) {
+    const QString key = action.kind() == LaunchAction::Kind::files ? filesKey : urlsKey;
+    return {{key, QJsonObject{{payloadKey, QJsonArray::fromStringList(action.items())}}}};
+}
+
+QJsonObject encode(const AppLaunchConfig& config) {
+    return {{QStringLiteral("bundleId"), config.bundleId},
+            {QStringLiteral("action"), encode(config.action)}};
+}
+
+QJsonObject encode(const AppSet& set, DateForm dates) {
+    QJsonArray configs;
+    for (const auto& config : set.launchConfigs)
+        configs.append(encode(config));
+    QJsonObject object{
+        {QStringLiteral("id"), uuidText(set.id)},
+        {QStringLiteral("name"), set.name},
+        {QStringLiteral("applications"), QJsonArray::fromStringList(set.applications)},
+        {QStringLiteral("launchOrder"), launchOrderText(set.launchOrder)},
+        {QStringLiteral("creationDate"), encodeDate(set.creationDate, dates)},
+        {QStringLiteral("launchConfigs"), configs},
+    };
+    if (set.lastLaunchDate)
+        object.insert(QStringLiteral("lastLaunchDate"), encodeDate(*set.lastLaunchDate, dates));
+    if (set.isExpanded)
+        object.insert(QStringLiteral("isExpanded"), *set.isExpanded);
+    return object;
+}
+
+QJsonObject encode(const AppInfo& info) {
+    QJsonObject object{
+        {QStringLiteral("id"), uuidText(info.id)},
+        {QStringLiteral("name"), info.name},
+        {QStringLiteral("bundleIdentifier"), info.bundleIdentifier},
+    };
+    if (info.url)
+        object.insert(QStringLiteral("url"), info.url->toString(QUrl::FullyEncoded));
+    if (info.version)
+        object.insert(QStringLiteral("version"), *info.version);
+    return object;
+}
+
+QJsonArray encode(const QList<AppSet>& sets, DateForm dates) {
+    QJsonArray array;
+    for (const auto& set : sets)
+        array.append(encode(set, dates));
+    return array;
+}
+
+QJsonArray encode(const QList<AppInfo>& infos) {
+    QJsonArray array;
+    for (const auto& info : infos)
+        array.append(encode(info));
+    return array;
+}
+
+LaunchAction decodeLaunchAction(const JsonReader& reader) {
+    const QJsonObject object = reader.object();
+    const bool hasFiles = object.contains(filesKey);
+    const bool hasUrls = object.contains(urlsKey);
+    if (hasFiles == hasUrls)
+        reader.failTypeMismatch(QStringLiteral("Invalid number of keys found, expected one."));
+    const QString key = hasFiles ? filesKey : urlsKey;
+    const QStringList items = reader.member(key).member(payloadKey).stringList();
+    return hasFiles ? LaunchAction::files(items) : LaunchAction::urls(items);
+}
+
+AppLaunchConfig decodeLaunchConfig(const JsonReader& reader) {
+    return {reader.member(QStringLiteral("bundleId")).string(),
+            decodeLaunchAction(reader.member(QStringLiteral("action")))};
+}
+
+AppSet decodeAppSet(const JsonReader& reader, DateForm dates) {
+    AppSet set;
+    set.id = reader.member(QStringLiteral("id")).uuid();
+    set.name = reader.member(QStringLiteral("name")).string();
+    set.applications = reader.member(QStringLiteral("applications")).stringList();
+    const JsonReader order = reader.member(QStringLiteral("launchOrder"));
+    const auto launchOrder = launchOrderFromText(order.string());
+    if (!launchOrder)
+        order.failCorrupted(
+            QStringLiteral("cannot initialize LaunchOrder from \"%1\"").arg(order.string()));
+    set.launchOrder = *launchOrder;
+    if (const auto last = reader.optionalMember(QStringLiteral("lastLaunchDate")))
+        set.lastLaunchDate = last->date(dates);
+    set.creationDate = reader.member(QStringLiteral("creationDate")).date(dates);
+    if (const auto expanded = reader.optionalMember(QStringLiteral("isExpanded")))
+        set.isExpanded = expanded->boolean();
+    set.launchConfigs =
+        reader.member(QStringLiteral("launchConfigs")).list<AppLaunchConfig>(decodeLaunchConfig);
+    return set;
+}
+
+AppInfo decodeAppInfo(const JsonReader& reader) {
+    AppInfo info;
+    info.id = reader.member(QStringLiteral("id")).uuid();
+    info.name = reader.member(QStringLiteral("name")).string();
+    info.bundleIdentifier = reader.member(QStringLiteral("bundleIdentifier")).string();
+    if (const auto url = reader.optionalMember(QStringLiteral("url")))
+        info.url = url->url();
+    if (const auto version = reader.optionalMember(QStringLiteral("version")))
+        info.version = version->string();
+    // The icon is where the entry's image comes from; nothing is read here.
+    info.icon = AppIcon::forFile(info.url ? info.url->toLocalFile() : QString());
+    return info;
+}
+
+QList<AppSet> decodeAppSets(const JsonReader& reader, DateForm dates) {
+    return reader.list<AppSet>([dates](const JsonReader& element) {
+        return decodeAppSet(element, dates);
+    });
+}
+
+QList<AppInfo> decodeAppInfos(const JsonReader& reader) {
+    return reader.list<AppInfo>(decodeAppInfo);
+}
+
+} // namespace RecordJson

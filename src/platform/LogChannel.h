@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The diagnostic channel: subsystem = the program's identifier, category "Trovendale".
+const QLoggingCategory& trovendaleLog();

@@ -1,0 +1,12 @@
+#include "CommandContext.h"
+
+#include "state/TrovendaleViewModel.h"
+
+const AppSet* CommandContext::findSet(const QString& name) const {
+    for (const auto& set : viewModel.appSets()) {
+        if (set.name == name)
+            return &set;
+    }
+    viewModel.setError(TrovendaleError::appSetNotFound());
+    return nullptr;
+}

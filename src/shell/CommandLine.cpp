@@ -1,0 +1,174 @@
+#include "CommandLine.h"
+
+#include "AppComposition.h"
+#include "CommandContext.h"
+#include "SetCommands.h"
+#include "state/TrovendaleViewModel.h"
+
+#include <QLoggingCategory>
+#include <QTextStream>
+#include <functional>
+#include <memory>
+
+namespace CommandLine {
+
+namespace {
+
+using Handler = QCoro::Task<CommandStatus> (*)(CommandContext&, QStringList);
+
+struct Subcommand {
+    const char* name;
+    const char* synopsis;
+    Handler handler;
+    AppComposition::Options options;
+};
+
+template <CommandStatus (*Command)(CommandContext&, const QStringList&)>
+QCoro::Task<CommandStatus> runNow(CommandContext& context, QStringList args) {
+    co_return Command(context, args);
+}
+
+// Editing and listing need no catalogue refresh and no folder watcher.
+constexpr AppComposition::Options storeOnly{false, false};
+
+const Subcommand subcommands[] = {
+    {"list", "list [--json]", &runNow<SetCommands::list>, storeOnly},
+    {"create", "create NAME APP_ID...", &runNow<SetCommands::create>, storeOnly},
+    {"rename", "rename NAME NEW_NAME", &runNow<SetCommands::rename>, storeOnly},
+    {"duplicate", "duplicate NAME", &runNow<SetCommands::duplicate>, storeOnly},
+    {"delete", "delete NAME", &runNow<SetCommands::remove>, storeOnly},
+    {"add", "add NAME APP_ID...", &runNow<SetCommands::addApps>, storeOnly},
+    {"remove", "remove NAME APP_ID", &runNow<SetCommands::removeApp>, storeOnly},
+    {"configure", "configure NAME APP_ID --files PATH... | --links LINK...",
+     &runNow<SetCommands::configure>, storeOnly},
+    {"order", "order NAME alphabetical|manual|mostRecent", &runNow<SetCommands::order>,
+     storeOnly},
+};
+
+const Subcommand* findSubcommand(const QString& name) {
+    for (const auto& subcommand : subcommands) {
+        if (name == QLatin1String(subcommand.name))
+            return &subcommand;
+    }
+    return nullptr;
+}
+
+struct Invocation {
+    bool help = false;
+    bool version = false;
+    bool verbose = false;
+    const Subcommand* subcommand = nullptr;
+    QStringList args;
+    QString problem;
+};
+
+Invocation parse(const QStringList& arguments) {
+    Invocation invocation;
+    bool optionsEnded = false;
+    for (const auto& arg : arguments.mid(1)) {
+        // Global options go before the subcommand's own lists of items.
+        const bool inItems = invocation.args.contains(QLatin1String("--files")) ||
+                             invocation.args.contains(QLatin1String("--links"));
+        if (!optionsEnded && !inItems) {
+            if (arg == QLatin1String("--")) {
+                optionsEnded = true;
+                continue;
+            }
+            if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+                invocation.help = true;
+                continue;
+            }
+            if (arg == QLatin1String("--version")) {
+                invocation.version = true;
+                continue;
+            }
+            if (arg == QLatin1String("--verbose")) {
+                invocation.verbose = true;
+                continue;
+            }
+        }
+        if (!invocation.subcommand && invocation.problem.isEmpty()) {
+            invocation.subcommand = findSubcommand(arg);
+            if (!invocation.subcommand)
+                invocation.problem = QStringLiteral("unknown subcommand \"%1\"").arg(arg);
+            continue;
+        }
+        invocation.args.append(arg);
+    }
+    return invocation;
+}
+
+// Prints every error the view model publishes while a command runs.
+class ErrorPrinter {
+public:
+    ErrorPrinter(TrovendaleViewModel& viewModel, QTextStream& err) : m_err(err) {
+        if (viewModel.error()) // published during start-up
+            print(*viewModel.error());
+        QObject::connect(&viewModel, &TrovendaleViewModel::errorChanged, &viewModel,
+                         [this, &viewModel] {
+                             if (viewModel.error())
+                                 print(*viewModel.error());
+                         });
+    }
+    bool printedAny() const { return m_count > 0; }
+
+private:
+    void print(const TrovendaleError& error) {
+        m_err << error.errorDescription() << Qt::endl;
+        ++m_count;
+    }
+    QTextStream& m_err;
+    int m_count = 0;
+};
+
+} // namespace
+
+QString usage() {
+    QString text = QStringLiteral("Usage: vantorelle [--verbose] SUBCOMMAND [ARGS...]\n"
+                                  "       vantorelle --help | --version\n"
+                                  "\nSubcommands:\n");
+    for (const auto& subcommand : subcommands)
+        text += QStringLiteral("  vantorelle %1\n").arg(QLatin1String(subcommand.synopsis));
+    text += QStringLiteral("\nA set is named by its exact name. Without a subcommand the window "
+                           "opens.\n");
+    return text;
+}
+
+bool wantsCommandLine(const QStringList& arguments) { return arguments.size() > 1; }
+
+QCoro::Task<int> run(QStringList arguments) {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const Invocation invocation = parse(arguments);
+    if (invocation.help) {
+        out << usage();
+        co_return 0;
+    }
+    if (invocation.version) {
+        out << "vantorelle " << VANTORELLE_VERSION << '\n';
+        co_return 0;
+    }
+    if (!invocation.problem.isEmpty() || !invocation.subcommand) {
+        if (!invocation.problem.isEmpty())
+            err << "vantorelle: " << invocation.problem << '\n';
+        err << usage();
+        co_return 2;
+    }
+    QLoggingCategory::setFilterRules(invocation.verbose
+                                         ? QStringLiteral("com.trovendale.*=true")
+                                         : QStringLiteral("com.trovendale.*=false"));
+
+    AppComposition composition;
+    TrovendaleViewModel viewModel(composition.services(invocation.subcommand->options));
+    ErrorPrinter errors(viewModel, err);
+    CommandContext context{viewModel, out, err};
+    const CommandStatus status = co_await invocation.subcommand->handler(context, invocation.args);
+    out.flush();
+    if (status == CommandStatus::usageError) {
+        err << "Usage: vantorelle " << invocation.subcommand->synopsis << '\n';
+        co_return 2;
+    }
+    co_return errors.printedAny() ? 1 : 0;
+}
+
+} // namespace CommandLine

@@ -1,0 +1,134 @@
+#include "SetCommands.h"
+
+#include "model/AppStorage.h"
+#include "model/SettingsKeys.h"
+#include "platform/SettingsStore.h"
+#include "state/TrovendaleViewModel.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace SetCommands {
+
+QString escapedField(const QString& text) {
+    QString escaped;
+    escaped.reserve(text.size());
+    for (QChar c : text) {
+        if (c == u'\\')
+            escaped += QStringLiteral("\\\\");
+        else if (c == u'\t')
+            escaped += QStringLiteral("\\t");
+        else if (c == u'\n')
+            escaped += QStringLiteral("\\n");
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+CommandStatus list(CommandContext& context, const QStringList& args) {
+    if (args == QStringList{QStringLiteral("--json")}) {
+        const auto& services = context.viewModel.services();
+        const auto stored = services.settings.data(services.storage.appSetsKey);
+        context.out << (stored ? QString::fromUtf8(*stored) : QStringLiteral("[]")) << '\n';
+        return CommandStatus::done;
+    }
+    if (!args.isEmpty())
+        return CommandStatus::usageError;
+    for (const auto& set : context.viewModel.appSets()) {
+        const QString last = set.lastLaunchDate
+                                 ? set.lastLaunchDate->toUTC().toString(Qt::ISODate)
+                                 : QStringLiteral("never");
+        context.out << escapedField(set.name) << '\t' << set.applications.size() << '\t' << last
+                    << '\n';
+    }
+    return CommandStatus::done;
+}
+
+CommandStatus create(CommandContext& context, const QStringList& args) {
+    if (args.isEmpty())
+        return CommandStatus::usageError;
+    TrovendaleViewModel& viewModel = context.viewModel;
+    viewModel.setSelectedApps(args.mid(1));
+    if (viewModel.createAppSet(args.first(), nullptr))
+        viewModel.setIsFirstLaunch(false);
+    return CommandStatus::done;
+}
+
+CommandStatus rename(CommandContext& context, const QStringList& args) {
+    if (args.size() != 2)
+        return CommandStatus::usageError;
+    if (const AppSet* set = context.findSet(args[0]))
+        context.viewModel.renameAppSet(set->id, args[1]);
+    return CommandStatus::done;
+}
+
+CommandStatus duplicate(CommandContext& context, const QStringList& args) {
+    if (args.size() != 1)
+        return CommandStatus::usageError;
+    if (const AppSet* set = context.findSet(args[0]))
+        context.viewModel.duplicateAppSet(AppSet(*set), nullptr);
+    return CommandStatus::done;
+}
+
+CommandStatus remove(CommandContext& context, const QStringList& args) {
+    if (args.size() != 1)
+        return CommandStatus::usageError;
+    if (const AppSet* set = context.findSet(args[0])) {
+        const int position = int(set - context.viewModel.appSets().constData());
+        context.viewModel.deleteAppSets({position});
+    }
+    return CommandStatus::done;
+}
+
+CommandStatus addApps(CommandContext& context, const QStringList& args) {
+    if (args.size() < 2)
+        return CommandStatus::usageError;
+    if (const AppSet* set = context.findSet(args[0]))
+        context.viewModel.addApplications(set->id, args.mid(1));
+    return CommandStatus::done;
+}
+
+CommandStatus removeApp(CommandContext& context, const QStringList& args) {
+    if (args.size() != 2)
+        return CommandStatus::usageError;
+    if (const AppSet* set = context.findSet(args[0]))
+        context.viewModel.removeApplication(args[1], set->id);
+    return CommandStatus::done;
+}
+
+CommandStatus configure(CommandContext& context, const QStringList& args) {
+    if (args.size() < 3)
+        return CommandStatus::usageError;
+    const QString kind = args[2];
+    const QStringList items = args.mid(3);
+    QStringList stored;
+    if (kind == QLatin1String("--files")) {
+        for (const auto& path : items)
+            stored.append(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    } else if (kind == QLatin1String("--links")) {
+        for (const auto& link : items)
+            stored.append(link.trimmed());
+    } else {
+        return CommandStatus::usageError;
+    }
+    if (const AppSet* set = context.findSet(args[0])) {
+        const LaunchAction action = kind == QLatin1String("--files") ? LaunchAction::files(stored)
+                                                                     : LaunchAction::urls(stored);
+        context.viewModel.saveLaunchConfig({args[1], action}, set->id);
+    }
+    return CommandStatus::done;
+}
+
+CommandStatus order(CommandContext& context, const QStringList& args) {
+    if (args.size() != 2)
+        return CommandStatus::usageError;
+    const auto launchOrder = launchOrderFromText(args[1]);
+    if (!launchOrder)
+        return CommandStatus::usageError;
+    if (const AppSet* set = context.findSet(args[0]))
+        context.viewModel.setLaunchOrder(set->id, *launchOrder);
+    return CommandStatus::done;
+}
+
+} // namespace SetCommands

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "CommandContext.h"
+
+// The subcommands that read and edit the sets.
+namespace SetCommands {
+CommandStatus list(CommandContext& context, const QStringList& args);
+CommandStatus create(CommandContext& context, const QStringList& args);
+CommandStatus rename(CommandContext& context, const QStringList& args);
+CommandStatus duplicate(CommandContext& context, const QStringList& args);
+CommandStatus remove(CommandContext& context, const QStringList& args); // "delete"
+CommandStatus addApps(CommandContext& context, const QStringList& args);
+CommandStatus removeApp(CommandContext& context, const QStringList& args);
+CommandStatus configure(CommandContext& context, const QStringList& args);
+CommandStatus order(CommandContext& context, const QStringList& args);
+
+// A name on one line: tab, line break and backslash written \t, \n, \\.
+QString escapedField(const QString& text);
+} // namespace SetCommands

@@ -1,0 +1,76 @@
+#include "NameRules.h"
+
+#include "model/AppSet.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <limits>
+
+namespace NameRules {
+
+namespace {
+
+bool isSpace(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
+
+// Adds one to a non-negative decimal number written as text, so that no
+// suffix can overflow.
+QString incremented(QString digits) {
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        if (digits[i] != u'9') {
+            digits[i] = QChar(digits[i].unicode() + 1);
+            return digits;
+        }
+        digits[i] = u'0';
+    }
+    return u'1' + digits;
+}
+
+bool nameTaken(const QString& name, const QList<AppSet>& sets) {
+    return std::any_of(sets.begin(), sets.end(),
+                       [&name](const AppSet& set) { return set.name == name; });
+}
+
+} // namespace
+
+QString trimmed(const QString& text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isSpace(text[start]))
+        ++start;
+    while (end > start && isSpace(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+QString uniqueCopyName(const QString& name, const QList<AppSet>& sets) {
+    static const QRegularExpression numberSuffix(QStringLiteral(" \\d+$"),
+                                                 QRegularExpression::UseUnicodePropertiesOption);
+    QString base = name;
+    for (auto match = numberSuffix.match(base); match.hasMatch(); match = numberSuffix.match(base))
+        base.truncate(match.capturedStart());
+
+    qint64 highest = 1;
+    for (const auto& set : sets) {
+        if (set.name == base || !set.name.startsWith(base))
+            continue;
+        const QString rest = trimmed(set.name.mid(base.size()));
+        qsizetype lastSpace = rest.size() - 1;
+        while (lastSpace >= 0 && !isSpace(rest[lastSpace]))
+            --lastSpace;
+        const QString lastPart = rest.mid(lastSpace + 1);
+        bool ok = false;
+        const qint64 number = lastPart.toLongLong(&ok, 10);
+        if (ok && !lastPart.isEmpty())
+            highest = std::max(highest, number);
+    }
+
+    if (!nameTaken(base, sets))
+        return base;
+    QString number = QString::number(highest);
+    do {
+        number = incremented(number);
+    } while (nameTaken(base + u' ' + number, sets));
+    return base + u' ' + number;
+}
+
+} // namespace NameRules

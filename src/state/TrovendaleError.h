@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+// The errors the view model publishes. Each has a fixed description to which
+// its payload (a name, an identifier, an underlying error's description) is appended.
+class TrovendaleError {
+public:
+    enum class Kind {
+        appNotFound,
+        launchFailed,
+        saveFailed,
+        loadFailed,
+        invalidOperation,
+        duplicateName,
+        appLaunchTimeout,
+        emptyName,
+        noAppsSelected,
+        invalidAppDrop,
+        undoFailed,
+        appSetNotFound,
+    };
+
+    static TrovendaleError appNotFound(QString bundleId) { return {Kind::appNotFound, bundleId}; }
+    static TrovendaleError launchFailed(QString bundleId, QString cause) {
+        return {Kind::launchFailed, bundleId, cause};
+    }
+    static TrovendaleError saveFailed(QString cause) { return {Kind::saveFailed, {}, cause}; }
+    static TrovendaleError loadFailed(QString cause) { return {Kind::loadFailed, {}, cause}; }
+    static TrovendaleError invalidOperation(QString text) { return {Kind::invalidOperation, text}; }
+    static TrovendaleError duplicateName(QString name) { return {Kind::duplicateName, name}; }
+    static TrovendaleError appLaunchTimeout(QString bundleId) {
+        return {Kind::appLaunchTimeout, bundleId};
+    }
+    static TrovendaleError emptyName() { return {Kind::emptyName}; }
+    static TrovendaleError noAppsSelected() { return {Kind::noAppsSelected}; }
+    static TrovendaleError invalidAppDrop() { return {Kind::invalidAppDrop}; }
+    static TrovendaleError undoFailed() { return {Kind::undoFailed}; }
+    static TrovendaleError appSetNotFound() { return {Kind::appSetNotFound}; }
+
+    Kind kind() const { return m_kind; }
+    const QString& payload() const { return m_payload; }
+    // The underlying error's description, for the cases that wrap one.
+    const QString& cause() const { return m_cause; }
+    QString errorDescription() const;
+
+    friend bool operator==(const TrovendaleError&, const TrovendaleError&) = default;
+
+private:
+    TrovendaleError(Kind kind, QString payload = {}, QString cause = {})
+        : m_kind(kind), m_payload(std::move(payload)), m_cause(std::move(cause)) {}
+
+    Kind m_kind;
+    QString m_payload;
+    QString m_cause;
+};

@@ -1,0 +1,454 @@
+#include "TrovendaleViewModel.h"
+
+#include "NameRules.h"
+#include "SetLaunchSequence.h"
+#include "catalog/CatalogOrder.h"
+#include "catalog/CatalogSource.h"
+#include "model/AppStorage.h"
+#include "model/AppStorageError.h"
+#include "model/DecodingError.h"
+#include "model/JsonReader.h"
+#include "model/JsonText.h"
+#include "model/RecordJson.h"
+#include "model/SettingsKeys.h"
+#include "platform/Clock.h"
+#include "platform/FolderWatcher.h"
+#include "platform/NextTurn.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SettingsStore.h"
+#include "platform/UndoManager.h"
+
+#include <QPointer>
+#include <algorithm>
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr double catalogLifetimeSeconds = 3600.0;
+constexpr auto folderChangeDelay = 1s;
+
+double secondsSinceEpoch(const QDateTime& time) { return time.toMSecsSinceEpoch() / 1000.0; }
+} // namespace
+
+TrovendaleViewModel::TrovendaleViewModel(const ViewModelServices& services, QObject* parent)
+    : QObject(parent), m_services(services) {
+    SettingsStore& settings = m_services.settings;
+    const bool hasLaunchedStored = settings.contains(SettingsKeys::hasLaunched);
+    m_isFirstLaunch = !settings.boolValue(SettingsKeys::hasLaunched);
+
+    const bool hadError = m_error.has_value();
+    loadAppSets();
+    const bool loaded = m_error.has_value() == hadError;
+    // Sets written from outside while "hasLaunched" was never set: not a first
+    // start, and nothing of theirs is overwritten.
+    if (!hasLaunchedStored && (!loaded || !m_appSets.isEmpty()))
+        m_isFirstLaunch = false;
+    if (m_isFirstLaunch && loaded && m_appSets.isEmpty())
+        saveAppSets();
+
+    loadCachedInstalledApps();
+    m_services.notifications.addObserver(Notifications::updateMenuBarSets, this,
+                                         [this](const QVariantMap&) { updateMenuBar(); });
+    setUpFileWatcher();
+    if (m_services.refreshCatalogAtStartUp && m_services.catalog)
+        startOnNextTurn(this, [this] { return loadInstalledApps(); });
+}
+
+TrovendaleViewModel::~TrovendaleViewModel() = default;
+
+// --- Published fields ---------------------------------------------------------
+
+void TrovendaleViewModel::setAppSets(QList<AppSet> sets) {
+    Q_EMIT objectWillChange();
+    m_appSets = std::move(sets);
+    Q_EMIT appSetsChanged();
+}
+
+void TrovendaleViewModel::setSelectedApps(const QStringList& apps) {
+    Q_EMIT objectWillChange();
+    m_selectedApps.clear();
+    for (const auto& app : apps) {
+        if (!m_selectedApps.contains(app))
+            m_selectedApps.append(app);
+    }
+    Q_EMIT selectedAppsChanged();
+}
+
+void TrovendaleViewModel::toggleSelectedApp(const QString& bundleId) {
+    QStringList apps = m_selectedApps;
+    if (!apps.removeOne(bundleId))
+        apps.append(bundleId);
+    setSelectedApps(apps);
+}
+
+void TrovendaleViewModel::setInstalledApps(QList<AppInfo> apps) {
+    Q_EMIT objectWillChange();
+    m_installedApps = std::move(apps);
+    Q_EMIT installedAppsChanged();
+}
+
+void TrovendaleViewModel::setIsLoading(bool loading) {
+    Q_EMIT objectWillChange();
+    m_isLoading = loading;
+    Q_EMIT isLoadingChanged();
+}
+
+void TrovendaleViewModel::setError(std::optional<TrovendaleError> error) {
+    Q_EMIT objectWillChange();
+    m_error = std::move(error);
+    Q_EMIT errorChanged();
+}
+
+void TrovendaleViewModel::setSelectedSet(std::optional<AppSet> set) {
+    Q_EMIT objectWillChange();
+    const bool differs = m_selectedSet != set;
+    m_selectedSet = std::move(set);
+    Q_EMIT selectedSetChanged();
+    if (differs)
+        Q_EMIT objectWillChange();
+}
+
+void TrovendaleViewModel::setLaunchingAppName(std::optional<QString> name) {
+    Q_EMIT objectWillChange();
+    m_launchingAppName = std::move(name);
+    Q_EMIT launchingAppNameChanged();
+}
+
+void TrovendaleViewModel::setEditingSet(std::optional<AppSet> set) {
+    Q_EMIT objectWillChange();
+    m_editingSet = std::move(set);
+    Q_EMIT editingSetChanged();
+}
+
+void TrovendaleViewModel::setShowingAppPicker(bool showing) {
+    Q_EMIT objectWillChange();
+    m_showingAppPicker = showing;
+    Q_EMIT showingAppPickerChanged();
+}
+
+void TrovendaleViewModel::setSetToDelete(std::optional<AppSet> set) {
+    Q_EMIT objectWillChange();
+    m_setToDelete = std::move(set);
+    Q_EMIT setToDeleteChanged();
+}
+
+void TrovendaleViewModel::setIsFirstLaunch(bool firstLaunch) {
+    Q_EMIT objectWillChange();
+    m_isFirstLaunch = firstLaunch;
+    m_services.settings.setValue(SettingsKeys::hasLaunched, !firstLaunch);
+    Q_EMIT isFirstLaunchChanged();
+}
+
+// --- Loading and saving -------------------------------------------------------
+
+void TrovendaleViewModel::loadAppSets() {
+    QList<AppSet> sets;
+    try {
+        sets = m_services.storage.load();
+    } catch (const AppStorageError& error) {
+        setError(TrovendaleError::loadFailed(error.errorDescription()));
+        return;
+    }
+    setAppSets(std::move(sets));
+    if (!m_selectedSet && !m_appSets.isEmpty())
+        setSelectedSet(m_appSets.first());
+}
+
+void TrovendaleViewModel::saveAppSets() {
+    try {
+        m_services.storage.save(m_appSets);
+    } catch (const AppStorageError& error) {
+        setError(TrovendaleError::saveFailed(error.errorDescription()));
+    }
+}
+
+void TrovendaleViewModel::updateMenuBar() {
+    m_services.notifications.post(Notifications::menuBarSetsUpdated,
+                                  {{QStringLiteral("appSets"), QVariant::fromValue(m_appSets)}});
+}
+
+// --- Editing ------------------------------------------------------------------
+
+int TrovendaleViewModel::positionOf(const QUuid& id) const {
+    const auto it = std::find_if(m_appSets.begin(), m_appSets.end(),
+                                 [&id](const AppSet& set) { return set.id == id; });
+    return it == m_appSets.end() ? -1 : int(it - m_appSets.begin());
+}
+
+std::optional<AppSet> TrovendaleViewModel::createAppSet(const QString& name,
+                                                        UndoManager* undoManager) {
+    const QString trimmedName = NameRules::trimmed(name);
+    if (trimmedName.isEmpty()) {
+        setError(TrovendaleError::emptyName());
+        return std::nullopt;
+    }
+    if (m_selectedApps.isEmpty()) {
+        setError(TrovendaleError::noAppsSelected());
+        return std::nullopt;
+    }
+    const bool taken = std::any_of(m_appSets.begin(), m_appSets.end(),
+                                   [&](const AppSet& set) { return set.name == trimmedName; });
+    if (taken) {
+        setError(TrovendaleError::duplicateName(trimmedName));
+        return std::nullopt;
+    }
+    const AppSet set = AppSet::create(trimmedName, m_selectedApps, m_services.clock.now());
+    registerUndoTask(undoManager, [this, id = set.id] { return undoCreation(id); });
+    QList<AppSet> sets = m_appSets;
+    sets.append(set);
+    setAppSets(std::move(sets));
+    saveAppSets();
+    setSelectedApps({});
+    return set;
+}
+
+void TrovendaleViewModel::deleteAppSets(const QSet<int>& positions) {
+    QList<int> ascending(positions.begin(), positions.end());
+    std::sort(ascending.begin(), ascending.end());
+    QList<QPair<int, AppSet>> removed;
+    for (int position : ascending) {
+        if (position >= 0 && position < m_appSets.size())
+            removed.append({position, m_appSets.at(position)});
+    }
+    QList<AppSet> remaining;
+    for (int i = 0; i < m_appSets.size(); ++i) {
+        if (!positions.contains(i))
+            remaining.append(m_appSets.at(i));
+    }
+    if (m_selectedSet) {
+        const bool selectedRemoved = std::any_of(removed.begin(), removed.end(), [this](auto& r) {
+            return r.second.id == m_selectedSet->id;
+        });
+        if (selectedRemoved)
+            setSelectedSet(std::nullopt);
+    }
+    registerUndoTask(m_services.undoManager, [this, removed] { return undoDeletion(removed); });
+    setAppSets(std::move(remaining));
+    saveAppSets();
+}
+
+QCoro::Task<> TrovendaleViewModel::undoDeletion(QList<QPair<int, AppSet>> removed) {
+    // Ascending former positions: each set goes back exactly where it was.
+    QList<AppSet> sets = m_appSets;
+    for (const auto& [position, set] : removed)
+        sets.insert(std::min<qsizetype>(position, sets.size()), set);
+    setAppSets(std::move(sets));
+    saveAppSets();
+    co_return;
+}
+
+void TrovendaleViewModel::duplicateAppSet(const AppSet& set, UndoManager* undoManager) {
+    const AppSet copy = AppSet::create(uniqueCopyName(set.name), set.applications,
+                                       m_services.clock.now(), set.launchConfigs);
+    QList<AppSet> sets = m_appSets;
+    sets.append(copy);
+    registerUndoTask(undoManager, [this, id = copy.id] { return undoCreation(id); });
+    setAppSets(std::move(sets));
+    saveAppSets();
+}
+
+void TrovendaleViewModel::registerUndoTask(UndoManager* undoManager,
+                                           std::function<QCoro::Task<>()> task) {
+    if (!undoManager)
+        return;
+    // Undo steps happen just after the undo command returns, on the next turn.
+    QPointer<TrovendaleViewModel> self(this);
+    undoManager->registerUndo([self, task = std::move(task)] {
+        if (self)
+            startOnNextTurn(self, task);
+    });
+}
+
+QCoro::Task<> TrovendaleViewModel::undoCreation(QUuid createdId) {
+    // The created set, wherever it is now; nothing if it is already gone.
+    const int position = positionOf(createdId);
+    if (position >= 0)
+        deleteAppSets({position});
+    co_return;
+}
+
+QString TrovendaleViewModel::uniqueCopyName(const QString& name) const {
+    return NameRules::uniqueCopyName(name, m_appSets);
+}
+
+void TrovendaleViewModel::renameAppSet(const QUuid& id, const QString& newName) {
+    const QString trimmedName = NameRules::trimmed(newName);
+    if (trimmedName.isEmpty()) {
+        setError(TrovendaleError::emptyName());
+        return;
+    }
+    const bool taken = std::any_of(m_appSets.begin(), m_appSets.end(), [&](const AppSet& set) {
+        return set.id != id && set.name == trimmedName;
+    });
+    if (taken) {
+        setError(TrovendaleError::duplicateName(trimmedName));
+        return;
+    }
+    const int position = positionOf(id);
+    if (position < 0) {
+        setError(TrovendaleError::appSetNotFound());
+        return;
+    }
+    QList<AppSet> sets = m_appSets;
+    const QString oldName = sets[position].name;
+    sets[position].name = trimmedName;
+    registerUndoTask(m_services.undoManager,
+                     [this, id, oldName] { return undoRename(id, oldName); });
+    setAppSets(std::move(sets));
+    saveAppSets();
+}
+
+QCoro::Task<> TrovendaleViewModel::undoRename(QUuid id, QString oldName) {
+    renameAppSet(id, oldName);
+    co_return;
+}
+
+bool TrovendaleViewModel::addApplications(const QUuid& id, const QStringList& bundleIds) {
+    const int position = positionOf(id);
+    if (position < 0) {
+        setError(TrovendaleError::appSetNotFound());
+        return false;
+    }
+    QList<AppSet> sets = m_appSets;
+    AppSet& set = sets[position];
+    const QStringList oldApplications = set.applications;
+    const QList<AppLaunchConfig> oldConfigs = set.launchConfigs;
+    QStringList added;
+    for (const auto& bundleId : bundleIds) {
+        if (!oldApplications.contains(bundleId) && !added.contains(bundleId))
+            added.append(bundleId);
+    }
+    set.applications.append(added);
+    set.launchConfigs.removeIf(
+        [&added](const AppLaunchConfig& config) { return added.contains(config.bundleId); });
+    registerUndoTask(m_services.undoManager, [this, position, oldApplications, oldConfigs] {
+        return restoreContents(position, oldApplications, oldConfigs);
+    });
+    setAppSets(std::move(sets));
+    saveAppSets();
+    setSelectedApps({});
+    Q_EMIT objectWillChange();
+    return true;
+}
+
+void TrovendaleViewModel::removeApplication(const QString& bundleId, const QUuid& id) {
+    const int position = positionOf(id);
+    if (position < 0) {
+        setError(TrovendaleError::appSetNotFound());
+        return;
+    }
+    QList<AppSet> sets = m_appSets;
+    AppSet& set = sets[position];
+    const QStringList oldApplications = set.applications;
+    const QList<AppLaunchConfig> oldConfigs = set.launchConfigs;
+    set.applications.removeAll(bundleId);
+    set.launchConfigs.removeIf(
+        [&bundleId](const AppLaunchConfig& config) { return config.bundleId == bundleId; });
+    registerUndoTask(m_services.undoManager, [this, position, oldApplications, oldConfigs] {
+        return restoreContents(position, oldApplications, oldConfigs);
+    });
+    setAppSets(std::move(sets));
+    saveAppSets();
+    setSelectedApps({});
+    Q_EMIT objectWillChange();
+}
+
+QCoro::Task<> TrovendaleViewModel::restoreContents(int position, QStringList applications,
+                                                   QList<AppLaunchConfig> launchConfigs) {
+    // Addressed by position, as registered; a position the list no longer has is left alone.
+    if (position < 0 || position >= m_appSets.size())
+        co_return;
+    QList<AppSet> sets = m_appSets;
+    sets[position].applications = std::move(applications);
+    sets[position].launchConfigs = std::move(launchConfigs);
+    setAppSets(std::move(sets));
+    saveAppSets();
+}
+
+void TrovendaleViewModel::saveLaunchConfig(const AppLaunchConfig& config, const QUuid& id) {
+    const int position = positionOf(id);
+    if (position < 0)
+        return;
+    QList<AppSet> sets = m_appSets;
+    QList<AppLaunchConfig>& configs = sets[position].launchConfigs;
+    configs.removeIf([&config](const AppLaunchConfig& c) { return c.bundleId == config.bundleId; });
+    configs.append(config);
+    setAppSets(std::move(sets));
+    saveAppSets();
+}
+
+void TrovendaleViewModel::setLaunchOrder(const QUuid& id, AppSet::LaunchOrder order) {
+    const int position = positionOf(id);
+    if (position < 0) {
+        setError(TrovendaleError::appSetNotFound());
+        return;
+    }
+    QList<AppSet> sets = m_appSets;
+    sets[position].launchOrder = order;
+    setAppSets(std::move(sets));
+    saveAppSets();
+}
+
+// --- Launching ----------------------------------------------------------------
+
+QCoro::Task<> TrovendaleViewModel::launchAppSet(AppSet set) {
+    SetLaunchSequence sequence(*this);
+    co_await sequence.run(std::move(set));
+}
+
+// --- The catalogue ------------------------------------------------------------
+
+void TrovendaleViewModel::loadCachedInstalledApps() {
+    const auto bytes = m_services.settings.data(SettingsKeys::cachedInstalledApps);
+    if (!bytes)
+        return;
+    try {
+        setInstalledApps(RecordJson::decodeAppInfos(JsonReader(JsonText::read(*bytes))));
+    } catch (const DecodingError&) {
+        // An unreadable cache is as good as none.
+    }
+}
+
+QCoro::Task<> TrovendaleViewModel::loadInstalledApps() {
+    const double lastUpdate = m_services.settings.doubleValue(SettingsKeys::appsLastUpdateTime);
+    if (secondsSinceEpoch(m_services.clock.now()) - lastUpdate < catalogLifetimeSeconds)
+        co_return;
+    if (!m_services.catalog)
+        co_return;
+    setIsLoading(true);
+    const QList<AppInfo> apps = sortedByName(m_services.catalog->scanInstalledApps());
+    setInstalledApps(apps);
+    setIsLoading(false);
+    saveInstalledAppsCache(apps);
+}
+
+void TrovendaleViewModel::saveInstalledAppsCache(const QList<AppInfo>& apps) {
+    SettingsStore& settings = m_services.settings;
+    settings.setValue(SettingsKeys::cachedInstalledApps,
+                      JsonText::write(RecordJson::encode(apps)));
+    settings.setValue(SettingsKeys::appsLastUpdateTime,
+                      secondsSinceEpoch(m_services.clock.now()));
+}
+
+void TrovendaleViewModel::setUpFileWatcher() {
+    if (!m_services.watcherFactory || !m_services.catalog)
+        return;
+    QPointer<TrovendaleViewModel> self(this);
+    m_fileWatcher = m_services.watcherFactory->watch(m_services.catalog->watchedFolders(), [self] {
+        if (self)
+            self->handleFolderChange();
+    });
+}
+
+void TrovendaleViewModel::handleFolderChange() {
+    startOnNextTurn(this, [this] { return rescanAfterFolderChange(); });
+}
+
+QCoro::Task<> TrovendaleViewModel::rescanAfterFolderChange() {
+    QPointer<TrovendaleViewModel> self(this);
+    co_await m_services.clock.sleep(folderChangeDelay);
+    if (!self)
+        co_return;
+    m_services.settings.remove(SettingsKeys::appsLastUpdateTime);
+    co_await loadInstalledApps();
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "TrovendaleError.h"
+#include "ViewModelServices.h"
+#include "model/AppInfo.h"
+#include "model/AppSet.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QSet>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class FolderWatcher;
+
+// The program's single source of state: the sets, the catalogue, the
+// selection, the dialog flags, launch progress and the last error. Every
+// assignment to a published field emits its signal and objectWillChange(),
+// also when the value is unchanged.
+class TrovendaleViewModel : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TrovendaleViewModel(const ViewModelServices& services, QObject* parent = nullptr);
+    ~TrovendaleViewModel() override;
+
+    // Published fields.
+    const QList<AppSet>& appSets() const { return m_appSets; }
+    void setAppSets(QList<AppSet> sets);
+    // The applications ticked in a picker, in the order they were ticked.
+    const QStringList& selectedApps() const { return m_selectedApps; }
+    void setSelectedApps(const QStringList& apps);
+    void toggleSelectedApp(const QString& bundleId);
+    const QList<AppInfo>& installedApps() const { return m_installedApps; }
+    void setInstalledApps(QList<AppInfo> apps);
+    bool isLoading() const { return m_isLoading; }
+    void setIsLoading(bool loading);
+    const std::optional<TrovendaleError>& error() const { return m_error; }
+    void setError(std::optional<TrovendaleError> error);
+    const std::optional<AppSet>& selectedSet() const { return m_selectedSet; }
+    void setSelectedSet(std::optional<AppSet> set);
+    const std::optional<QString>& launchingAppName() const { return m_launchingAppName; }
+    void setLaunchingAppName(std::optional<QString> name);
+    const std::optional<AppSet>& editingSet() const { return m_editingSet; }
+    void setEditingSet(std::optional<AppSet> set);
+    bool showingAppPicker() const { return m_showingAppPicker; }
+    void setShowingAppPicker(bool showing);
+    const std::optional<AppSet>& setToDelete() const { return m_setToDelete; }
+    void setSetToDelete(std::optional<AppSet> set);
+    bool isFirstLaunch() const { return m_isFirstLaunch; }
+    // Also writes "hasLaunched" = !firstLaunch.
+    void setIsFirstLaunch(bool firstLaunch);
+
+    UndoManager* undoManager() const { return m_services.undoManager; }
+    FolderWatcher* fileWatcher() const { return m_fileWatcher.get(); }
+
+    // Loading and saving the sets.
+    void loadAppSets();
+    void saveAppSets();
+
+    // Editing.
+    std::optional<AppSet> createAppSet(const QString& name, UndoManager* undoManager);
+    void deleteAppSets(const QSet<int>& positions);
+    void duplicateAppSet(const AppSet& set, UndoManager* undoManager);
+    QString uniqueCopyName(const QString& name) const;
+    void renameAppSet(const QUuid& id, const QString& newName);
+    bool addApplications(const QUuid& id, const QStringList& bundleIds);
+    void removeApplication(const QString& bundleId, const QUuid& id);
+    void saveLaunchConfig(const AppLaunchConfig& config, const QUuid& id);
+    void setLaunchOrder(const QUuid& id, AppSet::LaunchOrder order);
+
+    // Launching.
+    QCoro::Task<> launchAppSet(AppSet set);
+
+    // The catalogue.
+    void loadCachedInstalledApps();
+    QCoro::Task<> loadInstalledApps();
+    void saveInstalledAppsCache(const QList<AppInfo>& apps);
+    void setUpFileWatcher();
+    void handleFolderChange();
+
+    // Observer of "updateMenuBarSets".
+    void updateMenuBar();
+
+    const ViewModelServices& services() const { return m_services; }
+
+Q_SIGNALS:
+    void objectWillChange();
+    void appSetsChanged();
+    void selectedAppsChanged();
+    void installedAppsChanged();
+    void isLoadingChanged();
+    void errorChanged();
+    void selectedSetChanged();
+    void launchingAppNameChanged();
+    void editingSetChanged();
+    void showingAppPickerChanged();
+    void setToDeleteChanged();
+    void isFirstLaunchChanged();
+
+private:
+    int positionOf(const QUuid& id) const;
+    void registerUndoTask(UndoManager* undoManager, std::function<QCoro::Task<>()> task);
+    QCoro::Task<> undoCreation(QUuid createdId);
+    QCoro::Task<> undoDeletion(QList<QPair<int, AppSet>> removed);
+    QCoro::Task<> undoRename(QUuid id, QString oldName);
+    QCoro::Task<> restoreContents(int position, QStringList applications,
+                                  QList<AppLaunchConfig> launchConfigs);
+    QCoro::Task<> rescanAfterFolderChange();
+
+    ViewModelServices m_services;
+    std::unique_ptr<FolderWatcher> m_fileWatcher;
+
+    QList<AppSet> m_appSets;
+    QStringList m_selectedApps;
+    QList<AppInfo> m_installedApps;
+    bool m_isLoading = false;
+    std::optional<TrovendaleError> m_error;
+    std::optional<AppSet> m_selectedSet;
+    std::optional<QString> m_launchingAppName;
+    std::optional<AppSet> m_editingSet;
+    bool m_showingAppPicker = false;
+    std::optional<AppSet> m_setToDelete;
+    bool m_isFirstLaunch = true;
+};

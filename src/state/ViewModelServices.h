@@ -1,0 +1,23 @@
+#pragma once
+
+class AppStorage;
+class CatalogSource;
+class Clock;
+class FolderWatcherFactory;
+class NotificationCenter;
+class SettingsStore;
+class UndoManager;
+class WorkspaceHelper;
+
+// What the view model works with, made once by the entry or the command line.
+struct ViewModelServices {
+    AppStorage& storage;
+    SettingsStore& settings;
+    Clock& clock;
+    NotificationCenter& notifications;
+    UndoManager* undoManager = nullptr;          // none: edits are not undoable
+    WorkspaceHelper* workspace = nullptr;        // none: sets cannot be launched
+    CatalogSource* catalog = nullptr;            // none: the catalogue is the cache alone
+    FolderWatcherFactory* watcherFactory = nullptr; // none: no rescans on folder changes
+    bool refreshCatalogAtStartUp = true;
+};
