@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QStringList>
+
+// The folders that hold desktop entries, in XDG precedence order (the first
+// wins): $XDG_DATA_HOME/applications, then <dir>/applications for each entry
+// of $XDG_DATA_DIRS. Relative and repeated entries are dropped.
+namespace ApplicationFolders {
+
+QStringList inPrecedenceOrder(const QProcessEnvironment& environment =
+                                  QProcessEnvironment::systemEnvironment());
+
+// The desktop file ID of a top-level entry file name ("org.gnome.TextEditor.desktop"),
+// or an empty string when the name is not a desktop entry's.
+QString desktopFileId(const QString& fileName);
+
+// The file name of the entry with the given ID.
+QString entryFileName(const QString& desktopFileId);
+
+} // namespace ApplicationFolders
