@@ -1,0 +1,256 @@
+#include "model/DecodingError.h"
+#include "model/JsonReader.h"
+#include "model/JsonText.h"
+#include "model/RecordJson.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+namespace {
+
+QDateTime utc(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC);
+}
+
+AppSet sampleSet() {
+    AppSet set;
+    set.id = QUuid::fromString(QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+    set.name = QStringLiteral("Work Apps");
+    set.applications = {QStringLiteral("firefox-esr"), QStringLiteral("org.gnome.TextEditor")};
+    set.launchOrder = AppSet::LaunchOrder::manual;
+    set.lastLaunchDate = utc(2024, 3, 6, 9, 0, 0);
+    set.creationDate = utc(2024, 3, 5, 14, 7, 9);
+    set.isExpanded = true;
+    set.launchConfigs = {
+        {QStringLiteral("org.gnome.TextEditor"),
+         LaunchAction::files({QStringLiteral("/home/u/notes.txt")})},
+        {QStringLiteral("firefox-esr"), LaunchAction::urls({QStringLiteral("example.com")})},
+    };
+    return set;
+}
+
+QJsonObject parseObject(const char* json) { return QJsonDocument::fromJson(json).object(); }
+
+QJsonValue parse(const QByteArray& json) { return JsonText::read(json); }
+
+} // namespace
+
+class TestRecordJson : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void appSetRoundTripsInBothDateForms_data() {
+        QTest::addColumn<int>("form");
+        QTest::newRow("stored document") << int(DateForm::iso8601Utc);
+        QTest::newRow("transfer representation") << int(DateForm::referenceSeconds);
+    }
+    void appSetRoundTripsInBothDateForms() {
+        QFETCH(int, form);
+        const AppSet set = sampleSet();
+        const QJsonObject encoded = RecordJson::encode(set, DateForm(form));
+        QCOMPARE(RecordJson::decodeAppSet(JsonReader(encoded), DateForm(form)), set);
+    }
+
+    void appSetWritesExactlyItsKeys() {
+        const QJsonObject full = RecordJson::encode(sampleSet(), DateForm::iso8601Utc);
+        QStringList keys = full.keys();
+        QCOMPARE(keys, QStringList({"applications", "creationDate", "id", "isExpanded",
+                                    "lastLaunchDate", "launchConfigs", "launchOrder", "name"}));
+        QCOMPARE(full.value("id").toString(), QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+        QCOMPARE(full.value("creationDate").toString(), QStringLiteral("2024-03-05T14:07:09Z"));
+        QCOMPARE(full.value("launchOrder").toString(), QStringLiteral("manual"));
+
+        AppSet fresh = AppSet::create("New", {}, utc(2024, 3, 5, 14, 7, 9));
+        const QJsonObject minimal = RecordJson::encode(fresh, DateForm::iso8601Utc);
+        QVERIFY(!minimal.contains("lastLaunchDate"));
+        QVERIFY(!minimal.contains("isExpanded"));
+        QCOMPARE(minimal.value("launchConfigs"), QJsonValue(QJsonArray()));
+        QCOMPARE(minimal.value("launchOrder").toString(), QStringLiteral("alphabetical"));
+    }
+
+    void transferDatesAreSecondsSince2001() {
+        AppSet set = sampleSet();
+        set.creationDate = utc(2001, 1, 1, 0, 1, 30, 500);
+        const QJsonObject encoded = RecordJson::encode(set, DateForm::referenceSeconds);
+        QCOMPARE(encoded.value("creationDate").toDouble(), 90.5);
+    }
+
+    void storedDatesKeepWholeSeconds() {
+        AppSet set = sampleSet();
+        set.creationDate = utc(2024, 3, 5, 14, 7, 9, 750);
+        const QJsonObject encoded = RecordJson::encode(set, DateForm::iso8601Utc);
+        QCOMPARE(encoded.value("creationDate").toString(), QStringLiteral("2024-03-05T14:07:09Z"));
+        const AppSet decoded = RecordJson::decodeAppSet(JsonReader(encoded), DateForm::iso8601Utc);
+        QCOMPARE(decoded.creationDate, utc(2024, 3, 5, 14, 7, 9));
+        QVERIFY(decoded != set);
+    }
+
+    void nullOptionalsDecodeAsNoneAndAreLeftOutAgain() {
+        QJsonObject object = RecordJson::encode(sampleSet(), DateForm::iso8601Utc);
+        object.insert("lastLaunchDate", QJsonValue::Null);
+        object.insert("isExpanded", QJsonValue::Null);
+        object.insert("somethingNew", 42); // unknown keys are ignored
+        const AppSet set = RecordJson::decodeAppSet(JsonReader(object), DateForm::iso8601Utc);
+        QVERIFY(!set.lastLaunchDate);
+        QVERIFY(!set.isExpanded);
+        const QJsonObject again = RecordJson::encode(set, DateForm::iso8601Utc);
+        QVERIFY(!again.contains("lastLaunchDate"));
+        QVERIFY(!again.contains("isExpanded"));
+    }
+
+    void uuidsReadInEitherCase() {
+        QJsonObject object = RecordJson::encode(sampleSet(), DateForm::iso8601Utc);
+        object.insert("id", QStringLiteral("6f9619ff-8b86-d011-b42d-00c04fc964ff"));
+        const AppSet set = RecordJson::decodeAppSet(JsonReader(object), DateForm::iso8601Utc);
+        QCOMPARE(set.id, sampleSet().id);
+        QCOMPARE(RecordJson::encode(set, DateForm::iso8601Utc).value("id").toString(),
+                 QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+    }
+
+    void badAppSetsFailWithTheirPath_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonValue>("value"); // undefined: the key is removed
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no launchConfigs")
+            << "launchConfigs" << QJsonValue(QJsonValue::Undefined)
+            << R"(key "launchConfigs" not found at the top level)";
+        QTest::newRow("launchOrder differs in case")
+            << "launchOrder" << QJsonValue("Manual")
+            << R"(data corrupted at launchOrder: cannot initialize LaunchOrder from "Manual")";
+        QTest::newRow("name not text")
+            << "name" << QJsonValue(3)
+            << "type mismatch at name: expected a string, found a number";
+        QTest::newRow("id not a UUID")
+            << "id" << QJsonValue("6F9619FF8B86D011B42D00C04FC964FF")
+            << R"(data corrupted at id: "6F9619FF8B86D011B42D00C04FC964FF" is not a UUID)";
+        QTest::newRow("fractional seconds")
+            << "creationDate" << QJsonValue("2024-03-05T14:07:09.500Z")
+            << "data corrupted at creationDate: date \"2024-03-05T14:07:09.500Z\" is not ISO "
+               "8601 UTC text such as 2024-03-05T14:07:09Z";
+        QTest::newRow("offset instead of Z")
+            << "creationDate" << QJsonValue("2024-03-05T15:07:09+01:00")
+            << "data corrupted at creationDate: date \"2024-03-05T15:07:09+01:00\" is not ISO "
+               "8601 UTC text such as 2024-03-05T14:07:09Z";
+        QTest::newRow("application not text")
+            << "applications" << QJsonValue(QJsonArray{"a", true})
+            << "type mismatch at applications[1]: expected a string, found a Bool";
+    }
+    void badAppSetsFailWithTheirPath() {
+        QFETCH(QString, key);
+        QFETCH(QJsonValue, value);
+        QFETCH(QString, message);
+        QJsonObject object = RecordJson::encode(sampleSet(), DateForm::iso8601Utc);
+        if (value.isUndefined())
+            object.remove(key);
+        else
+            object.insert(key, value);
+        try {
+            RecordJson::decodeAppSet(JsonReader(object), DateForm::iso8601Utc);
+            QFAIL("decoded a bad set");
+        } catch (const DecodingError& error) {
+            QCOMPARE(error.description(), message);
+        }
+    }
+
+    void errorsInsideAListCarryTheElementPath() {
+        QJsonArray sets{RecordJson::encode(sampleSet(), DateForm::iso8601Utc)};
+        QJsonObject second = RecordJson::encode(sampleSet(), DateForm::iso8601Utc);
+        second.remove("launchConfigs");
+        sets.append(second);
+        try {
+            RecordJson::decodeAppSets(JsonReader(sets), DateForm::iso8601Utc);
+            QFAIL("decoded a bad list");
+        } catch (const DecodingError& error) {
+            QCOMPARE(error.description(), QStringLiteral(R"(key "launchConfigs" not found at [1])"));
+        }
+    }
+
+    void launchActionForms_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("error"); // empty: decodes
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("files") << QByteArray(R"({"files":{"_0":["\/a","b"]}})") << ""
+                               << int(LaunchAction::Kind::files) << QStringList{"/a", "b"};
+        QTest::newRow("urls, empty") << QByteArray(R"({"urls":{"_0":[]}})") << ""
+                                     << int(LaunchAction::Kind::urls) << QStringList{};
+        QTest::newRow("files and a stranger key")
+            << QByteArray(R"({"files":{"_0":["x"]},"other":1})") << ""
+            << int(LaunchAction::Kind::files) << QStringList{"x"};
+        QTest::newRow("both") << QByteArray(R"({"files":{"_0":[]},"urls":{"_0":[]}})")
+                              << "type mismatch at the top level: Invalid number of keys found, "
+                                 "expected one."
+                              << 0 << QStringList{};
+        QTest::newRow("neither") << QByteArray(R"({"other":{"_0":[]}})")
+                                 << "type mismatch at the top level: Invalid number of keys "
+                                    "found, expected one."
+                                 << 0 << QStringList{};
+        QTest::newRow("no _0") << QByteArray(R"({"urls":{"0":[]}})")
+                               << R"(key "_0" not found at urls)" << 0 << QStringList{};
+    }
+    void launchActionForms() {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, error);
+        QFETCH(int, kind);
+        QFETCH(QStringList, items);
+        try {
+            const LaunchAction action = RecordJson::decodeLaunchAction(JsonReader(parse(json)));
+            QVERIFY2(error.isEmpty(), "should have failed");
+            QCOMPARE(int(action.kind()), kind);
+            QCOMPARE(action.items(), items);
+            QCOMPARE(RecordJson::decodeLaunchAction(JsonReader(RecordJson::encode(action))),
+                     action);
+        } catch (const DecodingError& e) {
+            QCOMPARE(e.description(), error);
+        }
+    }
+
+    void launchActionWrittenWithTheCaseAndPayloadKeys() {
+        const QByteArray bytes = JsonText::write(
+            RecordJson::encode(LaunchAction::files({"/home/u/a.txt", "/home/u/b.txt"})));
+        QCOMPARE(bytes, QByteArray(R"({"files":{"_0":["\/home\/u\/a.txt","\/home\/u\/b.txt"]}})"));
+    }
+
+    void appInfoRoundTripsAndRebuildsItsIcon() {
+        AppInfo info{QUuid::createUuid(), "Text Editor", "org.gnome.TextEditor", {},
+                     QUrl::fromLocalFile("/usr/share/applications/org.gnome.TextEditor.desktop"),
+                     QStringLiteral("45.1")};
+        info.icon = AppIcon::forFile(info.url->toLocalFile());
+        const QJsonObject encoded = RecordJson::encode(info);
+        QCOMPARE(encoded.keys(), QStringList({"bundleIdentifier", "id", "name", "url", "version"}));
+        QCOMPARE(RecordJson::decodeAppInfo(JsonReader(encoded)), info);
+
+        const AppInfo bare = RecordJson::decodeAppInfo(JsonReader(parseObject(
+            R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"X","bundleIdentifier":"x"})")));
+        QVERIFY(!bare.url);
+        QVERIFY(!bare.version);
+        QVERIFY(bare.icon.isGeneric());
+    }
+
+    void equalityCoversEveryField() {
+        const AppSet set = sampleSet();
+        AppSet renamed = set;
+        renamed.name = "Other";
+        QVERIFY(set != renamed);
+        QVERIFY(qHash(set) == qHash(AppSet(set)));
+
+        const AppInfo first{QUuid::createUuid(), "A", "a", {}, std::nullopt, std::nullopt};
+        AppInfo rescanned = first;
+        rescanned.id = QUuid::createUuid();
+        QVERIFY(first != rescanned);
+    }
+
+    void notJsonIsDataCorrupted() {
+        try {
+            JsonText::read("[{\"id\":");
+            QFAIL("parsed broken JSON");
+        } catch (const DecodingError& error) {
+            QCOMPARE(error.kind(), DecodingError::Kind::dataCorrupted);
+            QVERIFY(error.description().startsWith("data corrupted at the top level: the data is "
+                                                   "not valid JSON"));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordJson)
+#include "tst_recordjson.moc"
