@@ -1,0 +1,349 @@
+#include "ViewModelFixture.h"
+#include "state/NameRules.h"
+
+#include <QTest>
+
+namespace {
+QStringList names(const QList<AppSet>& sets) {
+    QStringList result;
+    for (const auto& set : sets)
+        result.append(set.name);
+    return result;
+}
+
+AppLaunchConfig filesFor(const QString& id, const QString& path) {
+    return {id, LaunchAction::files({path})};
+}
+
+// Lets next-turn tasks run.
+void turnEventLoop() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+class TestSetEditing : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void createTrimsAppendsSavesAndEmptiesTheSelection() {
+        ViewModelFixture f;
+        TrovendaleViewModel& vm = f.make();
+        f.store({makeSet("First")});
+        vm.loadAppSets();
+        vm.setSelectedApps({"org.b", "org.a"});
+        const auto created = vm.createAppSet("  Work  ", nullptr);
+        QVERIFY(created);
+        QCOMPARE(created->name, QStringLiteral("Work"));
+        QCOMPARE(created->applications, QStringList({"org.b", "org.a"}));
+        QCOMPARE(created->launchOrder, AppSet::LaunchOrder::alphabetical);
+        QCOMPARE(created->creationDate, f.clock.now());
+        QVERIFY(!created->lastLaunchDate && !created->isExpanded && created->launchConfigs.isEmpty());
+        QCOMPARE(names(vm.appSets()), QStringList({"First", "Work"}));
+        QCOMPARE(f.stored(), vm.appSets());
+        QVERIFY(vm.selectedApps().isEmpty());
+
+        vm.setSelectedApps({"org.c"});
+        QVERIFY(!vm.createAppSet("Work", nullptr));
+        QCOMPARE(*vm.error(), TrovendaleError::duplicateName("Work"));
+    }
+
+    void createChecksInOrder_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("selection");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("empty name beats empty selection") << " \t " << QStringList{}
+                                                          << "App set name cannot be empty";
+        QTest::newRow("nothing selected") << "New" << QStringList{}
+                                          << "Please select at least one application";
+        QTest::newRow("name taken, trimmed") << "\tTaken " << QStringList{"a"}
+                                             << "An app set named \"Taken\" already exists";
+        QTest::newRow("a line break is not trimmed")
+            << "Taken\n" << QStringList{"a"} << "";
+        QTest::newRow("case counts") << "taken" << QStringList{"a"} << "";
+    }
+    void createChecksInOrder() {
+        QFETCH(QString, name);
+        QFETCH(QStringList, selection);
+        QFETCH(QString, error);
+        ViewModelFixture f;
+        f.store({makeSet("Taken")});
+        TrovendaleViewModel& vm = f.make();
+        vm.setSelectedApps(selection);
+        const auto created = vm.createAppSet(name, nullptr);
+        QCOMPARE(bool(created), error.isEmpty());
+        QCOMPARE(vm.error() ? vm.error()->errorDescription() : QString(), error);
+        QCOMPARE(vm.appSets().size(), error.isEmpty() ? 2 : 1);
+        if (!error.isEmpty())
+            QCOMPARE(vm.selectedApps(), selection);
+    }
+
+    void undoOfACreationRemovesTheCreatedSetOnTheNextTurn() {
+        ViewModelFixture f;
+        TrovendaleViewModel& vm = f.make();
+        vm.setSelectedApps({"a"});
+        const auto created = vm.createAppSet("Work", &f.undoManager);
+        vm.setSelectedApps({"b"});
+        vm.createAppSet("Later", nullptr); // appended after it
+        f.undoManager.undo();
+        QCOMPARE(vm.appSets().size(), 2); // nothing before the loop turns
+        turnEventLoop();
+        QCOMPARE(names(vm.appSets()), QStringList{"Later"});
+        QCOMPARE(f.stored(), vm.appSets());
+    }
+
+    void undoOfACreationWhenTheListIsEmptyDoesNothing() {
+        ViewModelFixture f;
+        TrovendaleViewModel& vm = f.make();
+        vm.setSelectedApps({"a"});
+        vm.createAppSet("Work", &f.undoManager);
+        vm.deleteAppSets({0});
+        f.undoManager.undo(); // the creation's undo (the deletion registered its own first)
+        f.undoManager.undo();
+        turnEventLoop();
+        QVERIFY(!vm.error());
+    }
+
+    void deleteClearsOnlyAMatchingSelection() {
+        ViewModelFixture f;
+        f.store({makeSet("A"), makeSet("B"), makeSet("C")});
+        TrovendaleViewModel& vm = f.make();
+        QCOMPARE(vm.selectedSet()->name, QStringLiteral("A"));
+        vm.deleteAppSets({1});
+        QCOMPARE(vm.selectedSet()->name, QStringLiteral("A"));
+        vm.deleteAppSets({0});
+        QVERIFY(!vm.selectedSet());
+        QCOMPARE(names(f.stored()), QStringList{"C"});
+    }
+
+    void undoOfADeletionPutsEachSetBackInItsPlace() {
+        ViewModelFixture f;
+        f.store({makeSet("A"), makeSet("B"), makeSet("C"), makeSet("D"), makeSet("E")});
+        TrovendaleViewModel& vm = f.make();
+        const QList<AppSet> before = vm.appSets();
+        vm.deleteAppSets({1, 3, 4});
+        QCOMPARE(names(vm.appSets()), QStringList({"A", "C"}));
+        f.undoManager.undo();
+        QCOMPARE(vm.appSets().size(), 2);
+        turnEventLoop();
+        QCOMPARE(vm.appSets(), before);
+        QCOMPARE(f.stored(), before);
+    }
+
+    void duplicateCopiesContentsButNotOrderOrHistory() {
+        ViewModelFixture f;
+        AppSet original = makeSet("Work", {"x", "y"});
+        original.launchOrder = AppSet::LaunchOrder::manual;
+        original.lastLaunchDate = FakeClock::defaultStart();
+        original.isExpanded = true;
+        original.launchConfigs = {filesFor("x", "/tmp/a")};
+        f.store({original});
+        TrovendaleViewModel& vm = f.make();
+        f.clock.advance(std::chrono::hours(1));
+        vm.duplicateAppSet(original, nullptr);
+        const AppSet copy = vm.appSets().last();
+        QCOMPARE(copy.name, QStringLiteral("Work 2"));
+        QVERIFY(copy.id != original.id);
+        QCOMPARE(copy.applications, original.applications);
+        QCOMPARE(copy.launchConfigs, original.launchConfigs);
+        QCOMPARE(copy.launchOrder, AppSet::LaunchOrder::alphabetical);
+        QVERIFY(!copy.lastLaunchDate && !copy.isExpanded);
+        QCOMPARE(copy.creationDate, f.clock.now());
+        QCOMPARE(vm.selectedSet()->id, original.id);
+        QCOMPARE(f.stored().size(), 2);
+    }
+
+    void undoOfADuplicationRemovesTheCopy() {
+        ViewModelFixture f;
+        f.store({makeSet("Work")});
+        TrovendaleViewModel& vm = f.make();
+        vm.duplicateAppSet(vm.appSets().first(), &f.undoManager);
+        QCOMPARE(vm.appSets().size(), 2);
+        f.undoManager.undo();
+        turnEventLoop();
+        QCOMPARE(names(vm.appSets()), QStringList{"Work"});
+    }
+
+    void uniqueCopyName_data() {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("copied");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first copy") << QStringList{"Work"} << "Work" << "Work 2";
+        QTest::newRow("copy of a copy") << QStringList{"Work", "Work 2"} << "Work 2" << "Work 3";
+        QTest::newRow("after the highest") << QStringList{"Work", "Work 5", "Work 3"} << "Work"
+                                           << "Work 6";
+        QTest::newRow("prefix counts") << QStringList{"Work", "Workshop 7"} << "Work" << "Work 8";
+        QTest::newRow("negative ignored") << QStringList{"Work", "Work -4"} << "Work" << "Work 2";
+        QTest::newRow("words ignored") << QStringList{"Work", "Work 2 copy"} << "Work" << "Work 2";
+        QTest::newRow("base free") << QStringList{"Work 2"} << "Work 2" << "Work";
+        QTest::newRow("two words") << QStringList{"Design Review"} << "Design Review"
+                                   << "Design Review 2";
+        QTest::newRow("suffixes stripped") << QStringList{"Work", "Work 2 3"} << "Work 2 3"
+                                           << "Work 4";
+        QTest::newRow("no number suffix") << QStringList{"Q4 Report"} << "Q4 Report"
+                                          << "Q4 Report 2";
+        QTest::newRow("largest 64-bit number")
+            << QStringList{"Work", "Work 9223372036854775807"} << "Work"
+            << "Work 9223372036854775808";
+        QTest::newRow("largest, and its successor taken")
+            << QStringList{"Work", "Work 9223372036854775807", "Work 9223372036854775808"}
+            << "Work" << "Work 9223372036854775809";
+    }
+    void uniqueCopyName() {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, copied);
+        QFETCH(QString, expected);
+        QList<AppSet> sets;
+        for (const auto& name : existing)
+            sets.append(makeSet(name));
+        QCOMPARE(NameRules::uniqueCopyName(copied, sets), expected);
+    }
+
+    void renameValidatesInOrder_data() {
+        QTest::addColumn<QString>("target"); // name of the set renamed; empty: unknown id
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("empty") << "A" << "  " << "App set name cannot be empty";
+        QTest::newRow("taken by another") << "A" << " B " << "An app set named \"B\" already exists";
+        QTest::newRow("same name") << "A" << "A" << "";
+        QTest::newRow("differs in case") << "A" << "b" << "";
+        QTest::newRow("unknown set, free name") << "" << "Z" << "App set not found";
+        QTest::newRow("unknown set, taken name") << "" << "B"
+                                                 << "An app set named \"B\" already exists";
+    }
+    void renameValidatesInOrder() {
+        QFETCH(QString, target);
+        QFETCH(QString, newName);
+        QFETCH(QString, error);
+        ViewModelFixture f;
+        f.store({makeSet("A"), makeSet("B")});
+        TrovendaleViewModel& vm = f.make();
+        const QUuid id = target.isEmpty() ? QUuid::createUuid() : vm.appSets().first().id;
+        vm.renameAppSet(id, newName);
+        QCOMPARE(vm.error() ? vm.error()->errorDescription() : QString(), error);
+        if (error.isEmpty())
+            QCOMPARE(f.stored().first().name, NameRules::trimmed(newName));
+    }
+
+    void undoOfARenameRenamesBack() {
+        ViewModelFixture f;
+        f.store({makeSet("A")});
+        TrovendaleViewModel& vm = f.make();
+        const QUuid id = vm.appSets().first().id;
+        vm.renameAppSet(id, "B");
+        f.undoManager.undo();
+        QCOMPARE(vm.appSets().first().name, QStringLiteral("B"));
+        turnEventLoop();
+        QCOMPARE(vm.appSets().first().name, QStringLiteral("A"));
+        QCOMPARE(f.stored().first().name, QStringLiteral("A"));
+        QVERIFY(f.undoManager.canUndo()); // the rename back registered its own undo
+    }
+
+    void addAppendsNewIdentifiersAndDropsTheirStaleConfigs() {
+        ViewModelFixture f;
+        AppSet set = makeSet("S", {"a", "b"});
+        set.launchConfigs = {filesFor("a", "/1"), filesFor("c", "/2"), filesFor("d", "/3")};
+        f.store({set});
+        TrovendaleViewModel& vm = f.make();
+        vm.setSelectedApps({"c", "b"});
+        QVERIFY(vm.addApplications(set.id, {"c", "b", "c", "d"}));
+        const AppSet changed = vm.appSets().first();
+        QCOMPARE(changed.applications, QStringList({"a", "b", "c", "d"}));
+        QCOMPARE(changed.launchConfigs, QList<AppLaunchConfig>{filesFor("a", "/1")});
+        QVERIFY(vm.selectedApps().isEmpty());
+        QCOMPARE(f.stored(), vm.appSets());
+
+        f.undoManager.undo();
+        turnEventLoop();
+        QCOMPARE(vm.appSets().first(), set);
+    }
+
+    void addOfKnownIdentifiersStillSaves() {
+        ViewModelFixture f;
+        f.store({makeSet("S", {"a"})});
+        TrovendaleViewModel& vm = f.make();
+        const int writes = f.settings.writeCount();
+        vm.setSelectedApps({"a"});
+        QVERIFY(vm.addApplications(vm.appSets().first().id, {"a"}));
+        QCOMPARE(f.settings.writeCount(), writes + 1);
+        QVERIFY(vm.selectedApps().isEmpty());
+    }
+
+    void unknownSetIsReported() {
+        ViewModelFixture f;
+        f.store({makeSet("S")});
+        TrovendaleViewModel& vm = f.make();
+        vm.setSelectedApps({"x"});
+        QVERIFY(!vm.addApplications(QUuid::createUuid(), {"x"}));
+        QCOMPARE(*vm.error(), TrovendaleError::appSetNotFound());
+        QCOMPARE(vm.selectedApps(), QStringList{"x"});
+        vm.setError(std::nullopt);
+        vm.removeApplication("a", QUuid::createUuid());
+        QCOMPARE(*vm.error(), TrovendaleError::appSetNotFound());
+        vm.setError(std::nullopt);
+        vm.saveLaunchConfig(filesFor("a", "/x"), QUuid::createUuid());
+        QVERIFY(!vm.error());
+    }
+
+    void removeDropsTheApplicationAndItsConfig() {
+        ViewModelFixture f;
+        AppSet set = makeSet("S", {"a", "b"});
+        set.launchConfigs = {filesFor("a", "/1"), filesFor("b", "/2")};
+        f.store({set});
+        TrovendaleViewModel& vm = f.make();
+        vm.removeApplication("a", set.id);
+        QCOMPARE(vm.appSets().first().applications, QStringList{"b"});
+        QCOMPARE(vm.appSets().first().launchConfigs, QList<AppLaunchConfig>{filesFor("b", "/2")});
+        const int writes = f.settings.writeCount();
+        vm.removeApplication("not-there", set.id);
+        QCOMPARE(f.settings.writeCount(), writes + 1);
+
+        f.undoManager.undo(); // the no-op removal
+        f.undoManager.undo();
+        turnEventLoop();
+        QCOMPARE(vm.appSets().first(), set);
+    }
+
+    void restoreAtAPositionThatIsGoneDoesNothing() {
+        ViewModelFixture f;
+        f.store({makeSet("A"), makeSet("B", {"x"})});
+        TrovendaleViewModel& vm = f.make(/*withUndo=*/true);
+        vm.removeApplication("x", vm.appSets().at(1).id);
+        vm.setAppSets({vm.appSets().first()}); // the list shrank since
+        f.undoManager.undo();
+        turnEventLoop();
+        QCOMPARE(names(vm.appSets()), QStringList{"A"});
+        QVERIFY(!vm.error());
+    }
+
+    void saveLaunchConfigReplacesAndMovesToTheEnd() {
+        ViewModelFixture f;
+        AppSet set = makeSet("S", {"a", "b"});
+        set.launchConfigs = {filesFor("a", "/1"), filesFor("b", "/2")};
+        f.store({set});
+        TrovendaleViewModel& vm = f.make();
+        vm.saveLaunchConfig({"a", LaunchAction::urls({"example.com"})}, set.id);
+        vm.saveLaunchConfig(filesFor("elsewhere", "/3"), set.id); // not in the set: kept anyway
+        const QList<AppLaunchConfig> expected{filesFor("b", "/2"),
+                                              {"a", LaunchAction::urls({"example.com"})},
+                                              filesFor("elsewhere", "/3")};
+        QCOMPARE(vm.appSets().first().launchConfigs, expected);
+        QCOMPARE(f.stored().first().launchConfigs, expected);
+        QVERIFY(!f.undoManager.canUndo());
+    }
+
+    void withoutAnUndoManagerNothingIsRegistered() {
+        ViewModelFixture f;
+        f.store({makeSet("A", {"x"})});
+        TrovendaleViewModel& vm = f.make(/*withUndo=*/false);
+        const QUuid id = vm.appSets().first().id;
+        vm.renameAppSet(id, "B");
+        vm.addApplications(id, {"y"});
+        vm.removeApplication("x", id);
+        vm.deleteAppSets({0});
+        QVERIFY(!f.undoManager.canUndo());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSetEditing)
+#include "tst_setediting.moc"
