@@ -1,0 +1,165 @@
+#include <QDir>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+struct Result {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+} // namespace
+
+// Runs the real program over a settings folder of its own.
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+
+    QString settingsFile() const {
+        return m_home->filePath("config/vantorelle/vantorelle.conf");
+    }
+
+    Result run(const QStringList& args, const QString& workingDir = {}) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", m_home->path());
+        env.insert("XDG_CONFIG_HOME", m_home->filePath("config"));
+        env.insert("XDG_CACHE_HOME", m_home->filePath("cache"));
+        env.insert("XDG_DATA_HOME", m_home->filePath("data"));
+        env.insert("XDG_DATA_DIRS", m_home->filePath("system"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(workingDir.isEmpty() ? m_home->path() : workingDir);
+        process.start(QStringLiteral(VANTORELLE_BINARY), args);
+        if (!process.waitForFinished(60000))
+            return {};
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QString list() { return run({"list"}).out; }
+
+private Q_SLOTS:
+    void init() { m_home = std::make_unique<QTemporaryDir>(); }
+
+    void firstStartListsNothingAndStoresAnEmptyList() {
+        const Result result = run({"list"});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(run({"list", "--json"}).out, QStringLiteral("[]\n"));
+    }
+
+    void editingRoundTrip() {
+        QCOMPARE(run({"create", "  Work  ", "org.b", "org.a"}).exitCode, 0);
+        QCOMPARE(run({"duplicate", "Work"}).exitCode, 0);
+        QCOMPARE(run({"add", "Work 2", "org.c", "org.a"}).exitCode, 0);
+        QCOMPARE(run({"remove", "Work", "org.b"}).exitCode, 0);
+        QCOMPARE(run({"rename", "Work", "Home"}).exitCode, 0);
+        QCOMPARE(list(), QStringLiteral("Home\t1\tnever\nWork 2\t3\tnever\n"));
+        QCOMPARE(run({"delete", "Home"}).exitCode, 0);
+        QCOMPARE(list(), QStringLiteral("Work 2\t3\tnever\n"));
+        QSettings settings(settingsFile(), QSettings::IniFormat);
+        QCOMPARE(settings.value("hasLaunched").toString(), QStringLiteral("true"));
+    }
+
+    void namesAreEscapedOnOneLine() {
+        QCOMPARE(run({"create", "Tab\there\nback\\slash", "x"}).exitCode, 0);
+        QCOMPARE(list(), QStringLiteral("Tab\\there\\nback\\\\slash\t1\tnever\n"));
+    }
+
+    void configureStoresAbsolutePathsAndTrimmedLinks() {
+        run({"create", "Work", "org.editor", "org.browser"});
+        QDir(m_home->path()).mkpath("docs");
+        QCOMPARE(run({"configure", "Work", "org.editor", "--files", "a b.txt", "/etc/hosts"},
+                     m_home->filePath("docs"))
+                     .exitCode,
+                 0);
+        QCOMPARE(run({"configure", "Work", "org.browser", "--links", "  example.com \n"}).exitCode, 0);
+        QCOMPARE(run({"order", "Work", "manual"}).exitCode, 0);
+        const QString json = run({"list", "--json"}).out;
+        const QString docs = m_home->filePath("docs/a b.txt").replace("/", "\\/");
+        QVERIFY2(json.contains(docs), qPrintable(json));
+        QVERIFY(json.contains(R"({"urls":{"_0":["example.com"]}})"));
+        QVERIFY(json.contains(R"("launchOrder":"manual")"));
+        QCOMPARE(run({"configure", "Work", "org.browser", "--links"}).exitCode, 0); // empty list
+        QVERIFY(run({"list", "--json"}).out.contains(R"({"urls":{"_0":[]}})"));
+    }
+
+    void publishedErrorsGoToStandardError_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("taken name") << QStringList{"create", "Work", "x"}
+                                    << "An app set named \"Work\" already exists\n";
+        QTest::newRow("no applications") << QStringList{"create", "New"}
+                                         << "Please select at least one application\n";
+        QTest::newRow("empty name") << QStringList{"create", " ", "x"}
+                                    << "App set name cannot be empty\n";
+        QTest::newRow("unknown set") << QStringList{"rename", "work", "Other"}
+                                     << "App set not found\n";
+        QTest::newRow("rename to taken") << QStringList{"rename", "Work", "Play"}
+                                         << "An app set named \"Play\" already exists\n";
+    }
+    void publishedErrorsGoToStandardError() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, error);
+        run({"create", "Work", "x"});
+        run({"create", "Play", "x"});
+        const QString before = list();
+        const Result result = run(args);
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.err, error);
+        QCOMPARE(list(), before);
+    }
+
+    void usageErrorsExitWithTwo_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("no subcommand") << QStringList{};
+        QTest::newRow("unknown subcommand") << QStringList{"frobnicate"};
+        QTest::newRow("missing argument") << QStringList{"rename", "Work"};
+        QTest::newRow("bad order") << QStringList{"order", "Work", "sideways"};
+        QTest::newRow("bad kind") << QStringList{"configure", "Work", "x", "--things", "a"};
+    }
+    void usageErrorsExitWithTwo() {
+        QFETCH(QStringList, args);
+        const Result result = run(args);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains("Usage: vantorelle"), qPrintable(result.err));
+    }
+
+    void helpAndVersion() {
+        const Result help = run({"--help"});
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY(help.out.contains("vantorelle configure NAME APP_ID --files PATH..."));
+        const Result version = run({"--version"});
+        QCOMPARE(version.exitCode, 0);
+        QVERIFY(version.out.startsWith("vantorelle "));
+    }
+
+    void unreadableStoreIsReportedAndSetAside() {
+        QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
+        {
+            QSettings settings(settingsFile(), QSettings::IniFormat);
+            settings.setValue("appSets", QByteArray("[{\"id\":1}]"));
+            settings.setValue("hasLaunched", true);
+        }
+        const Result listed = run({"list"});
+        QCOMPARE(listed.exitCode, 1);
+        QCOMPARE(listed.err, QStringLiteral("Failed to load app sets: Failed to decode app sets: "
+                                            "type mismatch at [0].id: expected a string, found a "
+                                            "number\n"));
+        const Result created = run({"create", "Fresh", "x"});
+        QCOMPARE(created.exitCode, 1); // the start-up error is still reported
+        QCOMPARE(list(), QStringLiteral("Fresh\t1\tnever\n"));
+        const QStringList kept = QFileInfo(settingsFile()).dir().entryList({"appSets-unreadable-*"});
+        QCOMPARE(kept.size(), 1);
+        QFile copy(QFileInfo(settingsFile()).dir().filePath(kept.first()));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("[{\"id\":1}]"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
