@@ -1,3 +1,4 @@
+#include "model/AppSetTransfer.h"
 #include "model/DecodingError.h"
 #include "model/JsonReader.h"
 #include "model/JsonText.h"
@@ -73,6 +74,14 @@ private Q_SLOTS:
         set.creationDate = utc(2001, 1, 1, 0, 1, 30, 500);
         const QJsonObject encoded = RecordJson::encode(set, DateForm::referenceSeconds);
         QCOMPARE(encoded.value("creationDate").toDouble(), 90.5);
+    }
+
+    void transferRepresentationRoundTrips() {
+        AppSet set = sampleSet();
+        set.creationDate = utc(2024, 3, 5, 14, 7, 9, 250); // fractions survive a transfer
+        const QByteArray bytes = AppSetTransfer::encode(set);
+        QVERIFY(bytes.contains(R"("creationDate":731340429.25)"));
+        QCOMPARE(AppSetTransfer::decode(bytes), set);
     }
 
     void storedDatesKeepWholeSeconds() {
