@@ -86,14 +86,15 @@ private Q_SLOTS:
     }
 
     void failedWriteIsReported() {
-        if (geteuid() == 0)
-            QSKIP("root can write anywhere");
-        QTemporaryDir locked;
-        QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner);
-        IniSettingsStore store(locked.filePath("vantorelle.conf"), locked.filePath("catalog.conf"));
+        // A folder that cannot be made (a file is in the way) fails even for root.
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        IniSettingsStore store(dir.filePath("blocker/vantorelle.conf"),
+                               dir.filePath("blocker/catalog.conf"));
         QVERIFY(!store.setValue("appSets", QByteArray("[]")));
         QVERIFY(store.lastWriteError().contains("vantorelle.conf"));
-        QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 };
 
