@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/FolderAccess.h"
+#include "platform/RunningApplications.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <chrono>
+#include <optional>
+
+class Clock;
+class LineSink;
+class Workspace;
+
+// What the helper works with, made once by the composition root.
+struct WorkspaceHelperServices {
+    Workspace& workspace;
+    RunningApplications& running;
+    FolderAccess& access;
+    Clock& clock;
+    LineSink& lines;                      // "Error during file opening: ..." and the like
+    FolderAccessPanel* panel = nullptr;   // none: every request for a folder is declined
+};
+
+// The program's one layer over the workspace: launches or activates an
+// application, waits until it has finished launching, hands it files
+// (asking for folder access where that can help) and opens links with a
+// chosen application, falling back to the default handler.
+//
+// Items travel with the start of a process, so an application that is not
+// running is started once, with its items; starting it bare and handing the
+// items over afterwards would leave an empty second instance behind.
+// Every pause goes through the clock. Throws WorkspaceError.
+class WorkspaceHelper {
+public:
+    static constexpr std::chrono::nanoseconds pollDelays[] = {
+        std::chrono::milliseconds(100), std::chrono::milliseconds(200),
+        std::chrono::milliseconds(300), std::chrono::milliseconds(500),
+        std::chrono::milliseconds(1000)};
+    static constexpr double launchLimitSeconds = 10.0;
+    static constexpr std::chrono::nanoseconds pauseAfterActivation = std::chrono::milliseconds(100);
+    static constexpr std::chrono::nanoseconds pauseAfterLaunch = std::chrono::milliseconds(500);
+
+    explicit WorkspaceHelper(const WorkspaceHelperServices& services);
+
+    // The location of the installed application with this identifier, if any.
+    std::optional<QUrl> urlForApplication(const QString& bundleId) const;
+    bool fileExists(const QString& path) const;
+    bool isRunning(const QString& bundleId);
+
+    // Activates the application when it runs, else starts it.
+    QCoro::Task<> openApplication(QUrl location);
+    // Returns once the application has finished launching; throws
+    // appLaunchTimeout after 10 s of polling.
+    QCoro::Task<> waitForAppLaunch(QString bundleId);
+    // Hands files to the application, starting it with them when it is not
+    // running. An empty list only makes the application ready.
+    QCoro::Task<> open(QList<QUrl> urls, QUrl location);
+    // Opens one link with the application, else with the default handler.
+    // Never throws: problems are written as lines.
+    QCoro::Task<> openWithURL(QString link, std::optional<QString> bundleId);
+    // Hands several links over: to an application that is not running all of
+    // them with one start (throws the errors of a failed start), to a running
+    // one each as openWithURL does.
+    QCoro::Task<> openLinks(QStringList links, QUrl location);
+    // Asks the user for the folder to grant, starting beside `folder`.
+    QCoro::Task<QUrl> requestFolderAccess(QUrl folder);
+
+    static QString normalizedURLString(const QString& text);
+
+    LineSink& lines() { return m_services.lines; }
+
+private:
+    std::optional<RunningApplication> runningApplication(const QUrl& location);
+    bool hasFinishedLaunching(const QString& bundleId);
+    std::optional<QUrl> firstRefused(const QList<QUrl>& urls) const;
+    QCoro::Task<> openFiles(QList<QUrl> urls, QUrl location);
+    QCoro::Task<> startWithItems(QUrl location, QList<QUrl> items);
+    QCoro::Task<> handOver(QUrl location, QList<QUrl> items);
+    QCoro::Task<> openLinkWithApplication(QUrl url, QUrl location);
+    QCoro::Task<> openWithDefaultHandler(QUrl url);
+
+    WorkspaceHelperServices m_services;
+};

@@ -1,0 +1,106 @@
+#include "FakeDesktop.h"
+
+#include "FakeClock.h"
+
+#include <QFileInfo>
+
+QUrl FakeDesktop::locationOf(const QString& bundleId) {
+    return QUrl::fromLocalFile(QStringLiteral("/apps/") + bundleId + QStringLiteral(".desktop"));
+}
+
+void FakeDesktop::setRunning(const QString& bundleId, int checksToFinish) {
+    m_running.insert(bundleId, checksToFinish);
+}
+
+QStringList FakeDesktop::launchedIds() const {
+    QStringList ids;
+    for (const auto& launch : m_launches)
+        ids.append(launch.bundleId);
+    return ids;
+}
+
+std::optional<QUrl> FakeDesktop::urlForApplication(const QString& bundleId) const {
+    if (!m_installed.contains(bundleId))
+        return std::nullopt;
+    return locationOf(bundleId);
+}
+
+std::optional<QString> FakeDesktop::bundleIdentifier(const QUrl& location) const {
+    const QString id = QFileInfo(location.toLocalFile()).completeBaseName();
+    if (!m_installed.contains(id) || location != locationOf(id))
+        return std::nullopt;
+    return id;
+}
+
+bool FakeDesktop::fileExists(const QString& path) const {
+    if (path.startsWith(QStringLiteral("/apps/")))
+        return m_installed.contains(QFileInfo(path).completeBaseName());
+    return m_files.contains(path);
+}
+
+QCoro::Task<std::optional<QString>> FakeDesktop::launch(QUrl location, QList<QUrl> items) {
+    const QString id = QFileInfo(location.toLocalFile()).completeBaseName();
+    const Launch launch{id, items, m_clock.elapsed()};
+    if (onLaunch)
+        onLaunch(launch);
+    m_launches.append(launch);
+    if (m_failures.contains(id))
+        co_return m_failures.value(id);
+    if (!m_running.contains(id))
+        m_running.insert(id, m_checksAfterLaunch);
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> FakeDesktop::openWithDefaultHandler(QUrl url) {
+    m_defaultOpens.append(url);
+    co_return m_defaultFailure;
+}
+
+QList<RunningApplication> FakeDesktop::withBundleIdentifier(const QString& bundleId) {
+    if (!m_running.contains(bundleId))
+        return {};
+    return {RunningApplication{bundleId, {4242}}};
+}
+
+bool FakeDesktop::isFinishedLaunching(const RunningApplication& application) {
+    ++m_checks[application.bundleId];
+    int& remaining = m_running[application.bundleId];
+    if (remaining < 0)
+        return false;
+    if (remaining == 0)
+        return true;
+    --remaining;
+    return remaining == 0;
+}
+
+void FakeDesktop::activate(const RunningApplication& application) {
+    m_activations.append(application.bundleId);
+}
+
+bool FakeFolderAccess::canRead(const QString& path) const {
+    if (!unreadable.contains(path))
+        return true;
+    for (const QUrl& folder : m_held) {
+        if (path.startsWith(folder.toLocalFile() + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+bool FakeFolderAccess::startAccessing(const QUrl& folder) {
+    started.append(folder);
+    if (!grantsWork)
+        return false;
+    m_held.append(folder);
+    return true;
+}
+
+void FakeFolderAccess::stopAccessing(const QUrl& folder) {
+    stopped.append(folder);
+    m_held.removeOne(folder);
+}
+
+QCoro::Task<std::optional<QUrl>> FakeFolderPanel::chooseFolder(FolderAccessRequest request) {
+    requests.append(request);
+    co_return answer;
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/FolderAccess.h"
+#include "platform/LineSink.h"
+#include "platform/RunningApplications.h"
+#include "platform/Workspace.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+
+class FakeClock;
+
+// A desktop in memory: installed applications, their processes, the files
+// that exist, every launch and activation, with switches for failures.
+class FakeDesktop final : public Workspace, public RunningApplications {
+public:
+    struct Launch {
+        QString bundleId;
+        QList<QUrl> items;
+        std::chrono::nanoseconds at;
+    };
+
+    explicit FakeDesktop(FakeClock& clock) : m_clock(clock) {}
+
+    static QUrl locationOf(const QString& bundleId);
+    void install(const QString& bundleId) { m_installed.insert(bundleId); }
+    // A running application; unfinished ones finish after `checksToFinish` checks
+    // (never when negative).
+    void setRunning(const QString& bundleId, int checksToFinish = 0);
+    void setLaunchFailure(const QString& bundleId, const QString& reason) {
+        m_failures.insert(bundleId, reason);
+    }
+    // What a launch leaves behind: by default a running, finished application.
+    void setChecksToFinishAfterLaunch(int checks) { m_checksAfterLaunch = checks; }
+    void addFile(const QString& path) { m_files.insert(path); }
+    void setDefaultHandlerFailure(const QString& reason) { m_defaultFailure = reason; }
+
+    const QList<Launch>& launches() const { return m_launches; }
+    QStringList launchedIds() const;
+    const QStringList& activations() const { return m_activations; }
+    const QList<QUrl>& defaultOpens() const { return m_defaultOpens; }
+    int finishedChecks(const QString& bundleId) const { return m_checks.value(bundleId); }
+    // Called at each launch, before it is recorded.
+    std::function<void(const Launch&)> onLaunch;
+
+    // Workspace
+    std::optional<QUrl> urlForApplication(const QString& bundleId) const override;
+    std::optional<QString> bundleIdentifier(const QUrl& location) const override;
+    bool fileExists(const QString& path) const override;
+    QCoro::Task<std::optional<QString>> launch(QUrl location, QList<QUrl> items) override;
+    QCoro::Task<std::optional<QString>> openWithDefaultHandler(QUrl url) override;
+
+    // RunningApplications
+    QList<RunningApplication> withBundleIdentifier(const QString& bundleId) override;
+    bool isFinishedLaunching(const RunningApplication& application) override;
+    void activate(const RunningApplication& application) override;
+
+private:
+    FakeClock& m_clock;
+    QSet<QString> m_installed;
+    QHash<QString, int> m_running; // checks still needed to finish; < 0: never
+    QHash<QString, QString> m_failures;
+    QHash<QString, int> m_checks;
+    QSet<QString> m_files;
+    int m_checksAfterLaunch = 0;
+    std::optional<QString> m_defaultFailure;
+    QList<Launch> m_launches;
+    QStringList m_activations;
+    QList<QUrl> m_defaultOpens;
+};
+
+// Files the program may read, and the grants of a sandbox.
+class FakeFolderAccess final : public FolderAccess {
+public:
+    bool sandboxed = false;
+    QSet<QString> unreadable;   // paths refused until a grant covers them
+    bool grantsWork = true;
+    QList<QUrl> started;
+    QList<QUrl> stopped;
+
+    bool isSandboxed() const override { return sandboxed; }
+    bool canRead(const QString& path) const override;
+    bool startAccessing(const QUrl& folder) override;
+    void stopAccessing(const QUrl& folder) override;
+
+private:
+    QList<QUrl> m_held;
+};
+
+// A folder panel that answers at once with a preset choice.
+class FakeFolderPanel final : public FolderAccessPanel {
+public:
+    std::optional<QUrl> answer;
+    QList<FolderAccessRequest> requests;
+    QCoro::Task<std::optional<QUrl>> chooseFolder(FolderAccessRequest request) override;
+};
+
+class RecordedLines final : public LineSink {
+public:
+    QStringList lines;
+    void writeLine(const QString& line) override { lines.append(line); }
+};
