@@ -25,7 +25,7 @@ public:
 struct FolderAccessRequest {
     QString message;
     QString prompt;
-    QUrl directory;        // where the panel starts
+    QUrl directory; // where the panel starts
     bool chooseDirectories = true;
     bool chooseFiles = false;
     bool createDirectories = false;

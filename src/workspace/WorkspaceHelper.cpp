@@ -259,7 +259,8 @@ QCoro::Task<> WorkspaceHelper::openLinks(QStringList links, QUrl location) {
 }
 
 QCoro::Task<> WorkspaceHelper::openWithDefaultHandler(QUrl url) {
-    const std::optional<QString> failure = co_await m_services.workspace.openWithDefaultHandler(url);
+    const std::optional<QString> failure =
+        co_await m_services.workspace.openWithDefaultHandler(url);
     if (failure)
         qCWarning(trovendaleLog) << "No default handler opened" << url.toString() << *failure;
 }

@@ -21,8 +21,8 @@ struct WorkspaceHelperServices {
     RunningApplications& running;
     FolderAccess& access;
     Clock& clock;
-    LineSink& lines;                      // "Error during file opening: ..." and the like
-    FolderAccessPanel* panel = nullptr;   // none: every request for a folder is declined
+    LineSink& lines;                    // "Error during file opening: ..." and the like
+    FolderAccessPanel* panel = nullptr; // none: every request for a folder is declined
 };
 
 // The program's one layer over the workspace: launches or activates an

@@ -76,7 +76,7 @@ private:
 class FakeFolderAccess final : public FolderAccess {
 public:
     bool sandboxed = false;
-    QSet<QString> unreadable;   // paths refused until a grant covers them
+    QSet<QString> unreadable; // paths refused until a grant covers them
     bool grantsWork = true;
     QList<QUrl> started;
     QList<QUrl> stopped;

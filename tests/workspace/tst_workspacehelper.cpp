@@ -60,7 +60,8 @@ private Q_SLOTS:
         Fixture f;
         f.desktop.setRunning(QStringLiteral("org.example.Slow"), checksToFinish);
 
-        const Outcome outcome = f.run(f.helper.waitForAppLaunch(QStringLiteral("org.example.Slow")));
+        const Outcome outcome =
+            f.run(f.helper.waitForAppLaunch(QStringLiteral("org.example.Slow")));
 
         QVERIFY(outcome.finished);
         QCOMPARE(f.clock.requestedSleeps(), expectedSleeps);
@@ -75,7 +76,8 @@ private Q_SLOTS:
 
     void waitForAppLaunch_timesOutForAnApplicationThatNeverShowsUp() {
         Fixture f;
-        const Outcome outcome = f.run(f.helper.waitForAppLaunch(QStringLiteral("org.example.Ghost")));
+        const Outcome outcome =
+            f.run(f.helper.waitForAppLaunch(QStringLiteral("org.example.Ghost")));
         QVERIFY(outcome.error);
         QCOMPARE(outcome.error->kind(), WorkspaceError::Kind::appLaunchTimeout);
         QCOMPARE(f.clock.requestedSleeps().size(), 28);
@@ -99,23 +101,27 @@ private Q_SLOTS:
 
     void openApplication_reportsMissingAndFailingEntries() {
         Fixture f;
-        const Outcome missing = f.run(f.helper.openApplication(FakeDesktop::locationOf(QStringLiteral("gone"))));
+        const Outcome missing =
+            f.run(f.helper.openApplication(FakeDesktop::locationOf(QStringLiteral("gone"))));
         QVERIFY(missing.error);
         QCOMPARE(missing.error->errorDescription(),
                  QStringLiteral("Could not find application /apps/gone.desktop"));
 
         f.desktop.install(QStringLiteral("broken"));
         f.desktop.setLaunchFailure(QStringLiteral("broken"), QStringLiteral("No such program"));
-        const Outcome failed = f.run(f.helper.openApplication(FakeDesktop::locationOf(QStringLiteral("broken"))));
+        const Outcome failed =
+            f.run(f.helper.openApplication(FakeDesktop::locationOf(QStringLiteral("broken"))));
         QVERIFY(failed.error);
-        QCOMPARE(failed.error->errorDescription(), QStringLiteral("Failed to open: No such program"));
+        QCOMPARE(failed.error->errorDescription(),
+                 QStringLiteral("Failed to open: No such program"));
     }
 
     void open_startsAnApplicationThatIsNotRunningOnceWithItsFiles() {
         Fixture f;
         const QString id = QStringLiteral("org.example.Viewer");
         f.desktop.install(id);
-        const QList<QUrl> files{file(QStringLiteral("/d/a.pdf")), file(QStringLiteral("/d/b c.pdf"))};
+        const QList<QUrl> files{file(QStringLiteral("/d/a.pdf")),
+                                file(QStringLiteral("/d/b c.pdf"))};
 
         QVERIFY(!f.run(f.helper.open(files, FakeDesktop::locationOf(id))).error);
 
@@ -168,7 +174,8 @@ private Q_SLOTS:
         const QString description = QStringLiteral(
             "Permission denied to access Private. Please grant access in your system settings.");
         QCOMPARE(outcome.error->errorDescription(), description);
-        QCOMPARE(f.lines.lines, QStringList{QStringLiteral("Error during file opening: ") + description});
+        QCOMPARE(f.lines.lines,
+                 QStringList{QStringLiteral("Error during file opening: ") + description});
         QVERIFY(f.panel.requests.isEmpty());
         // Made ready as usual, but handed nothing.
         QCOMPARE(f.desktop.launches().size(), 1);
@@ -225,7 +232,8 @@ private Q_SLOTS:
                      QStringLiteral("Permission denied to access Docs. Please grant access in "
                                     "your system settings."));
             QCOMPARE(f.lines.lines.size(), 1);
-            QVERIFY(f.lines.lines.first().startsWith(QStringLiteral("Error during file opening: ")));
+            QVERIFY(
+                f.lines.lines.first().startsWith(QStringLiteral("Error during file opening: ")));
             QVERIFY(f.desktop.launches().isEmpty());
         }
     }
@@ -238,8 +246,8 @@ private Q_SLOTS:
         f.access.grantsWork = false;
         f.access.unreadable.insert(QStringLiteral("/home/u/Docs/a.txt"));
         f.panel.answer = file(QStringLiteral("/home/u/Chosen"));
-        const Outcome outcome =
-            f.run(f.helper.open({file(QStringLiteral("/home/u/Docs/a.txt"))}, FakeDesktop::locationOf(id)));
+        const Outcome outcome = f.run(f.helper.open({file(QStringLiteral("/home/u/Docs/a.txt"))},
+                                                    FakeDesktop::locationOf(id)));
         QVERIFY(outcome.error);
         QCOMPARE(outcome.error->url(), file(QStringLiteral("/home/u/Chosen")));
         QVERIFY(f.desktop.launches().isEmpty());
@@ -256,19 +264,25 @@ private Q_SLOTS:
         QVERIFY(outcome.error);
         QCOMPARE(outcome.error->errorDescription(),
                  QStringLiteral("Failed to open: Failed to execute child process"));
-        QCOMPARE(f.lines.lines,
-                 QStringList{QStringLiteral(
-                     "Error during file opening: Failed to open: Failed to execute child process")});
+        QCOMPARE(
+            f.lines.lines,
+            QStringList{QStringLiteral(
+                "Error during file opening: Failed to open: Failed to execute child process")});
     }
 
     void normalizedURLString_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("bare host") << "example.com" << "https://example.com";
-        QTest::newRow("host and path") << "example.com/a?b=1" << "https://example.com/a?b=1";
-        QTest::newRow("https") << "https://example.com" << "https://example.com";
-        QTest::newRow("other scheme") << "mailto:someone@example.com" << "mailto:someone@example.com";
-        QTest::newRow("unparsable") << "exa mple.com" << "https://exa mple.com";
+        QTest::newRow("bare host") << "example.com"
+                                   << "https://example.com";
+        QTest::newRow("host and path") << "example.com/a?b=1"
+                                       << "https://example.com/a?b=1";
+        QTest::newRow("https") << "https://example.com"
+                               << "https://example.com";
+        QTest::newRow("other scheme") << "mailto:someone@example.com"
+                                      << "mailto:someone@example.com";
+        QTest::newRow("unparsable") << "exa mple.com"
+                                    << "https://exa mple.com";
     }
 
     void normalizedURLString() {
@@ -328,7 +342,8 @@ private Q_SLOTS:
         Fixture f;
         f.desktop.install(QStringLiteral("org.example.Browser"));
         if (launchFails)
-            f.desktop.setLaunchFailure(QStringLiteral("org.example.Browser"), QStringLiteral("boom"));
+            f.desktop.setLaunchFailure(QStringLiteral("org.example.Browser"),
+                                       QStringLiteral("boom"));
 
         QVERIFY(!f.run(f.helper.openWithURL(QStringLiteral("example.org"), bundleId)).error);
 

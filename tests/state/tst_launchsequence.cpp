@@ -1,0 +1,374 @@
+#include "FakeDesktop.h"
+#include "ViewModelFixture.h"
+#include "state/SetLaunchSequence.h"
+#include "workspace/WorkspaceHelper.h"
+
+#include <QTest>
+
+using namespace std::chrono_literals;
+using Sleeps = QList<std::chrono::nanoseconds>;
+
+namespace {
+
+// A view model whose workspace is a desktop in memory, in virtual time.
+struct LaunchFixture : ViewModelFixture {
+    FakeDesktop desktop{clock};
+    FakeFolderAccess access;
+    RecordedLines lines;
+    WorkspaceHelper helper{{desktop, desktop, access, clock, lines, nullptr}};
+    QList<std::optional<QString>> launchingNames;
+
+    TrovendaleViewModel& makeWith(const QList<AppSet>& sets) {
+        store(sets);
+        ViewModelServices s = services(false);
+        s.workspace = &helper;
+        viewModel = std::make_unique<TrovendaleViewModel>(s);
+        QObject::connect(viewModel.get(), &TrovendaleViewModel::launchingAppNameChanged,
+                         viewModel.get(),
+                         [this] { launchingNames.append(viewModel->launchingAppName()); });
+        return *viewModel;
+    }
+
+    void install(const QStringList& ids) {
+        for (const auto& id : ids)
+            desktop.install(id);
+    }
+
+    // Runs the sequence to its end in virtual time.
+    void launch(const AppSet& set) {
+        bool finished = false;
+        auto task = runToEnd(set, finished);
+        clock.runUntilIdle();
+        QVERIFY(finished);
+    }
+
+private:
+    QCoro::Task<> runToEnd(AppSet set, bool& finished) {
+        co_await viewModel->launchAppSet(set);
+        finished = true;
+    }
+};
+
+AppSet setOf(const QStringList& apps, AppSet::LaunchOrder order = AppSet::LaunchOrder::manual,
+             const QList<AppLaunchConfig>& configs = {}) {
+    AppSet set =
+        AppSet::create(QStringLiteral("Work Apps"), apps, FakeClock::defaultStart(), configs);
+    set.launchOrder = order;
+    return set;
+}
+
+QUrl file(const QString& path) {
+    return QUrl::fromLocalFile(path);
+}
+
+} // namespace
+
+class TestLaunchSequence : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aSetThatIsGoneOrEmptyLaunchesNothing() {
+        LaunchFixture f;
+        const AppSet empty = setOf({});
+        TrovendaleViewModel& vm = f.makeWith({empty});
+        f.install({QStringLiteral("a")});
+
+        f.launch(setOf({QStringLiteral("a")})); // another id
+        f.launch(empty);
+
+        QVERIFY(f.desktop.launches().isEmpty());
+        QVERIFY(!vm.error());
+        QCOMPARE(f.stored(), QList<AppSet>{empty});
+        QVERIFY(f.launchingNames.isEmpty());
+    }
+
+    void theLaunchIsStampedAndSavedBeforeAnythingOpens() {
+        LaunchFixture f;
+        const AppSet set = setOf({QStringLiteral("a")});
+        TrovendaleViewModel& vm = f.makeWith({set});
+        f.install({QStringLiteral("a")});
+        f.clock.setNow(FakeClock::defaultStart().addDays(3));
+        const QDateTime launchTime = f.clock.now();
+        std::optional<QDateTime> storedAtLaunch;
+        f.desktop.onLaunch = [&](const FakeDesktop::Launch&) {
+            storedAtLaunch = f.stored().first().lastLaunchDate;
+        };
+
+        f.launch(set);
+
+        QCOMPARE(storedAtLaunch, launchTime);
+        QCOMPARE(vm.appSets().first().lastLaunchDate, launchTime);
+        // Only the id of the argument counts: the stored copy is what is launched.
+        QCOMPARE(vm.appSets().first().name, set.name);
+    }
+
+    void aFailedSaveIsReportedAndTheLaunchGoesOn() {
+        LaunchFixture f;
+        const AppSet set = setOf({QStringLiteral("a")});
+        TrovendaleViewModel& vm = f.makeWith({set});
+        f.install({QStringLiteral("a")});
+        f.settings.setFailWrites(true);
+        f.launch(set);
+        QVERIFY(vm.error());
+        QCOMPARE(vm.error()->kind(), TrovendaleError::Kind::saveFailed);
+        QCOMPARE(f.desktop.launchedIds(), QStringList{QStringLiteral("a")});
+    }
+
+    void theOrderFollowsTheSet_data() {
+        QTest::addColumn<AppSet::LaunchOrder>("order");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList stored{"com.apple.mail", "org.zed", "com.apple.Safari"};
+        QTest::newRow("alphabetical by code point")
+            << AppSet::LaunchOrder::alphabetical
+            << QStringList{"com.apple.Safari", "com.apple.mail", "org.zed"};
+        QTest::newRow("manual") << AppSet::LaunchOrder::manual << stored;
+        QTest::newRow("most recent") << AppSet::LaunchOrder::mostRecent << stored;
+    }
+
+    void theOrderFollowsTheSet() {
+        QFETCH(AppSet::LaunchOrder, order);
+        QFETCH(QStringList, expected);
+        LaunchFixture f;
+        const AppSet set = setOf({"com.apple.mail", "org.zed", "com.apple.Safari"}, order);
+        f.makeWith({set});
+        f.install(set.applications);
+        f.launch(set);
+        QCOMPARE(f.desktop.launchedIds(), expected);
+        QCOMPARE(f.clock.requestedSleeps(), (Sleeps{500ms, 500ms, 500ms}));
+    }
+
+    void aMissingApplicationIsReportedAndSkippedWithoutAPause() {
+        LaunchFixture f;
+        const AppSet set = setOf({"org.one", "org.missing", "org.three"});
+        TrovendaleViewModel& vm = f.makeWith({set});
+        f.install({"org.one", "org.three"});
+        vm.setInstalledApps(
+            {AppInfo{QUuid::createUuid(), QStringLiteral("One"), "org.one", {}, {}, {}}});
+
+        f.launch(set);
+
+        QCOMPARE(f.desktop.launchedIds(), (QStringList{"org.one", "org.three"}));
+        QCOMPARE(vm.error(), TrovendaleError::appNotFound(QStringLiteral("org.missing")));
+        QCOMPARE(vm.error()->errorDescription(),
+                 QStringLiteral("Could not find application with bundle identifier: org.missing"));
+        QCOMPARE(f.clock.requestedSleeps(), (Sleeps{500ms, 500ms}));
+        // Display names from the catalogue, else the identifier; nothing for the missing one.
+        QCOMPARE(f.launchingNames,
+                 (QList<std::optional<QString>>{QStringLiteral("One"), QStringLiteral("org.three"),
+                                                std::nullopt}));
+    }
+
+    void aFailedLaunchDoesNotStopTheSet() {
+        LaunchFixture f;
+        const AppSet set = setOf({"org.one", "org.broken", "org.three"});
+        TrovendaleViewModel& vm = f.makeWith({set});
+        f.install(set.applications);
+        f.desktop.setLaunchFailure(QStringLiteral("org.broken"), QStringLiteral("Exec not found"));
+
+        f.launch(set);
+
+        QCOMPARE(f.desktop.launchedIds(), (QStringList{"org.one", "org.broken", "org.three"}));
+        QCOMPARE(vm.error(),
+                 TrovendaleError::launchFailed(QStringLiteral("org.broken"),
+                                               QStringLiteral("Failed to open: Exec not found")));
+        QCOMPARE(f.clock.requestedSleeps(), (Sleeps{500ms, 500ms}));
+        QCOMPARE(vm.launchingAppName(), std::nullopt);
+    }
+
+    void everyApplicationFailingStillClearsTheName() {
+        LaunchFixture f;
+        const AppSet set = setOf({"org.one", "org.two"});
+        TrovendaleViewModel& vm = f.makeWith({set});
+        f.install(set.applications);
+        f.desktop.setLaunchFailure(QStringLiteral("org.one"), QStringLiteral("x"));
+        f.desktop.setLaunchFailure(QStringLiteral("org.two"), QStringLiteral("y"));
+        f.launch(set);
+        QCOMPARE(vm.error()->payload(), QStringLiteral("org.two"));
+        QCOMPARE(f.launchingNames.last(), std::nullopt);
+    }
+
+    void anApplicationThatIsNotRunningStartsOnceWithItsExistingFiles_data() {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QList<QUrl>>("handed");
+        QTest::newRow("one of two exists")
+            << QStringList{"/d/b.txt"} << QList<QUrl>{file("/d/b.txt")};
+        QTest::newRow("both exist") << QStringList{"/d/a.txt", "/d/b.txt"}
+                                    << QList<QUrl>{file("/d/a.txt"), file("/d/b.txt")};
+        QTest::newRow("none exists") << QStringList{} << QList<QUrl>{};
+    }
+
+    void anApplicationThatIsNotRunningStartsOnceWithItsExistingFiles() {
+        QFETCH(QStringList, existing);
+        QFETCH(QList<QUrl>, handed);
+        LaunchFixture f;
+        const QString id = QStringLiteral("org.editor");
+        const AppSet set = setOf({id}, AppSet::LaunchOrder::manual,
+                                 {{id, LaunchAction::files({"/d/a.txt", "/d/b.txt"})}});
+        TrovendaleViewModel& vm = f.makeWith({set});
+        f.install({id});
+        for (const auto& path : existing)
+            f.desktop.addFile(path);
+
+        f.launch(set);
+
+        QCOMPARE(f.desktop.launches().size(), 1);
+        QCOMPARE(f.desktop.launches().first().items, handed);
+        QVERIFY(f.desktop.activations().isEmpty());
+        QCOMPARE(f.desktop.finishedChecks(id), 0); // nothing to wait for
+        QCOMPARE(f.clock.requestedSleeps(), (Sleeps{500ms, 500ms}));
+        QVERIFY(!vm.error());
+    }
+
+    void aRunningApplicationIsActivatedAndHandedItsFilesWithoutPolling() {
+        LaunchFixture f;
+        const QString id = QStringLiteral("org.editor");
+        const AppSet set = setOf({id}, AppSet::LaunchOrder::manual,
+                                 {{id, LaunchAction::files({"/d/a.txt", "/d/gone.txt"})}});
+        TrovendaleViewModel& vm = f.makeWith({set});
+        f.install({id});
+        f.desktop.setRunning(id);
+        f.desktop.addFile(QStringLiteral("/d/a.txt"));
+
+        f.launch(set);
+
+        QCOMPARE(f.desktop.activations(), (QStringList{id, id}));
+        QCOMPARE(f.desktop.finishedChecks(id), 1);
+        QCOMPARE(f.desktop.launches().size(), 1);
+        QCOMPARE(f.desktop.launches().first().items, QList<QUrl>{file("/d/a.txt")});
+        QCOMPARE(f.clock.requestedSleeps(), (Sleeps{100ms, 500ms}));
+        QVERIFY(!vm.error());
+    }
+
+    void aRunningApplicationWhoseFilesAreAllGoneIsOnlyActivated() {
+        LaunchFixture f;
+        const QString id = QStringLiteral("org.editor");
+        const AppSet set =
+            setOf({id}, AppSet::LaunchOrder::manual, {{id, LaunchAction::files({"/d/gone.txt"})}});
+        f.makeWith({set});
+        f.install({id});
+        f.desktop.setRunning(id);
+        f.launch(set);
+        QVERIFY(f.desktop.launches().isEmpty());
+        QCOMPARE(f.desktop.activations(), QStringList{id});
+        QCOMPARE(f.clock.requestedSleeps(), Sleeps{500ms});
+    }
+
+    void linksGoWithTheStartOrToTheRunningApplication_data() {
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<int>("launches");
+        QTest::addColumn<Sleeps>("sleeps");
+        QTest::newRow("not running: one start with all links")
+            << false << 1 << Sleeps{500ms, 500ms};
+        QTest::newRow("running: one hand-over per link")
+            << true << 2 << Sleeps{500ms, 500ms, 500ms};
+    }
+
+    void linksGoWithTheStartOrToTheRunningApplication() {
+        QFETCH(bool, running);
+        QFETCH(int, launches);
+        QFETCH(Sleeps, sleeps);
+        LaunchFixture f;
+        const QString id = QStringLiteral("org.browser");
+        const AppSet set =
+            setOf({id}, AppSet::LaunchOrder::manual,
+                  {{id, LaunchAction::urls({"example.org", "http://example.net/a"})}});
+        TrovendaleViewModel& vm = f.makeWith({set});
+        f.install({id});
+        if (running)
+            f.desktop.setRunning(id);
+
+        f.launch(set);
+
+        QCOMPARE(f.desktop.launches().size(), launches);
+        QList<QUrl> handed;
+        for (const auto& launch : f.desktop.launches())
+            handed.append(launch.items);
+        QCOMPARE(handed, (QList<QUrl>{QUrl("https://example.org"), QUrl("http://example.net/a")}));
+        QCOMPARE(f.clock.requestedSleeps(), sleeps);
+        QVERIFY(!vm.error());
+        QVERIFY(f.desktop.defaultOpens().isEmpty());
+    }
+
+    void aLaunchThatNeverFinishesIsAWarningAndNothingIsHandedOver() {
+        LaunchFixture f;
+        const QString id = QStringLiteral("org.slow");
+        const AppSet set = setOf({id, QStringLiteral("org.next")}, AppSet::LaunchOrder::manual,
+                                 {{id, LaunchAction::files({"/d/a.txt"})}});
+        TrovendaleViewModel& vm = f.makeWith({set});
+        f.install({id, QStringLiteral("org.next")});
+        f.desktop.addFile(QStringLiteral("/d/a.txt"));
+        f.desktop.setRunning(id, -1); // running, never finished
+
+        f.launch(set);
+
+        QCOMPARE(f.lines.lines,
+                 QStringList{QStringLiteral("Warning: Timed out waiting for org.slow to launch")});
+        QVERIFY(!vm.error());
+        QCOMPARE(f.desktop.launchedIds(), QStringList{QStringLiteral("org.next")});
+        QCOMPARE(f.clock.elapsed(), 10300ms + 500ms + 500ms);
+    }
+
+    void aFailedStartWithFilesIsLaunchFailed() {
+        LaunchFixture f;
+        const QString id = QStringLiteral("org.editor");
+        const AppSet set = setOf({id, QStringLiteral("org.next")}, AppSet::LaunchOrder::manual,
+                                 {{id, LaunchAction::files({"/d/a.txt"})}});
+        TrovendaleViewModel& vm = f.makeWith({set});
+        f.install({id, QStringLiteral("org.next")});
+        f.desktop.addFile(QStringLiteral("/d/a.txt"));
+        f.desktop.setLaunchFailure(id, QStringLiteral("bad Exec"));
+
+        f.launch(set);
+
+        QCOMPARE(vm.error(),
+                 TrovendaleError::launchFailed(id, QStringLiteral("Failed to open: bad Exec")));
+        QCOMPARE(f.lines.lines, QStringList{QStringLiteral(
+                                    "Error during file opening: Failed to open: bad Exec")});
+        QCOMPARE(f.desktop.launchedIds(), (QStringList{id, QStringLiteral("org.next")}));
+        QCOMPARE(f.clock.requestedSleeps(), Sleeps{500ms});
+    }
+
+    void aRefusedFileIsLaunchFailedAndTheSetGoesOn() {
+        LaunchFixture f;
+        const QString id = QStringLiteral("org.editor");
+        const AppSet set = setOf({id, QStringLiteral("org.next")}, AppSet::LaunchOrder::manual,
+                                 {{id, LaunchAction::files({"/secret/a.txt"})}});
+        TrovendaleViewModel& vm = f.makeWith({set});
+        f.install({id, QStringLiteral("org.next")});
+        f.desktop.addFile(QStringLiteral("/secret/a.txt"));
+        f.access.unreadable.insert(QStringLiteral("/secret/a.txt"));
+
+        f.launch(set);
+
+        QCOMPARE(vm.error()->kind(), TrovendaleError::Kind::launchFailed);
+        QCOMPARE(vm.error()->cause(),
+                 QStringLiteral("Permission denied to access secret. Please grant access in your "
+                                "system settings."));
+        QCOMPARE(f.desktop.launchedIds(), (QStringList{id, QStringLiteral("org.next")}));
+    }
+
+    void aLargeSetRunsInVirtualTime() {
+        LaunchFixture f;
+        QStringList ids;
+        QList<AppLaunchConfig> configs;
+        for (int i = 0; i < 60; ++i) {
+            ids.append(QStringLiteral("org.app%1").arg(i, 2, 10, QLatin1Char('0')));
+            if (i % 3 == 0)
+                configs.append({ids.last(), LaunchAction::files({"/d/a.txt"})});
+        }
+        const AppSet set = setOf(ids, AppSet::LaunchOrder::alphabetical, configs);
+        TrovendaleViewModel& vm = f.makeWith({set});
+        f.install(ids);
+        f.desktop.addFile(QStringLiteral("/d/a.txt"));
+
+        f.launch(set);
+
+        QCOMPARE(f.desktop.launchedIds(), ids);
+        QCOMPARE(f.clock.elapsed(), 60 * 500ms + 20 * 500ms);
+        QCOMPARE(vm.launchingAppName(), std::nullopt);
+        QVERIFY(!vm.error());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLaunchSequence)
+#include "tst_launchsequence.moc"
