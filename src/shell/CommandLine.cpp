@@ -2,6 +2,7 @@
 
 #include "AppComposition.h"
 #include "CommandContext.h"
+#include "ConfigCommands.h"
 #include "SetCommands.h"
 #include "state/TrovendaleViewModel.h"
 
@@ -40,7 +41,8 @@ const Subcommand subcommands[] = {
     {"add", "add NAME APP_ID...", &runNow<SetCommands::addApps>, storeOnly},
     {"remove", "remove NAME APP_ID", &runNow<SetCommands::removeApp>, storeOnly},
     {"configure", "configure NAME APP_ID --files PATH... | --links LINK...",
-     &runNow<SetCommands::configure>, storeOnly},
+     &runNow<ConfigCommands::configure>, storeOnly},
+    {"test", "test NAME APP_ID", &ConfigCommands::test, storeOnly},
     {"order", "order NAME alphabetical|manual|mostRecent", &runNow<SetCommands::order>,
      storeOnly},
 };
@@ -168,7 +170,7 @@ QCoro::Task<int> run(QStringList arguments) {
         err << "Usage: vantorelle " << invocation.subcommand->synopsis << '\n';
         co_return 2;
     }
-    co_return errors.printedAny() ? 1 : 0;
+    co_return status == CommandStatus::failed || errors.printedAny() ? 1 : 0;
 }
 
 } // namespace CommandLine

@@ -5,8 +5,6 @@
 #include "platform/SettingsStore.h"
 #include "state/TrovendaleViewModel.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 namespace SetCommands {
 
@@ -94,29 +92,6 @@ CommandStatus removeApp(CommandContext& context, const QStringList& args) {
         return CommandStatus::usageError;
     if (const AppSet* set = context.findSet(args[0]))
         context.viewModel.removeApplication(args[1], set->id);
-    return CommandStatus::done;
-}
-
-CommandStatus configure(CommandContext& context, const QStringList& args) {
-    if (args.size() < 3)
-        return CommandStatus::usageError;
-    const QString kind = args[2];
-    const QStringList items = args.mid(3);
-    QStringList stored;
-    if (kind == QLatin1String("--files")) {
-        for (const auto& path : items)
-            stored.append(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-    } else if (kind == QLatin1String("--links")) {
-        for (const auto& link : items)
-            stored.append(link.trimmed());
-    } else {
-        return CommandStatus::usageError;
-    }
-    if (const AppSet* set = context.findSet(args[0])) {
-        const LaunchAction action = kind == QLatin1String("--files") ? LaunchAction::files(stored)
-                                                                     : LaunchAction::urls(stored);
-        context.viewModel.saveLaunchConfig({args[1], action}, set->id);
-    }
     return CommandStatus::done;
 }
 

@@ -11,7 +11,6 @@ CommandStatus duplicate(CommandContext& context, const QStringList& args);
 CommandStatus remove(CommandContext& context, const QStringList& args); // "delete"
 CommandStatus addApps(CommandContext& context, const QStringList& args);
 CommandStatus removeApp(CommandContext& context, const QStringList& args);
-CommandStatus configure(CommandContext& context, const QStringList& args);
 CommandStatus order(CommandContext& context, const QStringList& args);
 
 // A name on one line: tab, line break and backslash written \t, \n, \\.

@@ -1,0 +1,99 @@
+#include "ConfigCommands.h"
+
+#include "state/TrovendaleViewModel.h"
+#include "workspace/LaunchConfigRules.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace ConfigCommands {
+
+namespace {
+
+// The catalogue's record for the identifier, or a bare one.
+AppInfo applicationFor(const TrovendaleViewModel& viewModel, const QString& bundleId) {
+    for (const auto& app : viewModel.installedApps()) {
+        if (app.bundleIdentifier == bundleId)
+            return app;
+    }
+    return {QUuid::createUuid(), bundleId, bundleId, {}, std::nullopt, std::nullopt};
+}
+
+// Why the configuration cannot be stored, or nothing when it can.
+QString refusal(const LaunchConfigRules& rules, const AppInfo& app, LaunchType type,
+                const QStringList& items) {
+    const LaunchCapabilities capabilities = rules.launchCapabilities(app);
+    if (!capabilities.supportsFiles && !capabilities.supportsLinks)
+        return QStringLiteral("%1 opens neither files nor links, or is not installed")
+            .arg(app.bundleIdentifier);
+    if (type == LaunchType::file && !capabilities.supportsFiles)
+        return QStringLiteral("%1 cannot open files").arg(app.bundleIdentifier);
+    if (type == LaunchType::url && !capabilities.supportsLinks)
+        return QStringLiteral("%1 cannot open links").arg(app.bundleIdentifier);
+    const QStringList none;
+    const auto fault = type == LaunchType::file ? rules.firstInvalidItem(type, items, none, app)
+                                                : rules.firstInvalidItem(type, none, items, app);
+    if (!fault)
+        return {};
+    if (type == LaunchType::file)
+        return QStringLiteral("%1 cannot open %2").arg(app.bundleIdentifier, *fault);
+    return QStringLiteral("\"%1\" is not a usable link").arg(*fault);
+}
+
+} // namespace
+
+CommandStatus configure(CommandContext& context, const QStringList& args) {
+    if (args.size() < 3)
+        return CommandStatus::usageError;
+    const QString& kind = args[2];
+    if (kind != QLatin1String("--files") && kind != QLatin1String("--links"))
+        return CommandStatus::usageError;
+    const LaunchType type = kind == QLatin1String("--files") ? LaunchType::file : LaunchType::url;
+    QStringList items;
+    for (const auto& item : args.mid(3)) {
+        items.append(type == LaunchType::file ? QDir::cleanPath(QFileInfo(item).absoluteFilePath())
+                                              : item.trimmed());
+    }
+    const AppSet* set = context.findSet(args[0]);
+    if (!set)
+        return CommandStatus::done;
+    const QString problem = context.rules ? refusal(*context.rules,
+                                                    applicationFor(context.viewModel, args[1]),
+                                                    type, items)
+                                          : QString();
+    if (!problem.isEmpty()) {
+        context.err << "vantorelle: " << problem << Qt::endl;
+        return CommandStatus::failed;
+    }
+    const LaunchAction action =
+        type == LaunchType::file ? LaunchAction::files(items) : LaunchAction::urls(items);
+    context.viewModel.saveLaunchConfig({args[1], action}, set->id);
+    return CommandStatus::done;
+}
+
+QCoro::Task<CommandStatus> test(CommandContext& context, QStringList args) {
+    if (args.size() != 2)
+        co_return CommandStatus::usageError;
+    const AppSet* set = context.findSet(args[0]);
+    if (!set)
+        co_return CommandStatus::done;
+    const auto config = std::find_if(set->launchConfigs.begin(), set->launchConfigs.end(),
+                                     [&](const AppLaunchConfig& c) { return c.bundleId == args[1]; });
+    if (config == set->launchConfigs.end()) {
+        context.err << "vantorelle: " << args[1] << " has no launch configuration in " << args[0]
+                    << Qt::endl;
+        co_return CommandStatus::failed;
+    }
+    const QString bundleId = config->bundleId;
+    const QStringList items = config->action.items();
+    const bool isLinks = config->action.kind() == LaunchAction::Kind::urls;
+    if (!context.rules)
+        co_return CommandStatus::failed;
+    const QString errorText = co_await context.rules->testConfiguration(bundleId, items, isLinks);
+    if (errorText.isEmpty())
+        co_return CommandStatus::done;
+    context.err << errorText << Qt::endl;
+    co_return CommandStatus::failed;
+}
+
+} // namespace ConfigCommands
