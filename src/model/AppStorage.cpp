@@ -33,8 +33,7 @@ QList<AppSet> AppStorage::load() {
     if (!bytes)
         return {};
     try {
-        return RecordJson::decodeAppSets(JsonReader(JsonText::read(*bytes)),
-                                         DateForm::iso8601Utc);
+        return RecordJson::decodeAppSets(JsonReader(JsonText::read(*bytes)), DateForm::iso8601Utc);
     } catch (const DecodingError& error) {
         m_unreadable = *bytes;
         throw AppStorageError(AppStorageError::Kind::decodingFailed, error.description());

@@ -42,7 +42,9 @@ QJsonObject JsonReader::object() const {
     return m_value.toObject();
 }
 
-bool JsonReader::has(const QString& key) const { return object().contains(key); }
+bool JsonReader::has(const QString& key) const {
+    return object().contains(key);
+}
 
 JsonReader JsonReader::member(const QString& key) const {
     const QJsonObject obj = object();
@@ -97,8 +99,7 @@ QUrl JsonReader::url() const {
 QDateTime JsonReader::date(DateForm form) const {
     if (form == DateForm::referenceSeconds) {
         const double seconds = number() + referenceDateOffset;
-        return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)),
-                                              Qt::UTC);
+        return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), Qt::UTC);
     }
     static const QRegularExpression iso(
         QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}Z$"));

@@ -23,7 +23,7 @@ public:
     // The value must be an object; access its members.
     QJsonObject object() const;
     bool has(const QString& key) const;
-    JsonReader member(const QString& key) const;           // required
+    JsonReader member(const QString& key) const;                        // required
     std::optional<JsonReader> optionalMember(const QString& key) const; // absent or null: none
 
     QString string() const;

@@ -20,7 +20,9 @@ QJsonValue encodeDate(const QDateTime& date, DateForm form) {
     return date.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
 }
 
-QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+QString uuidText(const QUuid& id) {
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
 
 } // namespace
 
@@ -132,9 +134,8 @@ AppInfo decodeAppInfo(const JsonReader& reader) {
 }
 
 QList<AppSet> decodeAppSets(const JsonReader& reader, DateForm dates) {
-    return reader.list<AppSet>([dates](const JsonReader& element) {
-        return decodeAppSet(element, dates);
-    });
+    return reader.list<AppSet>(
+        [dates](const JsonReader& element) { return decodeAppSet(element, dates); });
 }
 
 QList<AppInfo> decodeAppInfos(const JsonReader& reader) {

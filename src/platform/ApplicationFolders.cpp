@@ -39,6 +39,8 @@ QString desktopFileId(const QString& fileName) {
     return fileName.left(fileName.size() - suffix.size());
 }
 
-QString entryFileName(const QString& desktopFileId) { return desktopFileId + suffix; }
+QString entryFileName(const QString& desktopFileId) {
+    return desktopFileId + suffix;
+}
 
 } // namespace ApplicationFolders

@@ -8,8 +8,8 @@
 // of $XDG_DATA_DIRS. Relative and repeated entries are dropped.
 namespace ApplicationFolders {
 
-QStringList inPrecedenceOrder(const QProcessEnvironment& environment =
-                                  QProcessEnvironment::systemEnvironment());
+QStringList inPrecedenceOrder(
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
 // The desktop file ID of a top-level entry file name ("org.gnome.TextEditor.desktop"),
 // or an empty string when the name is not a desktop entry's.

@@ -2,7 +2,9 @@
 
 #include <QCoroTimer>
 
-QDateTime SystemClock::now() const { return QDateTime::currentDateTimeUtc(); }
+QDateTime SystemClock::now() const {
+    return QDateTime::currentDateTimeUtc();
+}
 
 QCoro::Task<> SystemClock::sleep(std::chrono::nanoseconds duration) {
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(duration);

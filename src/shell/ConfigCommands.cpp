@@ -57,10 +57,10 @@ CommandStatus configure(CommandContext& context, const QStringList& args) {
     const AppSet* set = context.findSet(args[0]);
     if (!set)
         return CommandStatus::done;
-    const QString problem = context.rules ? refusal(*context.rules,
-                                                    applicationFor(context.viewModel, args[1]),
-                                                    type, items)
-                                          : QString();
+    const QString problem =
+        context.rules
+            ? refusal(*context.rules, applicationFor(context.viewModel, args[1]), type, items)
+            : QString();
     if (!problem.isEmpty()) {
         context.err << "vantorelle: " << problem << Qt::endl;
         return CommandStatus::failed;
@@ -77,8 +77,9 @@ QCoro::Task<CommandStatus> test(CommandContext& context, QStringList args) {
     const AppSet* set = context.findSet(args[0]);
     if (!set)
         co_return CommandStatus::done;
-    const auto config = std::find_if(set->launchConfigs.begin(), set->launchConfigs.end(),
-                                     [&](const AppLaunchConfig& c) { return c.bundleId == args[1]; });
+    const auto config =
+        std::find_if(set->launchConfigs.begin(), set->launchConfigs.end(),
+                     [&](const AppLaunchConfig& c) { return c.bundleId == args[1]; });
     if (config == set->launchConfigs.end()) {
         context.err << "vantorelle: " << args[1] << " has no launch configuration in " << args[0]
                     << Qt::endl;

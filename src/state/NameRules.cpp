@@ -10,7 +10,9 @@ namespace NameRules {
 
 namespace {
 
-bool isSpace(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
+bool isSpace(QChar c) {
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
 
 // Adds one to a non-negative decimal number written as text, so that no
 // suffix can overflow.

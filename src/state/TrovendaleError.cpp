@@ -5,8 +5,8 @@ QString TrovendaleError::errorDescription() const {
     case Kind::appNotFound:
         return QStringLiteral("Could not find application with bundle identifier: ") + m_payload;
     case Kind::launchFailed:
-        return QStringLiteral("Failed to launch application ") + m_payload +
-               QStringLiteral(": ") + m_cause;
+        return QStringLiteral("Failed to launch application ") + m_payload + QStringLiteral(": ") +
+               m_cause;
     case Kind::saveFailed:
         return QStringLiteral("Failed to save app sets: ") + m_cause;
     case Kind::loadFailed:
@@ -14,7 +14,8 @@ QString TrovendaleError::errorDescription() const {
     case Kind::invalidOperation:
         return m_payload;
     case Kind::duplicateName:
-        return QStringLiteral("An app set named \"") + m_payload + QStringLiteral("\" already exists");
+        return QStringLiteral("An app set named \"") + m_payload +
+               QStringLiteral("\" already exists");
     case Kind::appLaunchTimeout:
         return QStringLiteral("Failed to launch application ") + m_payload +
                QStringLiteral(": timed out");

@@ -5,7 +5,9 @@
 namespace LinkInput {
 
 namespace {
-bool parses(const QString& text) { return QUrl(text, QUrl::StrictMode).isValid(); }
+bool parses(const QString& text) {
+    return QUrl(text, QUrl::StrictMode).isValid();
+}
 } // namespace
 
 QString normalizedLinkInput(const QString& text) {

@@ -11,7 +11,8 @@ QDateTime utc(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
 
 AppSet setNamed(const QString& name) {
     AppSet set = AppSet::create(name, {"org.gnome.TextEditor"}, utc(2024, 3, 5, 14, 7, 9));
-    set.launchConfigs = {{"org.gnome.TextEditor", LaunchAction::files({"/home/u/Documents/a b.txt"})}};
+    set.launchConfigs = {
+        {"org.gnome.TextEditor", LaunchAction::files({"/home/u/Documents/a b.txt"})}};
     return set;
 }
 
@@ -76,10 +77,12 @@ private Q_SLOTS:
 
     void plainSlashesReadBack() {
         MemorySettingsStore settings;
-        settings.setValue("appSets", QByteArray(
-            R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"W","applications":[],)"
-            R"("launchOrder":"manual","creationDate":"2024-03-05T14:07:09Z",)"
-            R"("launchConfigs":[{"bundleId":"x","action":{"files":{"_0":["/tmp/a"]}}}]}])"));
+        settings.setValue(
+            "appSets",
+            QByteArray(
+                R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"W","applications":[],)"
+                R"("launchOrder":"manual","creationDate":"2024-03-05T14:07:09Z",)"
+                R"("launchConfigs":[{"bundleId":"x","action":{"files":{"_0":["/tmp/a"]}}}]}])"));
         AppStorage storage(settings);
         QCOMPARE(storage.load().first().launchConfigs.first().action.items(),
                  QStringList{"/tmp/a"});
@@ -153,10 +156,10 @@ private Q_SLOTS:
                                   << "Failed to encode app sets: why";
         QTest::newRow("decoding") << int(AppStorageError::Kind::decodingFailed)
                                   << "Failed to decode app sets: why";
-        QTest::newRow("persistence") << int(AppStorageError::Kind::persistenceFailed)
-                                     << "Failed to persist data: why";
-        QTest::newRow("not found") << int(AppStorageError::Kind::dataNotFound)
-                                   << "No saved app sets found.";
+        QTest::newRow("persistence")
+            << int(AppStorageError::Kind::persistenceFailed) << "Failed to persist data: why";
+        QTest::newRow("not found")
+            << int(AppStorageError::Kind::dataNotFound) << "No saved app sets found.";
     }
     void descriptions() {
         QFETCH(int, kind);

@@ -30,9 +30,13 @@ AppSet sampleSet() {
     return set;
 }
 
-QJsonObject parseObject(const char* json) { return QJsonDocument::fromJson(json).object(); }
+QJsonObject parseObject(const char* json) {
+    return QJsonDocument::fromJson(json).object();
+}
 
-QJsonValue parse(const QByteArray& json) { return JsonText::read(json); }
+QJsonValue parse(const QByteArray& json) {
+    return JsonText::read(json);
+}
 
 } // namespace
 
@@ -57,7 +61,8 @@ private Q_SLOTS:
         QStringList keys = full.keys();
         QCOMPARE(keys, QStringList({"applications", "creationDate", "id", "isExpanded",
                                     "lastLaunchDate", "launchConfigs", "launchOrder", "name"}));
-        QCOMPARE(full.value("id").toString(), QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+        QCOMPARE(full.value("id").toString(),
+                 QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
         QCOMPARE(full.value("creationDate").toString(), QStringLiteral("2024-03-05T14:07:09Z"));
         QCOMPARE(full.value("launchOrder").toString(), QStringLiteral("manual"));
 
@@ -120,9 +125,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QJsonValue>("value"); // undefined: the key is removed
         QTest::addColumn<QString>("message");
-        QTest::newRow("no launchConfigs")
-            << "launchConfigs" << QJsonValue(QJsonValue::Undefined)
-            << R"(key "launchConfigs" not found at the top level)";
+        QTest::newRow("no launchConfigs") << "launchConfigs" << QJsonValue(QJsonValue::Undefined)
+                                          << R"(key "launchConfigs" not found at the top level)";
         QTest::newRow("launchOrder differs in case")
             << "launchOrder" << QJsonValue("Manual")
             << R"(data corrupted at launchOrder: cannot initialize LaunchOrder from "Manual")";
@@ -170,7 +174,8 @@ private Q_SLOTS:
             RecordJson::decodeAppSets(JsonReader(sets), DateForm::iso8601Utc);
             QFAIL("decoded a bad list");
         } catch (const DecodingError& error) {
-            QCOMPARE(error.description(), QStringLiteral(R"(key "launchConfigs" not found at [1])"));
+            QCOMPARE(error.description(),
+                     QStringLiteral(R"(key "launchConfigs" not found at [1])"));
         }
     }
 
@@ -221,7 +226,10 @@ private Q_SLOTS:
     }
 
     void appInfoRoundTripsAndRebuildsItsIcon() {
-        AppInfo info{QUuid::createUuid(), "Text Editor", "org.gnome.TextEditor", {},
+        AppInfo info{QUuid::createUuid(),
+                     "Text Editor",
+                     "org.gnome.TextEditor",
+                     {},
                      QUrl::fromLocalFile("/usr/share/applications/org.gnome.TextEditor.desktop"),
                      QStringLiteral("45.1")};
         info.icon = AppIcon::forFile(info.url->toLocalFile());

@@ -63,7 +63,8 @@ private Q_SLOTS:
         QObject live;
         QVariantMap received;
         int goneCalls = 0;
-        center.addObserver("updateMenuBarSets", gone.get(), [&](const QVariantMap&) { ++goneCalls; });
+        center.addObserver("updateMenuBarSets", gone.get(),
+                           [&](const QVariantMap&) { ++goneCalls; });
         center.addObserver("updateMenuBarSets", &live,
                            [&](const QVariantMap& info) { received = info; });
         gone.reset();

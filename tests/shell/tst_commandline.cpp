@@ -19,9 +19,7 @@ class TestCommandLine : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> m_home;
 
-    QString settingsFile() const {
-        return m_home->filePath("config/vantorelle/vantorelle.conf");
-    }
+    QString settingsFile() const { return m_home->filePath("config/vantorelle/vantorelle.conf"); }
 
     Result run(const QStringList& args, const QString& workingDir = {}) {
         QProcess process;
@@ -77,7 +75,8 @@ private Q_SLOTS:
                      m_home->filePath("docs"))
                      .exitCode,
                  0);
-        QCOMPARE(run({"configure", "Work", "org.browser", "--links", "  example.com \n"}).exitCode, 0);
+        QCOMPARE(run({"configure", "Work", "org.browser", "--links", "  example.com \n"}).exitCode,
+                 0);
         QCOMPARE(run({"order", "Work", "manual"}).exitCode, 0);
         const QString json = run({"list", "--json"}).out;
         const QString docs = m_home->filePath("docs/a b.txt").replace("/", "\\/");
@@ -91,14 +90,14 @@ private Q_SLOTS:
     void publishedErrorsGoToStandardError_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("error");
-        QTest::newRow("taken name") << QStringList{"create", "Work", "x"}
-                                    << "An app set named \"Work\" already exists\n";
-        QTest::newRow("no applications") << QStringList{"create", "New"}
-                                         << "Please select at least one application\n";
-        QTest::newRow("empty name") << QStringList{"create", " ", "x"}
-                                    << "App set name cannot be empty\n";
-        QTest::newRow("unknown set") << QStringList{"rename", "work", "Other"}
-                                     << "App set not found\n";
+        QTest::newRow("taken name")
+            << QStringList{"create", "Work", "x"} << "An app set named \"Work\" already exists\n";
+        QTest::newRow("no applications")
+            << QStringList{"create", "New"} << "Please select at least one application\n";
+        QTest::newRow("empty name")
+            << QStringList{"create", " ", "x"} << "App set name cannot be empty\n";
+        QTest::newRow("unknown set")
+            << QStringList{"rename", "work", "Other"} << "App set not found\n";
         QTest::newRow("rename to taken") << QStringList{"rename", "Work", "Play"}
                                          << "An app set named \"Play\" already exists\n";
     }
@@ -153,7 +152,8 @@ private Q_SLOTS:
         const Result created = run({"create", "Fresh", "x"});
         QCOMPARE(created.exitCode, 1); // the start-up error is still reported
         QCOMPARE(list(), QStringLiteral("Fresh\t1\tnever\n"));
-        const QStringList kept = QFileInfo(settingsFile()).dir().entryList({"appSets-unreadable-*"});
+        const QStringList kept =
+            QFileInfo(settingsFile()).dir().entryList({"appSets-unreadable-*"});
         QCOMPARE(kept.size(), 1);
         QFile copy(QFileInfo(settingsFile()).dir().filePath(kept.first()));
         QVERIFY(copy.open(QIODevice::ReadOnly));

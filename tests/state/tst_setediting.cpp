@@ -38,7 +38,8 @@ private Q_SLOTS:
         QCOMPARE(created->applications, QStringList({"org.b", "org.a"}));
         QCOMPARE(created->launchOrder, AppSet::LaunchOrder::alphabetical);
         QCOMPARE(created->creationDate, f.clock.now());
-        QVERIFY(!created->lastLaunchDate && !created->isExpanded && created->launchConfigs.isEmpty());
+        QVERIFY(!created->lastLaunchDate && !created->isExpanded &&
+                created->launchConfigs.isEmpty());
         QCOMPARE(names(vm.appSets()), QStringList({"First", "Work"}));
         QCOMPARE(f.stored(), vm.appSets());
         QVERIFY(vm.selectedApps().isEmpty());
@@ -52,14 +53,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("selection");
         QTest::addColumn<QString>("error");
-        QTest::newRow("empty name beats empty selection") << " \t " << QStringList{}
-                                                          << "App set name cannot be empty";
-        QTest::newRow("nothing selected") << "New" << QStringList{}
-                                          << "Please select at least one application";
-        QTest::newRow("name taken, trimmed") << "\tTaken " << QStringList{"a"}
-                                             << "An app set named \"Taken\" already exists";
-        QTest::newRow("a line break is not trimmed")
-            << "Taken\n" << QStringList{"a"} << "";
+        QTest::newRow("empty name beats empty selection")
+            << " \t " << QStringList{} << "App set name cannot be empty";
+        QTest::newRow("nothing selected")
+            << "New" << QStringList{} << "Please select at least one application";
+        QTest::newRow("name taken, trimmed")
+            << "\tTaken " << QStringList{"a"} << "An app set named \"Taken\" already exists";
+        QTest::newRow("a line break is not trimmed") << "Taken\n" << QStringList{"a"} << "";
         QTest::newRow("case counts") << "taken" << QStringList{"a"} << "";
     }
     void createChecksInOrder() {
@@ -168,14 +168,20 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("existing");
         QTest::addColumn<QString>("copied");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("first copy") << QStringList{"Work"} << "Work" << "Work 2";
-        QTest::newRow("copy of a copy") << QStringList{"Work", "Work 2"} << "Work 2" << "Work 3";
+        QTest::newRow("first copy") << QStringList{"Work"} << "Work"
+                                    << "Work 2";
+        QTest::newRow("copy of a copy") << QStringList{"Work", "Work 2"} << "Work 2"
+                                        << "Work 3";
         QTest::newRow("after the highest") << QStringList{"Work", "Work 5", "Work 3"} << "Work"
                                            << "Work 6";
-        QTest::newRow("prefix counts") << QStringList{"Work", "Workshop 7"} << "Work" << "Work 8";
-        QTest::newRow("negative ignored") << QStringList{"Work", "Work -4"} << "Work" << "Work 2";
-        QTest::newRow("words ignored") << QStringList{"Work", "Work 2 copy"} << "Work" << "Work 2";
-        QTest::newRow("base free") << QStringList{"Work 2"} << "Work 2" << "Work";
+        QTest::newRow("prefix counts") << QStringList{"Work", "Workshop 7"} << "Work"
+                                       << "Work 8";
+        QTest::newRow("negative ignored") << QStringList{"Work", "Work -4"} << "Work"
+                                          << "Work 2";
+        QTest::newRow("words ignored") << QStringList{"Work", "Work 2 copy"} << "Work"
+                                       << "Work 2";
+        QTest::newRow("base free") << QStringList{"Work 2"} << "Work 2"
+                                   << "Work";
         QTest::newRow("two words") << QStringList{"Design Review"} << "Design Review"
                                    << "Design Review 2";
         QTest::newRow("suffixes stripped") << QStringList{"Work", "Work 2 3"} << "Work 2 3"
@@ -186,8 +192,8 @@ private Q_SLOTS:
             << QStringList{"Work", "Work 9223372036854775807"} << "Work"
             << "Work 9223372036854775808";
         QTest::newRow("largest, and its successor taken")
-            << QStringList{"Work", "Work 9223372036854775807", "Work 9223372036854775808"}
-            << "Work" << "Work 9223372036854775809";
+            << QStringList{"Work", "Work 9223372036854775807", "Work 9223372036854775808"} << "Work"
+            << "Work 9223372036854775809";
     }
     void uniqueCopyName() {
         QFETCH(QStringList, existing);
@@ -203,12 +209,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("target"); // name of the set renamed; empty: unknown id
         QTest::addColumn<QString>("newName");
         QTest::addColumn<QString>("error");
-        QTest::newRow("empty") << "A" << "  " << "App set name cannot be empty";
-        QTest::newRow("taken by another") << "A" << " B " << "An app set named \"B\" already exists";
-        QTest::newRow("same name") << "A" << "A" << "";
-        QTest::newRow("differs in case") << "A" << "b" << "";
-        QTest::newRow("unknown set, free name") << "" << "Z" << "App set not found";
-        QTest::newRow("unknown set, taken name") << "" << "B"
+        QTest::newRow("empty") << "A"
+                               << "  "
+                               << "App set name cannot be empty";
+        QTest::newRow("taken by another") << "A"
+                                          << " B "
+                                          << "An app set named \"B\" already exists";
+        QTest::newRow("same name") << "A"
+                                   << "A"
+                                   << "";
+        QTest::newRow("differs in case") << "A"
+                                         << "b"
+                                         << "";
+        QTest::newRow("unknown set, free name") << ""
+                                                << "Z"
+                                                << "App set not found";
+        QTest::newRow("unknown set, taken name") << ""
+                                                 << "B"
                                                  << "An app set named \"B\" already exists";
     }
     void renameValidatesInOrder() {

@@ -134,23 +134,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("description");
         QTest::newRow("appNotFound") << TrovendaleError::appNotFound("org.x")
                                      << "Could not find application with bundle identifier: org.x";
-        QTest::newRow("launchFailed") << TrovendaleError::launchFailed("org.x", "Failed to open: no")
-                                      << "Failed to launch application org.x: Failed to open: no";
-        QTest::newRow("saveFailed") << TrovendaleError::saveFailed("why")
-                                    << "Failed to save app sets: why";
-        QTest::newRow("loadFailed") << TrovendaleError::loadFailed("why")
-                                    << "Failed to load app sets: why";
-        QTest::newRow("invalidOperation") << TrovendaleError::invalidOperation("As is.")
-                                          << "As is.";
-        QTest::newRow("duplicateName") << TrovendaleError::duplicateName("Work")
-                                       << "An app set named \"Work\" already exists";
+        QTest::newRow("launchFailed")
+            << TrovendaleError::launchFailed("org.x", "Failed to open: no")
+            << "Failed to launch application org.x: Failed to open: no";
+        QTest::newRow("saveFailed")
+            << TrovendaleError::saveFailed("why") << "Failed to save app sets: why";
+        QTest::newRow("loadFailed")
+            << TrovendaleError::loadFailed("why") << "Failed to load app sets: why";
+        QTest::newRow("invalidOperation")
+            << TrovendaleError::invalidOperation("As is.") << "As is.";
+        QTest::newRow("duplicateName")
+            << TrovendaleError::duplicateName("Work") << "An app set named \"Work\" already exists";
         QTest::newRow("appLaunchTimeout") << TrovendaleError::appLaunchTimeout("org.x")
                                           << "Failed to launch application org.x: timed out";
-        QTest::newRow("emptyName") << TrovendaleError::emptyName() << "App set name cannot be empty";
-        QTest::newRow("noAppsSelected") << TrovendaleError::noAppsSelected()
-                                        << "Please select at least one application";
-        QTest::newRow("invalidAppDrop") << TrovendaleError::invalidAppDrop()
-                                        << "Invalid application drop";
+        QTest::newRow("emptyName")
+            << TrovendaleError::emptyName() << "App set name cannot be empty";
+        QTest::newRow("noAppsSelected")
+            << TrovendaleError::noAppsSelected() << "Please select at least one application";
+        QTest::newRow("invalidAppDrop")
+            << TrovendaleError::invalidAppDrop() << "Invalid application drop";
         QTest::newRow("undoFailed") << TrovendaleError::undoFailed() << "Failed to undo operation";
         QTest::newRow("appSetNotFound") << TrovendaleError::appSetNotFound() << "App set not found";
     }

@@ -10,11 +10,13 @@ QDateTime FakeClock::defaultStart() {
 }
 
 QDateTime FakeClock::now() const {
-    return m_start.addMSecs(std::chrono::duration_cast<std::chrono::milliseconds>(m_elapsed).count());
+    return m_start.addMSecs(
+        std::chrono::duration_cast<std::chrono::milliseconds>(m_elapsed).count());
 }
 
 void FakeClock::setNow(const QDateTime& now) {
-    m_start = now.addMSecs(-std::chrono::duration_cast<std::chrono::milliseconds>(m_elapsed).count());
+    m_start =
+        now.addMSecs(-std::chrono::duration_cast<std::chrono::milliseconds>(m_elapsed).count());
 }
 
 QCoro::Task<> FakeClock::sleep(std::chrono::nanoseconds duration) {

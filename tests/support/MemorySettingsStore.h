@@ -12,7 +12,9 @@ public:
     bool setValue(const QString& key, const QVariant& value) override;
     bool remove(const QString& key) override;
     void registerDefaults(const QVariantMap& defaults) override;
-    QString lastWriteError() const override { return m_failWrites ? QStringLiteral("disk full") : QString(); }
+    QString lastWriteError() const override {
+        return m_failWrites ? QStringLiteral("disk full") : QString();
+    }
     bool keepCopy(const QString& key, const QByteArray& bytes) override;
 
     void setFailWrites(bool fail) { m_failWrites = fail; }

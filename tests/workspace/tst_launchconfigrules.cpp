@@ -39,7 +39,9 @@ public:
     QCoro::Task<std::optional<QString>> openWithDefaultHandler(QUrl) override { co_return {}; }
 
 private:
-    QString path(const QString& id) const { return m_folder + u'/' + id + QStringLiteral(".desktop"); }
+    QString path(const QString& id) const {
+        return m_folder + u'/' + id + QStringLiteral(".desktop");
+    }
     QString m_folder;
 };
 
@@ -53,7 +55,9 @@ public:
     }
 };
 
-AppInfo app(const QString& id) { return {QUuid::createUuid(), id, id, {}, std::nullopt, std::nullopt}; }
+AppInfo app(const QString& id) {
+    return {QUuid::createUuid(), id, id, {}, std::nullopt, std::nullopt};
+}
 
 const QByteArray pngBytes = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
 
@@ -113,7 +117,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mimeTypes"); // null: no MimeType key; "-": not installed
         QTest::addColumn<bool>("files");
         QTest::addColumn<bool>("links");
-        QTest::newRow("links only") << "x-scheme-handler/http;x-scheme-handler/https;" << false << true;
+        QTest::newRow("links only")
+            << "x-scheme-handler/http;x-scheme-handler/https;" << false << true;
         QTest::newRow("files only") << "text/plain;image/png;" << true << false;
         QTest::newRow("both") << "text/html;x-scheme-handler/mailto;" << true << true;
         QTest::newRow("neither") << QString() << false << false;
@@ -137,22 +142,29 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("defaultFor"); // a MIME type whose default is the app
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("extension in capitals") << "text/plain;" << "NOTES.TXT" << QByteArray("x")
-                                               << "" << true;
-        QTest::newRow("by MIME type, no extension") << "image/png;" << "picture" << pngBytes << ""
-                                                    << true;
+        QTest::newRow("extension in capitals") << "text/plain;"
+                                               << "NOTES.TXT" << QByteArray("x") << "" << true;
+        QTest::newRow("by MIME type, no extension") << "image/png;"
+                                                    << "picture" << pngBytes << "" << true;
         QTest::newRow("specific type against a general one")
-            << "text/plain;" << "main.c" << QByteArray("int main(){}\n") << "" << true;
+            << "text/plain;"
+            << "main.c" << QByteArray("int main(){}\n") << "" << true;
         QTest::newRow("general type against a specific one")
-            << "text/x-csrc;" << "notes.txt" << QByteArray("hello\n") << "" << false;
-        QTest::newRow("through an alias") << "text/x-sh;" << "run.sh"
-                                          << QByteArray("#!/bin/sh\necho hi\n") << "" << true;
-        QTest::newRow("default application") << "image/png;" << "notes.txt" << QByteArray("x")
-                                             << "text/plain" << true;
-        QTest::newRow("unrelated") << "image/png;" << "notes.txt" << QByteArray("x") << "" << false;
+            << "text/x-csrc;"
+            << "notes.txt" << QByteArray("hello\n") << "" << false;
+        QTest::newRow("through an alias")
+            << "text/x-sh;"
+            << "run.sh" << QByteArray("#!/bin/sh\necho hi\n") << "" << true;
+        QTest::newRow("default application")
+            << "image/png;"
+            << "notes.txt" << QByteArray("x") << "text/plain" << true;
+        QTest::newRow("unrelated") << "image/png;"
+                                   << "notes.txt" << QByteArray("x") << "" << false;
         QTest::newRow("schemes are no document types")
-            << "x-scheme-handler/http;" << "notes.txt" << QByteArray("x") << "" << false;
-        QTest::newRow("nothing at the path") << "text/plain;" << "" << QByteArray() << "" << false;
+            << "x-scheme-handler/http;"
+            << "notes.txt" << QByteArray("x") << "" << false;
+        QTest::newRow("nothing at the path") << "text/plain;"
+                                             << "" << QByteArray() << "" << false;
     }
     void acceptance() {
         QFETCH(QString, mimeTypes);
@@ -164,8 +176,8 @@ private Q_SLOTS:
         world.workspace.install("org.app", mimeTypes);
         if (!defaultFor.isEmpty())
             world.defaults.defaults.insert(defaultFor, "org.app");
-        const QString path = fileName.isEmpty() ? world.dir.filePath("gone.txt")
-                                                : world.file(fileName, content);
+        const QString path =
+            fileName.isEmpty() ? world.dir.filePath("gone.txt") : world.file(fileName, content);
         QCOMPARE(world.rules.applicationAcceptsFile(path, app("org.app")), accepted);
     }
 
@@ -178,16 +190,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("normalized");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("bare host") << "  example.com  " << "example.com" << true;
+        QTest::newRow("bare host") << "  example.com  "
+                                   << "example.com" << true;
         QTest::newRow("host, path and query") << "example.com/a/b?q=1&r=2"
                                               << "example.com/a/b?q=1&r=2" << true;
-        QTest::newRow("with scheme") << "https://example.com/x" << "https://example.com/x" << true;
-        QTest::newRow("spaces inside") << "my site.com" << "https://my site.com" << false;
-        QTest::newRow("mailto") << "mailto:someone@example.com" << "mailto:someone@example.com"
-                                << true;
-        QTest::newRow(":// inside, unparsable") << "ht tp://x" << "ht tp://x" << false;
-        QTest::newRow("empty") << "" << "" << false;
-        QTest::newRow("only white space") << " \t\n " << "" << false;
+        QTest::newRow("with scheme") << "https://example.com/x"
+                                     << "https://example.com/x" << true;
+        QTest::newRow("spaces inside") << "my site.com"
+                                       << "https://my site.com" << false;
+        QTest::newRow("mailto") << "mailto:someone@example.com"
+                                << "mailto:someone@example.com" << true;
+        QTest::newRow(":// inside, unparsable") << "ht tp://x"
+                                                << "ht tp://x" << false;
+        QTest::newRow("empty") << ""
+                               << "" << false;
+        QTest::newRow("only white space") << " \t\n "
+                                          << "" << false;
     }
     void linkInput() {
         QFETCH(QString, text);
@@ -224,8 +242,10 @@ private Q_SLOTS:
         QVERIFY(errorText.isEmpty());
 
         world.access.unreadable.insert("/root/secret.txt");
-        world.rules.acceptPickedFile({QUrl::fromLocalFile("/root/secret.txt"), {}}, paths, errorText);
-        QCOMPARE(errorText, QStringLiteral("Unable to access the selected file. Please try again."));
+        world.rules.acceptPickedFile({QUrl::fromLocalFile("/root/secret.txt"), {}}, paths,
+                                     errorText);
+        QCOMPARE(errorText,
+                 QStringLiteral("Unable to access the selected file. Please try again."));
         QCOMPARE(paths.size(), 1);
 
         world.rules.acceptPickedFile({std::nullopt, "The picker broke"}, paths, errorText);
@@ -249,12 +269,16 @@ private Q_SLOTS:
     void testingFiles_data() {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("errorText");
-        QTest::newRow("opens") << "" << "";
-        QTest::newRow("unknown application") << "missing" << "Could not find application";
-        QTest::newRow("file gone") << "gone" << "File not found: b.txt";
+        QTest::newRow("opens") << ""
+                               << "";
+        QTest::newRow("unknown application") << "missing"
+                                             << "Could not find application";
+        QTest::newRow("file gone") << "gone"
+                                   << "File not found: b.txt";
         QTest::newRow("access refused") << "refused"
                                         << "Cannot access Docs. Please grant access when prompted.";
-        QTest::newRow("open failed") << "fails" << "Failed to open file: No such program";
+        QTest::newRow("open failed") << "fails"
+                                     << "Failed to open file: No such program";
     }
     void testingFiles() {
         QFETCH(QString, setup);

@@ -37,15 +37,19 @@ private Q_SLOTS:
         write("data/applications/mimeinfo.cache",
               "[MIME Cache]\ntext/plain=org.first.Editor.desktop;org.second.Editor.desktop;\n"
               "image/png=org.first.Editor.desktop;\n");
-        write("config/mimeapps.list", "[Default Applications]\ntext/plain=org.second.Editor.desktop\n");
+        write("config/mimeapps.list",
+              "[Default Applications]\ntext/plain=org.second.Editor.desktop\n");
     }
 
     void defaults_data() {
         QTest::addColumn<QString>("mimeType");
         QTest::addColumn<QString>("expected"); // empty: none
-        QTest::newRow("chosen in mimeapps.list") << "text/plain" << "org.second.Editor";
-        QTest::newRow("the only handler") << "image/png" << "org.first.Editor";
-        QTest::newRow("no handler") << "application/pdf" << "";
+        QTest::newRow("chosen in mimeapps.list") << "text/plain"
+                                                 << "org.second.Editor";
+        QTest::newRow("the only handler") << "image/png"
+                                          << "org.first.Editor";
+        QTest::newRow("no handler") << "application/pdf"
+                                    << "";
     }
     void defaults() {
         QFETCH(QString, mimeType);
