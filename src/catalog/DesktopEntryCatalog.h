@@ -1,0 +1,29 @@
+#pragma once
+
+#include "CatalogSource.h"
+#include "DesktopContext.h"
+
+#include <QProcessEnvironment>
+#include <memory>
+
+// The installed applications: the desktop entries at the top level of the
+// application folders. For each desktop file ID the copy in the folder that
+// comes first wins and alone decides, so a user's copy with Hidden=true hides
+// the application. Entries that do not open as applications, and helpers,
+// plug-ins and agents (".helper", ".plugin", ".agent" in the ID), are left out.
+class DesktopEntryCatalog final : public CatalogSource {
+public:
+    DesktopEntryCatalog(QStringList foldersInPrecedenceOrder, DesktopContext context);
+    static std::unique_ptr<DesktopEntryCatalog>
+    forEnvironment(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+    QList<AppInfo> scanInstalledApps() override;
+    QStringList watchedFolders() const override { return m_folders; }
+
+    // Whether the catalogue leaves an application with this ID out.
+    static bool isSkippedIdentifier(const QString& desktopFileId);
+
+private:
+    QStringList m_folders;
+    DesktopContext m_context;
+};

@@ -1,0 +1,49 @@
+#include "EntryVerdict.h"
+
+#include "DesktopEntryFile.h"
+#include "ProgramLookup.h"
+#include "ShellWords.h"
+
+namespace EntryVerdict {
+
+namespace {
+
+bool isTrue(const DesktopEntryFile& entry, const char* key) {
+    return entry.boolean(desktopGroup, key).value_or(false);
+}
+
+} // namespace
+
+bool showsIn(const DesktopEntryFile& entry, const QList<QByteArray>& currentDesktops) {
+    const auto onlyShowIn = entry.stringList(desktopGroup, "OnlyShowIn");
+    const auto notShowIn = entry.stringList(desktopGroup, "NotShowIn");
+    for (const QByteArray& desktop : currentDesktops) {
+        const QString name = QString::fromUtf8(desktop);
+        if (onlyShowIn && onlyShowIn->contains(name))
+            return true;
+        if (notShowIn && notShowIn->contains(name))
+            return false;
+    }
+    return !onlyShowIn.has_value();
+}
+
+bool opensAsBundle(const DesktopEntryFile& entry, ProgramLookup& programs,
+                   const QList<QByteArray>& currentDesktops) {
+    if (entry.startGroup() != QByteArrayView(desktopGroup))
+        return false;
+    if (entry.string(desktopGroup, "Type") != QStringLiteral("Application"))
+        return false;
+    if (const auto tryExec = entry.string(desktopGroup, "TryExec");
+        tryExec && !tryExec->isEmpty() && !programs.exists(tryExec->toUtf8()))
+        return false;
+    if (const auto exec = entry.string(desktopGroup, "Exec"); exec && !exec->isEmpty()) {
+        const auto program = ShellWords::program(exec->toUtf8());
+        if (!program || !programs.exists(*program))
+            return false;
+    }
+    if (isTrue(entry, "Hidden") || isTrue(entry, "NoDisplay"))
+        return false;
+    return showsIn(entry, currentDesktops);
+}
+
+} // namespace EntryVerdict

@@ -1,0 +1,56 @@
+#include "ProgramLookup.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+ProgramLookup::ProgramLookup(std::optional<QByteArray> searchPath) {
+    const QByteArray path = searchPath.value_or(QByteArrayLiteral("/bin:/usr/bin:."));
+    for (const QByteArray& entry : path.split(':')) {
+        Folder folder;
+        folder.path = entry.isEmpty() ? QByteArrayLiteral(".") : entry;
+        m_folders.push_back(std::move(folder));
+    }
+}
+
+bool ProgramLookup::isExecutableFile(const QByteArray& path) {
+    if (::access(path.constData(), X_OK) != 0)
+        return false;
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0 || S_ISDIR(status.st_mode))
+        return false;
+    // For root, access() grants X_OK to any file; ask for an execute bit as GLib does.
+    return ::getuid() != 0 || (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+}
+
+bool ProgramLookup::exists(const QByteArray& program) {
+    if (const auto known = m_known.constFind(program); known != m_known.cend())
+        return *known;
+    bool found = false;
+    if (program.contains('/')) {
+        found = isExecutableFile(program);
+    } else if (!program.isEmpty()) {
+        for (Folder& folder : m_folders) {
+            if ((found = findInFolder(folder, program)))
+                break;
+        }
+    }
+    m_known.insert(program, found);
+    return found;
+}
+
+bool ProgramLookup::findInFolder(Folder& folder, const QByteArray& program) {
+    if (!folder.listed) {
+        folder.listed = true;
+        if (DIR* dir = ::opendir(folder.path.constData())) {
+            folder.listable = true;
+            while (const dirent* entry = ::readdir(dir))
+                folder.names.insert(QByteArray(entry->d_name));
+            ::closedir(dir);
+        }
+    }
+    // A folder that can be searched but not listed is asked directly.
+    if (folder.listable && !folder.names.contains(program))
+        return false;
+    return isExecutableFile(folder.path + '/' + program);
+}

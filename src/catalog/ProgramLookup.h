@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <optional>
+#include <vector>
+
+// Finds programs the way GLib's g_find_program_in_path does: a name with a '/'
+// is taken as a path; any other is looked for in each folder of the search
+// path (an empty entry is the current folder; no PATH at all means
+// "/bin:/usr/bin:."). A program counts when it is an executable file that is
+// not a folder. Each folder is listed at most once and each name looked up at
+// most once, so a scan of thousands of entries costs a few folder listings.
+class ProgramLookup {
+public:
+    explicit ProgramLookup(std::optional<QByteArray> searchPath);
+
+    bool exists(const QByteArray& program);
+
+    static bool isExecutableFile(const QByteArray& path);
+
+private:
+    struct Folder {
+        QByteArray path;
+        bool listed = false;
+        bool listable = false;
+        QSet<QByteArray> names;
+    };
+    bool findInFolder(Folder& folder, const QByteArray& program);
+
+    std::vector<Folder> m_folders;
+    QHash<QByteArray, bool> m_known;
+};

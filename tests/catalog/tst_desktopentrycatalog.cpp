@@ -1,0 +1,185 @@
+#include "catalog/DesktopEntryCatalog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Two application folders, the user's first, and a search path with one program.
+class Tree {
+public:
+    Tree() {
+        QDir root(m_root.path());
+        root.mkpath("user/applications");
+        root.mkpath("system/applications");
+        root.mkpath("bin");
+        QFile tool(m_root.filePath("bin/tool"));
+        tool.open(QIODevice::WriteOnly);
+        tool.write("#!/bin/sh\n");
+        tool.close();
+        tool.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+
+    QString user(const QString& name = {}) const { return folder("user", name); }
+    QString system(const QString& name = {}) const { return folder("system", name); }
+
+    static void write(const QString& path, const QByteArray& text) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            qFatal("cannot write the fixture");
+    }
+    static void writeApp(const QString& path, const QByteArray& extraLines = {}) {
+        write(path, "[Desktop Entry]\nType=Application\nExec=tool %U\n" + extraLines);
+    }
+
+    DesktopEntryCatalog catalog(QStringList folders = {},
+                                QList<QByteArray> languages = {"C"}) const {
+        if (folders.isEmpty())
+            folders = {user(), system()};
+        DesktopContext context;
+        context.languages = std::move(languages);
+        context.searchPath = QFile::encodeName(m_root.filePath("bin"));
+        return DesktopEntryCatalog(folders, context);
+    }
+
+    QString root() const { return m_root.path(); }
+
+private:
+    QString folder(const char* owner, const QString& name) const {
+        const QString folder = m_root.filePath(QLatin1String(owner) + QStringLiteral("/applications"));
+        return name.isEmpty() ? folder : folder + u'/' + name;
+    }
+    QTemporaryDir m_root;
+};
+
+QMap<QString, AppInfo> byId(const QList<AppInfo>& apps) {
+    QMap<QString, AppInfo> map;
+    for (const AppInfo& app : apps) {
+        if (map.contains(app.bundleIdentifier))
+            qFatal("an identifier is listed twice");
+        map.insert(app.bundleIdentifier, app);
+    }
+    return map;
+}
+
+} // namespace
+
+class TestDesktopEntryCatalog : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstFolderWinsAndDecidesAlone() {
+        Tree tree;
+        tree.writeApp(tree.user("both.desktop"), "Name=User copy\n");
+        tree.writeApp(tree.system("both.desktop"), "Name=System copy\n");
+        tree.writeApp(tree.user("hidden.desktop"), "Hidden=true\n");
+        tree.writeApp(tree.system("hidden.desktop"), "Name=Hidden by the user\n");
+        tree.writeApp(tree.user("nodisplay.desktop"), "NoDisplay=true\n");
+        tree.writeApp(tree.system("nodisplay.desktop"), "Name=Kept off the menu\n");
+        tree.write(tree.user("broken.desktop"), "[Desktop Entry]\nType=Link\n");
+        tree.writeApp(tree.system("broken.desktop"));
+        tree.writeApp(tree.system("system-only.desktop"), "Name=System only\n");
+
+        const auto apps = byId(tree.catalog().scanInstalledApps());
+        QCOMPARE(apps.keys(), (QStringList{"both", "system-only"}));
+        QCOMPARE(apps["both"].name, QStringLiteral("User copy"));
+        QCOMPARE(apps["both"].url, QUrl::fromLocalFile(tree.user("both.desktop")));
+        QCOMPARE(apps["system-only"].url, QUrl::fromLocalFile(tree.system("system-only.desktop")));
+    }
+
+    void entriesLeftOut() {
+        Tree tree;
+        const QStringList listed{"org.example.Helper", "org.example.Tool", "LinkedTool", "org.example.Agent",
+                                 "org.example.Plugin"};
+        for (const QString& id : listed)
+            tree.writeApp(tree.system(id + ".desktop"));
+        QFile::link(tree.system("org.example.Tool.desktop"), tree.user("LinkedTool.desktop"));
+        // Helpers, plug-ins and agents, wherever the word stands in the ID.
+        for (const char* id : {"org.example.helper", "org.example.plugin.Tool", "org.example.agent.Sync",
+                               "a.agent"})
+            tree.writeApp(tree.system(QLatin1String(id) + ".desktop"));
+        // Not entries: other suffixes, hidden names, folders.
+        tree.writeApp(tree.system("Upper.DESKTOP"));
+        tree.writeApp(tree.system("notes.txt"));
+        tree.writeApp(tree.system(".hidden.desktop"));
+        tree.writeApp(tree.system("tool.desktop.dpkg-new"));
+        QDir(tree.system()).mkdir("folder.desktop");
+        // Not applications.
+        tree.write(tree.system("link.desktop"), "[Desktop Entry]\nType=Link\nURL=https://example.com\n");
+        tree.write(tree.system("missing-program.desktop"),
+                   "[Desktop Entry]\nType=Application\nExec=missing-program\n");
+        tree.write(tree.system("garbage.desktop"), "\x7f""ELF\x02\x01");
+
+        const auto apps = byId(tree.catalog().scanInstalledApps());
+        QStringList expected = listed;
+        expected.sort();
+        QCOMPARE(apps.keys(), expected);
+    }
+
+    void names_data() {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("localized") << QByteArray("Name=Files\nName[de]=Dateien\n") << "Dateien";
+        QTest::newRow("untranslated") << QByteArray("Name=Files\nName[fr]=Fichiers\n") << "Files";
+        QTest::newRow("escapes undone") << QByteArray("Name=\\sFiles\\tTwo\n") << " Files\tTwo";
+        QTest::newRow("no name") << QByteArray("Comment=No name\n") << "org.example.Files";
+        QTest::newRow("name not UTF-8") << QByteArray("Name=Fil\xe9s\n") << "org.example.Files";
+    }
+    void names() {
+        QFETCH(QByteArray, lines);
+        QFETCH(QString, name);
+        Tree tree;
+        tree.writeApp(tree.system("org.example.Files.desktop"), lines);
+        const auto apps = tree.catalog({}, {"de_DE", "de", "C"}).scanInstalledApps();
+        QCOMPARE(apps.size(), 1);
+        QCOMPARE(apps[0].name, name);
+    }
+
+    void recordsOfAScan() {
+        Tree tree;
+        tree.writeApp(tree.system("a.desktop"));
+        tree.writeApp(tree.system("b.desktop"));
+        DesktopEntryCatalog catalog = tree.catalog();
+        const auto first = catalog.scanInstalledApps();
+        const auto second = catalog.scanInstalledApps();
+        QCOMPARE(first.size(), 2);
+        QSet<QUuid> ids;
+        for (const auto& scan : {first, second}) {
+            for (const AppInfo& app : scan) {
+                QVERIFY(!app.id.isNull());
+                ids.insert(app.id);
+                QVERIFY(!app.version.has_value());
+                QCOMPARE(app.icon, AppIcon::forFile(app.url->toLocalFile()));
+            }
+        }
+        QCOMPARE(ids.size(), 4); // fresh identifiers at every scan
+    }
+
+    void folderThatCannotBeListed() {
+        Tree tree;
+        tree.writeApp(tree.system("kept.desktop"));
+        const QString missing = tree.root() + QStringLiteral("/missing/applications");
+        const QString file = tree.root() + QStringLiteral("/bin/tool");
+        QTest::ignoreMessage(QtCriticalMsg,
+                             qPrintable(QStringLiteral("Failed to read directory %1: No such file or directory")
+                                            .arg(missing)));
+        QTest::ignoreMessage(QtCriticalMsg,
+                             qPrintable(QStringLiteral("Failed to read directory %1: Not a directory")
+                                            .arg(file)));
+        const auto apps = tree.catalog({missing, file, tree.system()}).scanInstalledApps();
+        QCOMPARE(apps.size(), 1);
+        QCOMPARE(apps[0].bundleIdentifier, QStringLiteral("kept"));
+    }
+
+    void nothingFound() {
+        Tree tree;
+        QVERIFY(tree.catalog().scanInstalledApps().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopEntryCatalog)
+#include "tst_desktopentrycatalog.moc"

@@ -1,0 +1,232 @@
+#include "catalog/DesktopContext.h"
+#include "catalog/DesktopEntryFile.h"
+#include "catalog/ProgramLookup.h"
+#include "catalog/ShellWords.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Optional = std::optional<QString>;
+Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::optional<QByteArray>)
+
+namespace {
+
+const char group[] = "Desktop Entry";
+
+DesktopEntryFile parsed(const QByteArray& text) {
+    auto file = DesktopEntryFile::parse(text);
+    if (!file)
+        qFatal("fixture text does not parse");
+    return *file;
+}
+
+void writeExecutable(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("#!/bin/sh\n");
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+} // namespace
+
+class TestDesktopEntryReader : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void keyFileStructure_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("parses");
+        QTest::newRow("groups, comments, blank lines")
+            << QByteArray("# c\n\n[Desktop Entry]\nName=A\n  # indented comment\n[Desktop Action x]\n")
+            << true;
+        QTest::newRow("blank after the group bracket") << QByteArray("[Desktop Entry] \t\nA=b\n") << true;
+        QTest::newRow("pair before any group") << QByteArray("Name=A\n[Desktop Entry]\n") << false;
+        QTest::newRow("line that is nothing") << QByteArray("[Desktop Entry]\nName\n") << false;
+        QTest::newRow("empty key") << QByteArray("[Desktop Entry]\n=x\n") << false;
+        QTest::newRow("bracket in a group name") << QByteArray("[Desk[top]\n") << false;
+        QTest::newRow("text after the group bracket") << QByteArray("[Desktop Entry]x\n") << false;
+        QTest::newRow("bracket in a key") << QByteArray("[Desktop Entry]\nNa]me=x\n") << false;
+        QTest::newRow("locale of letters, '_', '@', '.', '-'")
+            << QByteArray("[Desktop Entry]\nName[sr_RS@latin.UTF-8]=x\nName[zh-Hant]=y\n") << true;
+        QTest::newRow("blank in a locale") << QByteArray("[Desktop Entry]\nName[de DE]=x\n") << false;
+        QTest::newRow("text after a locale") << QByteArray("[Desktop Entry]\nName[de]x=y\n") << false;
+        QTest::newRow("legacy encoding")
+            << QByteArray("[Desktop Entry]\nEncoding=Legacy-Mixed\n") << false;
+        QTest::newRow("UTF-8 encoding, any case") << QByteArray("[Desktop Entry]\nEncoding=utf-8\n")
+                                                  << true;
+    }
+    void keyFileStructure() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, parses);
+        QCOMPARE(DesktopEntryFile::parse(text).has_value(), parses);
+    }
+
+    void groupsAndLookups() {
+        const DesktopEntryFile file = parsed("[Desktop Action new]\nName=New\n"
+                                             "[Desktop Entry]\r\n"
+                                             "Exec = first\n"
+                                             "Type=Application\n"
+                                             "[Desktop Action new]\nExec=tool --new\n"
+                                             "[Desktop Entry]\n"
+                                             "Exec=  second  \n");
+        QCOMPARE(file.groups(), (QList<QByteArray>{"Desktop Action new", "Desktop Entry"}));
+        QCOMPARE(file.startGroup(), QByteArrayView("Desktop Action new"));
+        // A group named again is the same group; the last value of a key counts;
+        // blanks around '=' go, blanks at the end stay.
+        QCOMPARE(file.string(group, "Exec"), Optional(QStringLiteral("second  ")));
+        QCOMPARE(file.string("Desktop Action new", "Exec"), Optional(QStringLiteral("tool --new")));
+        QCOMPARE(file.string(group, "Type"), Optional(QStringLiteral("Application")));
+        QCOMPARE(file.string(group, "Name"), Optional());
+        QCOMPARE(file.string("No Group", "Exec"), Optional());
+    }
+
+    void escapes_data() {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<Optional>("text");
+        QTest::newRow("plain") << QByteArray("Text Editor") << Optional("Text Editor");
+        QTest::newRow("known escapes") << QByteArray("\\sa\\tb\\nc\\rd\\\\e") << Optional(" a\tb\nc\rd\\e");
+        QTest::newRow("unknown escape kept") << QByteArray("a\\qb") << Optional("a\\qb");
+        QTest::newRow("escaped separator kept in a text") << QByteArray("a\\;b") << Optional("a\\;b");
+        QTest::newRow("final backslash dropped") << QByteArray("back\\") << Optional("back");
+        QTest::newRow("UTF-8") << QByteArray("Caf\xc3\xa9") << Optional(QStringLiteral("Café"));
+        QTest::newRow("not UTF-8") << QByteArray("Caf\xe9") << Optional();
+    }
+    void escapes() {
+        QFETCH(QByteArray, raw);
+        QFETCH(Optional, text);
+        QCOMPARE(DesktopEntryFile::unescapeString(raw), text);
+    }
+
+    void lists_data() {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<std::optional<QStringList>>("items");
+        using L = std::optional<QStringList>;
+        QTest::newRow("empty") << QByteArray("") << L(QStringList{});
+        QTest::newRow("closing separator") << QByteArray("GNOME;KDE;") << L({"GNOME", "KDE"});
+        QTest::newRow("no closing separator") << QByteArray("GNOME;KDE") << L({"GNOME", "KDE"});
+        QTest::newRow("empty item kept") << QByteArray("a;;b") << L({"a", "", "b"});
+        QTest::newRow("escaped separator") << QByteArray("a\\;b;c\\s;") << L({"a;b", "c "});
+        QTest::newRow("unknown escape refuses the list") << QByteArray("KDE\\q;") << L();
+    }
+    void lists() {
+        QFETCH(QByteArray, raw);
+        QFETCH(std::optional<QStringList>, items);
+        QCOMPARE(DesktopEntryFile::unescapeList(raw), items);
+    }
+
+    void booleans_data() {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<std::optional<bool>>("value");
+        QTest::newRow("true") << QByteArray("true") << std::optional<bool>(true);
+        QTest::newRow("1, blanks after") << QByteArray("1  ") << std::optional<bool>(true);
+        QTest::newRow("false") << QByteArray("false") << std::optional<bool>(false);
+        QTest::newRow("0") << QByteArray("0") << std::optional<bool>(false);
+        QTest::newRow("upper case") << QByteArray("TRUE") << std::optional<bool>();
+        QTest::newRow("yes") << QByteArray("yes") << std::optional<bool>();
+    }
+    void booleans() {
+        QFETCH(QByteArray, raw);
+        QFETCH(std::optional<bool>, value);
+        QCOMPARE(DesktopEntryFile::parseBoolean(raw), value);
+    }
+
+    void languageNames_data() {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QList<QByteArray>>("names");
+        QTest::newRow("LANG with codeset")
+            << QStringList{"LANG=de_DE.UTF-8"}
+            << QList<QByteArray>{"de_DE.UTF-8", "de_DE", "de.UTF-8", "de", "C"};
+        QTest::newRow("modifier")
+            << QStringList{"LANG=sr_RS@latin"}
+            << QList<QByteArray>{"sr_RS@latin", "sr@latin", "sr_RS", "sr", "C"};
+        QTest::newRow("LANGUAGE list first")
+            << QStringList{"LANGUAGE=pt_BR:fr", "LC_ALL=de_DE", "LANG=en_US"}
+            << QList<QByteArray>{"pt_BR", "pt", "fr", "C"};
+        QTest::newRow("LC_ALL over LC_MESSAGES over LANG")
+            << QStringList{"LC_ALL=fr_CA", "LC_MESSAGES=de_DE", "LANG=en_US"}
+            << QList<QByteArray>{"fr_CA", "fr", "C"};
+        QTest::newRow("LC_MESSAGES over LANG")
+            << QStringList{"LANGUAGE=", "LC_MESSAGES=de_DE", "LANG=en_US"}
+            << QList<QByteArray>{"de_DE", "de", "C"};
+        QTest::newRow("nothing set") << QStringList{} << QList<QByteArray>{"C"};
+    }
+    void languageNames() {
+        QFETCH(QStringList, environment);
+        QFETCH(QList<QByteArray>, names);
+        QProcessEnvironment env;
+        for (const QString& pair : environment)
+            env.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+        QCOMPARE(DesktopContext::languageNames(env), names);
+    }
+
+    void localizedNames_data() {
+        QTest::addColumn<QList<QByteArray>>("languages");
+        QTest::addColumn<Optional>("name");
+        QTest::newRow("country first") << QList<QByteArray>{"de_DE", "de", "C"} << Optional("Deutschland");
+        QTest::newRow("language") << QList<QByteArray>{"de_AT", "de", "C"} << Optional("Deutsch");
+        QTest::newRow("later language") << QList<QByteArray>{"it", "fr", "C"} << Optional("Français");
+        QTest::newRow("untranslated") << QList<QByteArray>{"ja", "C"} << Optional("Plain");
+    }
+    void localizedNames() {
+        QFETCH(QList<QByteArray>, languages);
+        QFETCH(Optional, name);
+        const DesktopEntryFile file = parsed("[Desktop Entry]\nName=Plain\nName[de]=Deutsch\n"
+                                             "Name[de_DE]=Deutschland\nName[fr]=Fran\xc3\xa7"
+                                             "ais\nName[it]=\xff\n");
+        QCOMPARE(file.localeString(group, "Name", languages), name);
+    }
+
+    void execPrograms_data() {
+        QTest::addColumn<QByteArray>("exec");
+        QTest::addColumn<std::optional<QByteArray>>("program");
+        using P = std::optional<QByteArray>;
+        QTest::newRow("first word") << QByteArray("gedit %U") << P("gedit");
+        QTest::newRow("leading blanks") << QByteArray("  \tgedit") << P("gedit");
+        QTest::newRow("double quotes") << QByteArray("\"/opt/My App/run\" --x") << P("/opt/My App/run");
+        QTest::newRow("single quotes") << QByteArray("'my tool' %f") << P("my tool");
+        QTest::newRow("escaped blank") << QByteArray("my\\ tool %f") << P("my tool");
+        QTest::newRow("escaped quote in quotes") << QByteArray("\"a\\\"b\" x") << P("a\"b");
+        QTest::newRow("joined quoting") << QByteArray("ab'c d'\"e\"") << P("abc de");
+        QTest::newRow("hash inside a word") << QByteArray("a#b c") << P("a#b");
+        QTest::newRow("comment") << QByteArray("#tool") << P();
+        QTest::newRow("blank") << QByteArray("   ") << P();
+        QTest::newRow("open double quote") << QByteArray("\"tool --x") << P();
+        QTest::newRow("open single quote") << QByteArray("tool 'x") << P();
+        QTest::newRow("final backslash") << QByteArray("tool \\") << P();
+    }
+    void execPrograms() {
+        QFETCH(QByteArray, exec);
+        QFETCH(std::optional<QByteArray>, program);
+        QCOMPARE(ShellWords::program(exec), program);
+    }
+
+    void programLookup() {
+        QTemporaryDir first;
+        QTemporaryDir second;
+        writeExecutable(second.filePath("tool"));
+        QFile plain(first.filePath("plain"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        QVERIFY(QDir(first.path()).mkdir("folder"));
+
+        ProgramLookup programs(QFile::encodeName(first.path() + u':' + second.path()));
+        QVERIFY(programs.exists("tool"));
+        QVERIFY(programs.exists(QFile::encodeName(second.filePath("tool"))));
+        QVERIFY(!programs.exists("plain"));
+        QVERIFY(!programs.exists("folder"));
+        QVERIFY(!programs.exists("missing"));
+        QVERIFY(!programs.exists(""));
+
+        // Each folder is listed once per lookup: a program added later is seen
+        // by the next scan's lookup, not this one.
+        writeExecutable(second.filePath("later"));
+        QVERIFY(!programs.exists("later"));
+        QVERIFY(ProgramLookup(QFile::encodeName(second.path())).exists("later"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopEntryReader)
+#include "tst_desktopentryreader.moc"

@@ -1,0 +1,252 @@
+// The view model's catalogue: the cache at start-up, the hourly refresh, and
+// the rescan one second after each folder change, with a fake catalogue source
+// and watcher in virtual time.
+
+#include "ViewModelFixture.h"
+#include "catalog/CatalogSource.h"
+#include "model/JsonText.h"
+#include "model/RecordJson.h"
+#include "model/SettingsKeys.h"
+#include "platform/FolderWatcher.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+AppInfo app(const QString& name, const QString& id) {
+    const QString path = QStringLiteral("/usr/share/applications/%1.desktop").arg(id);
+    return {QUuid::createUuid(), name, id, AppIcon::forFile(path), QUrl::fromLocalFile(path),
+            std::nullopt};
+}
+
+QStringList namesOf(const QList<AppInfo>& apps) {
+    QStringList names;
+    for (const AppInfo& info : apps)
+        names.append(info.name);
+    return names;
+}
+
+class FakeCatalog final : public CatalogSource {
+public:
+    QList<AppInfo> scanInstalledApps() override {
+        ++scans;
+        return apps;
+    }
+    QStringList watchedFolders() const override { return {QStringLiteral("/apps/one"), QStringLiteral("/apps/two")}; }
+
+    QList<AppInfo> apps{app("zoom", "zoom"), app("Adobe", "adobe"), app("calendar", "calendar")};
+    int scans = 0;
+};
+
+class FakeWatcherFactory final : public FolderWatcherFactory {
+public:
+    class Watcher final : public FolderWatcher {
+    public:
+        explicit Watcher(int& alive) : m_alive(alive) { ++m_alive; }
+        ~Watcher() override { --m_alive; }
+
+    private:
+        int& m_alive;
+    };
+
+    std::unique_ptr<FolderWatcher> watch(const QStringList& folders,
+                                         std::function<void()> onChange) override {
+        watched = folders;
+        change = std::move(onChange);
+        return std::make_unique<Watcher>(alive);
+    }
+
+    QStringList watched;
+    std::function<void()> change;
+    int alive = 0;
+};
+
+struct CatalogFixture : ViewModelFixture {
+    FakeCatalog catalog;
+    FakeWatcherFactory watchers;
+
+    TrovendaleViewModel& start(bool refresh = true) {
+        ViewModelServices s = services();
+        s.catalog = &catalog;
+        s.watcherFactory = &watchers;
+        s.refreshCatalogAtStartUp = refresh;
+        viewModel = std::make_unique<TrovendaleViewModel>(s);
+        return *viewModel;
+    }
+    double nowSeconds() const { return clock.now().toMSecsSinceEpoch() / 1000.0; }
+    void stampCache(double ageSeconds) {
+        settings.setValue(SettingsKeys::appsLastUpdateTime, nowSeconds() - ageSeconds);
+    }
+    void cache(const QList<AppInfo>& apps) {
+        settings.setValue(SettingsKeys::cachedInstalledApps, JsonText::write(RecordJson::encode(apps)));
+    }
+};
+
+} // namespace
+
+class TestCatalogViewModel : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startUpRefreshByAge_data() {
+        QTest::addColumn<std::optional<double>>("age");
+        QTest::addColumn<bool>("scans");
+        QTest::newRow("10 minutes old") << std::optional<double>(600) << false;
+        QTest::newRow("just under an hour") << std::optional<double>(3599.999) << false;
+        QTest::newRow("exactly an hour") << std::optional<double>(3600) << true;
+        QTest::newRow("older") << std::optional<double>(86400) << true;
+        QTest::newRow("never stamped") << std::optional<double>() << true;
+        QTest::newRow("stamped in the future") << std::optional<double>(-3600) << false;
+    }
+    void startUpRefreshByAge() {
+        QFETCH(std::optional<double>, age);
+        QFETCH(bool, scans);
+        CatalogFixture f;
+        f.clock.setNow(f.clock.now().addMSecs(123)); // not on a whole second
+        const QList<AppInfo> cached{app("Cached", "cached")};
+        f.cache(cached);
+        if (age)
+            f.stampCache(*age);
+
+        TrovendaleViewModel& vm = f.start();
+        QCOMPARE(vm.installedApps(), cached); // shown at once, before any scan
+        QSignalSpy loading(&vm, &TrovendaleViewModel::isLoadingChanged);
+        QList<bool> loadingValues;
+        connect(&vm, &TrovendaleViewModel::isLoadingChanged, &vm,
+                [&] { loadingValues.append(vm.isLoading()); });
+        f.clock.runUntilIdle();
+
+        QCOMPARE(f.catalog.scans, scans ? 1 : 0);
+        if (!scans) {
+            QCOMPARE(vm.installedApps(), cached);
+            QCOMPARE(loading.count(), 0);
+            return;
+        }
+        QCOMPARE(loadingValues, (QList<bool>{true, false}));
+        QVERIFY(!vm.isLoading());
+        QCOMPARE(namesOf(vm.installedApps()), (QStringList{"Adobe", "calendar", "zoom"}));
+        QCOMPARE(f.settings.data(SettingsKeys::cachedInstalledApps),
+                 JsonText::write(RecordJson::encode(vm.installedApps())));
+        QCOMPARE(f.settings.doubleValue(SettingsKeys::appsLastUpdateTime), f.nowSeconds());
+    }
+
+    void cacheReadBackAtTheNextStart() {
+        CatalogFixture f;
+        f.start();
+        f.clock.runUntilIdle();
+        const QList<AppInfo> scanned = f.viewModel->installedApps();
+        f.viewModel.reset();
+        f.clock.advance(10min);
+
+        TrovendaleViewModel& vm = f.start();
+        f.clock.runUntilIdle();
+        QCOMPARE(f.catalog.scans, 1);
+        QCOMPARE(vm.installedApps(), scanned); // the icon comes back from the location
+    }
+
+    void undecodableCacheIgnored_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("not JSON") << QVariant(QByteArray("[{\"id\":"));
+        QTest::newRow("wrong shape") << QVariant(QByteArray("{\"apps\":[]}"));
+        QTest::newRow("record without a name")
+            << QVariant(QByteArray("[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"bundleIdentifier\":\"a\"}]"));
+        QTest::newRow("not data") << QVariant(42);
+    }
+    void undecodableCacheIgnored() {
+        QFETCH(QVariant, stored);
+        CatalogFixture f;
+        f.settings.setValue(SettingsKeys::cachedInstalledApps, stored);
+        f.stampCache(60);
+        TrovendaleViewModel& vm = f.start();
+        f.clock.runUntilIdle();
+        QVERIFY(vm.installedApps().isEmpty());
+        QVERIFY(!vm.error());
+        QCOMPARE(f.catalog.scans, 0);
+    }
+
+    void emptyScanIsCachedAndStamped() {
+        CatalogFixture f;
+        f.catalog.apps.clear();
+        f.cache({app("Gone", "gone")});
+        TrovendaleViewModel& vm = f.start();
+        f.clock.runUntilIdle();
+        QVERIFY(vm.installedApps().isEmpty());
+        QCOMPARE(f.settings.data(SettingsKeys::cachedInstalledApps), QByteArray("[]"));
+        QCOMPARE(f.settings.doubleValue(SettingsKeys::appsLastUpdateTime), f.nowSeconds());
+    }
+
+    void noRefreshWhenNotAsked() {
+        CatalogFixture f;
+        f.start(false);
+        f.clock.runUntilIdle();
+        QCOMPARE(f.catalog.scans, 0);
+    }
+
+    void rescanOneSecondAfterEachFolderChange() {
+        CatalogFixture f;
+        f.stampCache(60); // fresh: only the folder change makes it scan
+        TrovendaleViewModel& vm = f.start();
+        f.clock.runUntilIdle();
+        QCOMPARE(f.watchers.watched, f.catalog.watchedFolders());
+        QCOMPARE(f.catalog.scans, 0);
+
+        f.catalog.apps.append(app("Banana", "banana"));
+        f.watchers.change();
+        QCOMPARE(f.catalog.scans, 0); // the handler only starts the task, on the next turn
+        QCoreApplication::processEvents();
+        f.clock.advance(999ms);
+        QCOMPARE(f.catalog.scans, 0);
+        QVERIFY(f.settings.contains(SettingsKeys::appsLastUpdateTime));
+        f.clock.advance(1ms);
+        QCOMPARE(f.catalog.scans, 1);
+        QCOMPARE(namesOf(vm.installedApps()), (QStringList{"Adobe", "Banana", "calendar", "zoom"}));
+        QCOMPARE(f.settings.doubleValue(SettingsKeys::appsLastUpdateTime), f.nowSeconds());
+
+        // No coalescing: three quick changes, three rescans, each a second after its change.
+        for (int i = 0; i < 3; ++i) {
+            f.watchers.change();
+            QCoreApplication::processEvents();
+            f.clock.advance(100ms);
+        }
+        QCOMPARE(f.catalog.scans, 1);
+        f.clock.advance(700ms);
+        QCOMPARE(f.catalog.scans, 2);
+        f.clock.runUntilIdle();
+        QCOMPARE(f.catalog.scans, 4);
+        QCOMPARE(f.clock.requestedSleeps(), QList<std::chrono::nanoseconds>(4, 1s));
+    }
+
+    void watcherLivesAsLongAsTheViewModel() {
+        CatalogFixture f;
+        f.stampCache(60);
+        f.start();
+        QCOMPARE(f.watchers.alive, 1);
+        QVERIFY(f.viewModel->fileWatcher());
+        f.watchers.change();
+        QCoreApplication::processEvents(); // the rescan task is waiting its second
+        f.viewModel.reset();
+        QCOMPARE(f.watchers.alive, 0);
+        f.watchers.change(); // a late event reaches no view model
+        f.clock.runUntilIdle();
+        QCOMPARE(f.catalog.scans, 0);
+    }
+
+    void sortingIsLocalizedAndCaseInsensitive() {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        CatalogFixture f;
+        f.catalog.apps = {app("Zeitplan", "z"), app("Äpfel", "ae"), app("apfel", "a"),
+                          app("Birne", "b"), app("Öl", "oe")};
+        TrovendaleViewModel& vm = f.start();
+        f.clock.runUntilIdle();
+        QLocale::setDefault(before);
+        QCOMPARE(namesOf(vm.installedApps()),
+                 (QStringList{"apfel", "Äpfel", "Birne", "Öl", "Zeitplan"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCatalogViewModel)
+#include "tst_catalogviewmodel.moc"
