@@ -5,6 +5,8 @@
 #include <memory>
 
 class AppStorage;
+class DesktopEntryCatalog;
+class InotifyFolderWatcherFactory;
 class IniSettingsStore;
 class NotificationCenter;
 class SystemClock;
@@ -29,4 +31,6 @@ private:
     std::unique_ptr<AppStorage> m_storage;
     std::unique_ptr<SystemClock> m_clock;
     std::unique_ptr<NotificationCenter> m_notifications;
+    std::unique_ptr<DesktopEntryCatalog> m_catalog;
+    std::unique_ptr<InotifyFolderWatcherFactory> m_watchers;
 };

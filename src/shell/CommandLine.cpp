@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "AppComposition.h"
+#include "AppsCommand.h"
 #include "CommandContext.h"
 #include "ConfigCommands.h"
 #include "SetCommands.h"
@@ -45,6 +46,7 @@ const Subcommand subcommands[] = {
     {"test", "test NAME APP_ID", &ConfigCommands::test, storeOnly},
     {"order", "order NAME alphabetical|manual|mostRecent", &runNow<SetCommands::order>,
      storeOnly},
+    {"apps", "apps [--json] [--rescan]", &runNow<AppsCommand::apps>, storeOnly},
 };
 
 const Subcommand* findSubcommand(const QString& name) {

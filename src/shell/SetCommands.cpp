@@ -1,5 +1,6 @@
 #include "SetCommands.h"
 
+#include "AppsCommand.h"
 #include "model/AppStorage.h"
 #include "model/SettingsKeys.h"
 #include "platform/SettingsStore.h"
@@ -43,13 +44,34 @@ CommandStatus list(CommandContext& context, const QStringList& args) {
     return CommandStatus::done;
 }
 
+namespace {
+
+// After a set was made or extended: names the identifiers that no installed
+// application has (a typo, or an application not installed here).
+void warnAboutUnknownApps(CommandContext& context, const QStringList& bundleIds) {
+    if (bundleIds.isEmpty())
+        return;
+    QSet<QString> known;
+    for (const AppInfo& app : AppsCommand::installedApps(context))
+        known.insert(app.bundleIdentifier);
+    for (const QString& bundleId : bundleIds) {
+        if (!known.contains(bundleId))
+            context.err << "vantorelle: warning: no installed application has the identifier \""
+                        << bundleId << "\"\n";
+    }
+}
+
+} // namespace
+
 CommandStatus create(CommandContext& context, const QStringList& args) {
     if (args.isEmpty())
         return CommandStatus::usageError;
     TrovendaleViewModel& viewModel = context.viewModel;
     viewModel.setSelectedApps(args.mid(1));
-    if (viewModel.createAppSet(args.first(), nullptr))
+    if (viewModel.createAppSet(args.first(), nullptr)) {
         viewModel.setIsFirstLaunch(false);
+        warnAboutUnknownApps(context, args.mid(1));
+    }
     return CommandStatus::done;
 }
 
@@ -82,8 +104,9 @@ CommandStatus remove(CommandContext& context, const QStringList& args) {
 CommandStatus addApps(CommandContext& context, const QStringList& args) {
     if (args.size() < 2)
         return CommandStatus::usageError;
-    if (const AppSet* set = context.findSet(args[0]))
-        context.viewModel.addApplications(set->id, args.mid(1));
+    const AppSet* set = context.findSet(args[0]);
+    if (set && context.viewModel.addApplications(set->id, args.mid(1)))
+        warnAboutUnknownApps(context, args.mid(1));
     return CommandStatus::done;
 }
 

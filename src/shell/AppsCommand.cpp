@@ -1,0 +1,70 @@
+#include "AppsCommand.h"
+
+#include "SetCommands.h"
+#include "model/DecodingError.h"
+#include "model/JsonReader.h"
+#include "model/JsonText.h"
+#include "model/RecordJson.h"
+#include "model/SettingsKeys.h"
+#include "platform/SettingsStore.h"
+#include "state/TrovendaleViewModel.h"
+
+#include <QCoroTask>
+
+namespace AppsCommand {
+
+namespace {
+
+// The cached catalogue, when it decodes.
+std::optional<QList<AppInfo>> cachedApps(const SettingsStore& settings) {
+    const auto bytes = settings.data(SettingsKeys::cachedInstalledApps);
+    if (!bytes)
+        return std::nullopt;
+    try {
+        return RecordJson::decodeAppInfos(JsonReader(JsonText::read(*bytes)));
+    } catch (const DecodingError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+const QList<AppInfo>& installedApps(CommandContext& context, bool rescan) {
+    TrovendaleViewModel& viewModel = context.viewModel;
+    SettingsStore& settings = viewModel.services().settings;
+    // A cache that cannot be read is no cache, however fresh its time stamp.
+    if (rescan || !cachedApps(settings))
+        settings.remove(SettingsKeys::appsLastUpdateTime);
+    QCoro::waitFor(viewModel.loadInstalledApps());
+    return viewModel.installedApps();
+}
+
+CommandStatus apps(CommandContext& context, const QStringList& args) {
+    bool json = false;
+    bool rescan = false;
+    for (const QString& arg : args) {
+        if (arg == QLatin1String("--json"))
+            json = true;
+        else if (arg == QLatin1String("--rescan"))
+            rescan = true;
+        else
+            return CommandStatus::usageError;
+    }
+    const QList<AppInfo>& apps = installedApps(context, rescan);
+    if (json) {
+        // The cache's own bytes when they hold this catalogue (a failed cache
+        // write leaves older ones behind), else the same form written afresh.
+        const SettingsStore& settings = context.viewModel.services().settings;
+        const auto cached = cachedApps(settings);
+        const QByteArray text = cached && *cached == apps
+                                    ? *settings.data(SettingsKeys::cachedInstalledApps)
+                                    : JsonText::write(RecordJson::encode(apps));
+        context.out << QString::fromUtf8(text) << '\n';
+        return CommandStatus::done;
+    }
+    for (const AppInfo& app : apps)
+        context.out << SetCommands::escapedField(app.name) << '\t' << app.bundleIdentifier << '\n';
+    return CommandStatus::done;
+}
+
+} // namespace AppsCommand

@@ -1,0 +1,135 @@
+// `vantorelle apps` and the unknown-identifier warnings of `create` and `add`,
+// run as the real program over application folders of its own.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class TestAppsCommand : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+
+    QString userFolder() const { return m_home->filePath("data/applications"); }
+    QString systemFolder() const { return m_home->filePath("system/applications"); }
+    QString cacheFile() const { return m_home->filePath("cache/vantorelle/catalog.conf"); }
+
+    void writeEntry(const QString& folder, const QString& id, const QByteArray& name) {
+        QFile file(folder + u'/' + id + QStringLiteral(".desktop"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\nExec=/bin/sh\nName=" + name + "\n");
+    }
+
+    Result run(const QStringList& args) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", m_home->path());
+        env.insert("XDG_CONFIG_HOME", m_home->filePath("config"));
+        env.insert("XDG_CACHE_HOME", m_home->filePath("cache"));
+        env.insert("XDG_DATA_HOME", m_home->filePath("data"));
+        env.insert("XDG_DATA_DIRS", m_home->filePath("system"));
+        env.insert("LANGUAGE", "fr");
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(VANTORELLE_BINARY), args);
+        if (!process.waitForFinished(60000))
+            return {};
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QByteArray cachedBytes() const {
+        return QSettings(cacheFile(), QSettings::IniFormat).value("cached_installed_apps").toByteArray();
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_home = std::make_unique<QTemporaryDir>();
+        QDir().mkpath(userFolder());
+        QDir().mkpath(systemFolder());
+        writeEntry(systemFolder(), "org.example.Zoom", "zoom");
+        writeEntry(systemFolder(), "org.example.Adobe", "Adobe");
+        writeEntry(userFolder(), "org.example.Calendar", "calendar\\tweekly");
+        writeEntry(systemFolder(), "org.example.Calendar", "System calendar");
+        QFile translated(systemFolder() + "/org.example.Files.desktop");
+        QVERIFY(translated.open(QIODevice::WriteOnly));
+        translated.write("[Desktop Entry]\nType=Application\nExec=/bin/sh\nName=Files\nName[fr]=Fichiers\n");
+    }
+
+    void listsTheCatalogueAndCachesIt() {
+        const Result result = run({"apps"});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QStringLiteral("Adobe\torg.example.Adobe\n"
+                                            "calendar\\tweekly\torg.example.Calendar\n"
+                                            "Fichiers\torg.example.Files\n"
+                                            "zoom\torg.example.Zoom\n"));
+        QVERIFY(!cachedBytes().isEmpty());
+        QVERIFY(QSettings(cacheFile(), QSettings::IniFormat).contains("apps_last_update_time"));
+
+        const Result json = run({"apps", "--json"});
+        QCOMPARE(json.exitCode, 0);
+        QCOMPARE(json.out.toUtf8(), cachedBytes() + '\n');
+        QVERIFY(json.out.contains(QStringLiteral("\"url\":\"file:\\/\\/")));
+    }
+
+    void freshCacheServesUntilARescan() {
+        QCOMPARE(run({"apps"}).exitCode, 0);
+        const QByteArray cached = cachedBytes();
+        writeEntry(systemFolder(), "org.example.New", "New");
+
+        QCOMPARE(run({"apps", "--json"}).out.toUtf8(), cached + '\n'); // the same records, ids and all
+        QVERIFY(!run({"apps"}).out.contains("org.example.New"));
+        const Result rescanned = run({"apps", "--rescan"});
+        QCOMPARE(rescanned.exitCode, 0);
+        QVERIFY(rescanned.out.contains(QStringLiteral("New\torg.example.New\n")));
+        QVERIFY(cachedBytes().contains("org.example.New"));
+    }
+
+    void unreadableCacheIsScannedAgain() {
+        QCOMPARE(run({"apps"}).exitCode, 0);
+        {
+            QSettings cache(cacheFile(), QSettings::IniFormat);
+            cache.setValue("cached_installed_apps", QByteArray("[{\"id\":"));
+        }
+        const Result result = run({"apps"});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out.count(u'\n'), 4);
+        QVERIFY(cachedBytes().startsWith("[{"));
+        QVERIFY(cachedBytes().endsWith("}]"));
+    }
+
+    void badArguments() {
+        const Result result = run({"apps", "--all"});
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY(result.err.contains(QStringLiteral("Usage: vantorelle apps [--json] [--rescan]")));
+    }
+
+    void createAndAddWarnAboutUnknownIdentifiers() {
+        const Result created = run({"create", "Work", "org.example.Zoom", "org.example.Gone"});
+        QCOMPARE(created.exitCode, 0);
+        QCOMPARE(created.err, QStringLiteral("vantorelle: warning: no installed application has the "
+                                             "identifier \"org.example.Gone\"\n"));
+        const Result added = run({"add", "Work", "org.example.Adobe", "Other", "org.example.Files"});
+        QCOMPARE(added.exitCode, 0);
+        QCOMPARE(added.err, QStringLiteral("vantorelle: warning: no installed application has the "
+                                           "identifier \"Other\"\n"));
+        // Done all the same.
+        QCOMPARE(run({"list"}).out, QStringLiteral("Work\t5\tnever\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppsCommand)
+#include "tst_appscommand.moc"
