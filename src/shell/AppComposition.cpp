@@ -4,9 +4,15 @@
 #include "model/AppStorage.h"
 #include "model/SettingsKeys.h"
 #include "platform/NotificationCenter.h"
+#include "platform/LineSink.h"
 #include "platform/SystemClock.h"
+#include "platform/linux/GioWorkspace.h"
 #include "platform/linux/IniSettingsStore.h"
 #include "platform/linux/InotifyFolderWatcher.h"
+#include "platform/linux/LaunchedProcesses.h"
+#include "platform/linux/LocalFolderAccess.h"
+#include "platform/linux/ProcRunningApplications.h"
+#include "workspace/WorkspaceHelper.h"
 
 AppComposition::AppComposition()
     : m_settings(IniSettingsStore::forCurrentUser()),
@@ -14,7 +20,15 @@ AppComposition::AppComposition()
       m_clock(std::make_unique<SystemClock>()),
       m_notifications(std::make_unique<NotificationCenter>()),
       m_catalog(DesktopEntryCatalog::forEnvironment()),
-      m_watchers(std::make_unique<InotifyFolderWatcherFactory>()) {
+      m_watchers(std::make_unique<InotifyFolderWatcherFactory>()),
+      m_launched(std::make_unique<LaunchedProcesses>()),
+      m_gioWorkspace(std::make_unique<GioWorkspace>(*m_launched)),
+      m_running(std::make_unique<ProcRunningApplications>(*m_launched)),
+      m_folderAccess(std::make_unique<LocalFolderAccess>()),
+      m_diagnosticLines(std::make_unique<StandardOutputLines>()),
+      // No folder panel without a window: a refused file stays refused.
+      m_workspace(std::make_unique<WorkspaceHelper>(WorkspaceHelperServices{
+          *m_gioWorkspace, *m_running, *m_folderAccess, *m_clock, *m_diagnosticLines, nullptr})) {
     m_settings->registerDefaults({{SettingsKeys::showInMenuBar, true},
                                   {SettingsKeys::minimizeAfterLaunch, false}});
 }
@@ -24,6 +38,7 @@ AppComposition::~AppComposition() = default;
 ViewModelServices AppComposition::services(const Options& options) {
     ViewModelServices services{*m_storage, *m_settings, *m_clock, *m_notifications};
     services.catalog = m_catalog.get();
+    services.workspace = m_workspace.get();
     services.refreshCatalogAtStartUp = options.refreshCatalogAtStartUp;
     if (options.watchFolders)
         services.watcherFactory = m_watchers.get();

@@ -5,6 +5,12 @@
 #include <memory>
 
 class AppStorage;
+class GioWorkspace;
+class LaunchedProcesses;
+class LocalFolderAccess;
+class ProcRunningApplications;
+class StandardOutputLines;
+class WorkspaceHelper;
 class DesktopEntryCatalog;
 class InotifyFolderWatcherFactory;
 class IniSettingsStore;
@@ -25,6 +31,7 @@ public:
 
     ViewModelServices services(const Options& options);
     IniSettingsStore& settings() { return *m_settings; }
+    WorkspaceHelper& workspace() { return *m_workspace; }
 
 private:
     std::unique_ptr<IniSettingsStore> m_settings;
@@ -33,4 +40,11 @@ private:
     std::unique_ptr<NotificationCenter> m_notifications;
     std::unique_ptr<DesktopEntryCatalog> m_catalog;
     std::unique_ptr<InotifyFolderWatcherFactory> m_watchers;
+    // The workspace: launching, running applications, file access.
+    std::unique_ptr<LaunchedProcesses> m_launched;
+    std::unique_ptr<GioWorkspace> m_gioWorkspace;
+    std::unique_ptr<ProcRunningApplications> m_running;
+    std::unique_ptr<LocalFolderAccess> m_folderAccess;
+    std::unique_ptr<StandardOutputLines> m_diagnosticLines;
+    std::unique_ptr<WorkspaceHelper> m_workspace;
 };

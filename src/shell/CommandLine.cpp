@@ -3,6 +3,7 @@
 #include "AppComposition.h"
 #include "AppsCommand.h"
 #include "CommandContext.h"
+#include "LaunchCommand.h"
 #include "ConfigCommands.h"
 #include "SetCommands.h"
 #include "state/TrovendaleViewModel.h"
@@ -47,6 +48,7 @@ const Subcommand subcommands[] = {
     {"order", "order NAME alphabetical|manual|mostRecent", &runNow<SetCommands::order>,
      storeOnly},
     {"apps", "apps [--json] [--rescan]", &runNow<AppsCommand::apps>, storeOnly},
+    {"launch", "launch NAME", &LaunchCommand::launch, storeOnly},
 };
 
 const Subcommand* findSubcommand(const QString& name) {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "GObjectPtr.h"
+
+#include <QString>
+#include <gio/gdesktopappinfo.h>
+
+// Finding and loading desktop entries with GIO.
+namespace DesktopEntries {
+
+// The path of the entry that wins the lookup of `desktopFileId` over the
+// application folders (top level, XDG precedence), whether or not it opens
+// as an application; empty when no folder has one.
+QString winningPath(const QString& desktopFileId);
+
+// The entry at `path`, when GIO loads it as an application that would be
+// shown and it is not hidden; null otherwise.
+GObjectPtr<GDesktopAppInfo> loadApplication(const QString& path);
+
+// The desktop file ID of a top-level entry path; empty when the name is not an entry's.
+QString idOfPath(const QString& path);
+
+} // namespace DesktopEntries

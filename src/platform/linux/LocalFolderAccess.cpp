@@ -1,0 +1,23 @@
+#include "LocalFolderAccess.h"
+
+#include "SandboxDetection.h"
+
+#include <QFile>
+#include <unistd.h>
+
+bool LocalFolderAccess::isSandboxed() const {
+    return SandboxDetection::isSandboxed();
+}
+
+bool LocalFolderAccess::canRead(const QString& path) const {
+    const QByteArray name = QFile::encodeName(path);
+    return ::access(name.constData(), R_OK) == 0;
+}
+
+bool LocalFolderAccess::startAccessing(const QUrl& folder) {
+    return folder.isLocalFile() && canRead(folder.toLocalFile());
+}
+
+void LocalFolderAccess::stopAccessing(const QUrl&) {
+    // Readability is the user's; there is nothing to give back.
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Reading processes from /proc.
+namespace ProcFs {
+
+struct Stat {
+    char state = '?';
+    qint64 parent = 0;
+    qint64 session = 0;
+    qint64 terminal = 0;    // tty_nr: 0 when none is attached
+    quint64 startTicks = 0; // clock ticks after boot
+};
+
+QList<qint64> processIds();
+std::optional<Stat> stat(qint64 pid);
+// A live process: present and not a zombie.
+bool isLive(qint64 pid);
+// The value of one variable of the process's environment, if set.
+std::optional<QByteArray> environmentValue(qint64 pid, const QByteArray& name);
+QStringList commandLine(qint64 pid);
+// The program the process runs (the target of /proc/<pid>/exe).
+QString executable(qint64 pid);
+// How long the process has been running.
+double secondsRunning(const Stat& stat);
+
+} // namespace ProcFs

@@ -1,0 +1,6 @@
+#pragma once
+
+// Whether this process runs inside a Flatpak or Snap sandbox.
+namespace SandboxDetection {
+bool isSandboxed();
+}

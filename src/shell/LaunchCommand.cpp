@@ -1,0 +1,57 @@
+#include "LaunchCommand.h"
+
+#include "platform/DesktopNotifier.h"
+#include "platform/linux/FreedesktopNotifier.h"
+#include "state/TrovendaleViewModel.h"
+
+#include <unistd.h>
+
+namespace LaunchCommand {
+
+QCoro::Task<CommandStatus> launch(CommandContext& context, QStringList args) {
+    FreedesktopNotifier notifier;
+    DesktopNotifier* shown = ::isatty(STDERR_FILENO) ? nullptr : &notifier;
+    const CommandStatus status = co_await launchNotifying(context, args, shown);
+    co_return status;
+}
+
+QCoro::Task<CommandStatus> launchNotifying(CommandContext& context, QStringList args,
+                                           DesktopNotifier* notifier) {
+    if (args.size() != 1)
+        co_return CommandStatus::usageError;
+    TrovendaleViewModel& viewModel = context.viewModel;
+
+    QStringList errors;
+    if (viewModel.error()) // published during start-up
+        errors.append(viewModel.error()->errorDescription());
+    const auto errorWatch =
+        QObject::connect(&viewModel, &TrovendaleViewModel::errorChanged, &viewModel, [&] {
+            if (viewModel.error())
+                errors.append(viewModel.error()->errorDescription());
+        });
+    QTextStream& out = context.out;
+    const auto progress = QObject::connect(
+        &viewModel, &TrovendaleViewModel::launchingAppNameChanged, &viewModel, [&] {
+            if (viewModel.launchingAppName())
+                out << "Launching " << *viewModel.launchingAppName() << Qt::endl;
+        });
+
+    if (const AppSet* found = context.findSet(args.first())) {
+        const AppSet set = *found;
+        co_await viewModel.launchAppSet(set);
+    }
+    QObject::disconnect(progress);
+    QObject::disconnect(errorWatch);
+
+    if (notifier) {
+        for (const QString& error : errors) {
+            const QString summary = QStringLiteral("Vantorelle");
+            const bool shown = co_await notifier->notify(summary, error);
+            if (!shown)
+                break; // no notification server answers
+        }
+    }
+    co_return CommandStatus::done;
+}
+
+} // namespace LaunchCommand
