@@ -1,0 +1,139 @@
+#include "LaunchFixtureTree.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// `vantorelle launch` end to end: the program itself, a fixture home, real
+// test applications.
+class TestLaunchCommand : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TestLaunchCommand(const QString& root) : m_tree(root) {}
+
+private:
+    struct Result {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+
+    LaunchFixtureTree m_tree;
+
+    Result vantorelle(const QStringList& args) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_tree.root() + QStringLiteral("/cache"));
+        // No session bus: notifications are tried and quietly not shown.
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=") + m_tree.root() + QStringLiteral("/no-bus"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(VANTORELLE_BINARY), args);
+        Result result;
+        if (!process.waitForFinished(30000))
+            return result;
+        result.exitCode = process.exitCode();
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    QList<QStringList> recordedArguments() {
+        QList<QStringList> all;
+        for (qint64 pid : m_tree.recordedProcesses())
+            all.append(m_tree.argumentsOf(pid));
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_tree.installProgram(QStringLiteral("recorder"));
+        const QString suffix = QString::number(QCoreApplication::applicationPid());
+        m_tree.writeEntry(
+            QStringLiteral("cmd%1.viewer").arg(suffix),
+            "[Desktop Entry]\nType=Application\nName=Viewer\nExec=@BIN@/recorder viewer %F\n");
+        m_tree.writeEntry(
+            QStringLiteral("cmd%1.links").arg(suffix),
+            "[Desktop Entry]\nType=Application\nName=Links\nExec=@BIN@/recorder links %U\n");
+        m_tree.writeEntry(
+            QStringLiteral("cmd%1.plain").arg(suffix),
+            "[Desktop Entry]\nType=Application\nName=Plain\nExec=@BIN@/recorder plain\n");
+        QCOMPARE(vantorelle({QStringLiteral("apps"), QStringLiteral("--rescan")}).exitCode, 0);
+    }
+
+    void cleanup() { m_tree.endAll(); }
+
+    void launchesTheSetAndReportsWhatFailed() {
+        const QString suffix = QString::number(QCoreApplication::applicationPid());
+        const QString viewer = QStringLiteral("cmd%1.viewer").arg(suffix);
+        const QString links = QStringLiteral("cmd%1.links").arg(suffix);
+        const QString missing = QStringLiteral("cmd%1.missing").arg(suffix);
+        const QString file = m_tree.work(QStringLiteral("report \"final\"; $(rm -rf x).txt"));
+        QFile(file).open(QIODevice::WriteOnly);
+        QCOMPARE(vantorelle({"create", "Work Apps", viewer, missing, links}).exitCode, 0);
+        QCOMPARE(vantorelle({"order", "Work Apps", "manual"}).exitCode, 0);
+        QCOMPARE(
+            vantorelle({"configure", "Work Apps", viewer, "--files", file, m_tree.work("gone.txt")})
+                .exitCode,
+            0);
+        QCOMPARE(vantorelle({"configure", "Work Apps", links, "--links", "example.org/a b",
+                             "example.org", "https://example.net/x"})
+                     .exitCode,
+                 0);
+
+        const Result result = vantorelle({QStringLiteral("launch"), QStringLiteral("Work Apps")});
+
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(
+            result.out,
+            QStringLiteral("Launching Viewer\nLaunching Links\nInvalid URL: example.org/a b\n"));
+        QCOMPARE(result.err.trimmed(),
+                 QStringLiteral("Could not find application with bundle identifier: ") + missing);
+        // Each started once with its items; they outlive the command.
+        QTRY_COMPARE_WITH_TIMEOUT(m_tree.recordedProcesses().size(), 2, 10000);
+        QCOMPARE(recordedArguments(), (QList<QStringList>{{QStringLiteral("links"),
+                                                           QStringLiteral("https://example.org"),
+                                                           QStringLiteral("https://example.net/x")},
+                                                          {QStringLiteral("viewer"), file}}));
+        for (qint64 pid : m_tree.recordedProcesses())
+            QVERIFY(ProcFs::isLive(pid));
+    }
+
+    void anApplicationThatRunsIsNotStartedAgain() {
+        const QString suffix = QString::number(QCoreApplication::applicationPid());
+        const QString plain = QStringLiteral("cmd%1.plain").arg(suffix);
+        QCOMPARE(vantorelle({"create", "Plain", plain}).exitCode, 0);
+        Result result = vantorelle({QStringLiteral("launch"), QStringLiteral("Plain")});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QStringLiteral("Launching Plain\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_tree.recordedProcesses().size(), 1, 10000);
+
+        // A second run finds it through its environment and leaves it be.
+        result = vantorelle({QStringLiteral("launch"), QStringLiteral("Plain")});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(m_tree.recordedProcesses().size(), 1);
+    }
+
+    void anUnknownSetIsAnError() {
+        const Result result = vantorelle({QStringLiteral("launch"), QStringLiteral("No Such Set")});
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.err.trimmed(), QStringLiteral("App set not found"));
+        QVERIFY(result.out.isEmpty());
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QTemporaryDir root;
+    if (!root.isValid())
+        return 1;
+    const QString path = QFileInfo(root.path()).canonicalFilePath();
+    LaunchFixtureTree::setEnvironment(path);
+    QCoreApplication app(argc, argv);
+    TestLaunchCommand test(path);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_launchcommand.moc"
