@@ -2,7 +2,8 @@
 
 namespace {
 
-QByteArray firstSet(const QProcessEnvironment& environment, std::initializer_list<const char*> names) {
+QByteArray firstSet(const QProcessEnvironment& environment,
+                    std::initializer_list<const char*> names) {
     for (const char* name : names) {
         const QString value = environment.value(QLatin1String(name));
         if (!value.isEmpty())

@@ -16,8 +16,8 @@ struct DesktopContext {
     // PATH; none when unset.
     std::optional<QByteArray> searchPath;
 
-    static DesktopContext fromEnvironment(const QProcessEnvironment& environment =
-                                              QProcessEnvironment::systemEnvironment());
+    static DesktopContext fromEnvironment(
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
     // The languages GLib derives from LANGUAGE, else LC_ALL, LC_MESSAGES or LANG
     // (the first that is set): every entry as lang_COUNTRY.CODESET@MODIFIER and

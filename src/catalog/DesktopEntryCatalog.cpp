@@ -7,7 +7,9 @@
 #include "platform/LogChannel.h"
 
 #include <QFile>
-#include <QHash>
+#include <QRandomGenerator>
+#include <QSet>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -19,20 +21,23 @@ namespace {
 struct Candidate {
     QString id;
     QString path;
+    int folder;      // a descriptor of the folder that holds it
+    QByteArray name; // the file name in that folder
 };
 
-// The entries of one folder's top level, hidden names left out; none (and the
-// error logged) when the folder cannot be listed.
-bool listEntries(const QString& folder, QHash<QString, qsizetype>& seen,
-                 QList<Candidate>& winners) {
+// Adds the entries of one folder's top level, hidden names left out, whose ID
+// no earlier folder has. Returns the folder's descriptor (kept open for reading
+// the entries by name), or -1 with the error logged when it cannot be listed.
+int listEntries(const QString& folder, QSet<QString>& seen, QList<Candidate>& winners) {
     const QByteArray encodedFolder = QFile::encodeName(folder);
     DIR* dir = ::opendir(encodedFolder.constData());
     if (!dir) {
         const int error = errno;
         qCCritical(trovendaleLog, "Failed to read directory %s: %s", encodedFolder.constData(),
                    std::strerror(error));
-        return false;
+        return -1;
     }
+    const int descriptor = ::fcntl(::dirfd(dir), F_DUPFD_CLOEXEC, 0);
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;
@@ -40,15 +45,15 @@ bool listEntries(const QString& folder, QHash<QString, qsizetype>& seen,
         const QString id = ApplicationFolders::desktopFileId(name);
         if (id.isEmpty() || seen.contains(id))
             continue; // a folder earlier in precedence already has this ID
-        seen.insert(id, winners.size());
-        winners.append({id, folder + u'/' + name});
+        seen.insert(id);
+        winners.append({id, folder + u'/' + name, descriptor, QByteArray(entry->d_name)});
     }
     ::closedir(dir);
-    return true;
+    return descriptor;
 }
 
-std::optional<QByteArray> readFile(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+std::optional<QByteArray> readFile(int folder, const QByteArray& name) {
+    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     QByteArray bytes(4096, Qt::Uninitialized);
@@ -72,6 +77,16 @@ std::optional<QByteArray> readFile(const QString& path) {
     return bytes;
 }
 
+// A random (version 4) UUID from the scan's own generator: asking the system
+// for every record's randomness would cost a system call per application.
+QUuid randomUuid(QRandomGenerator64& random) {
+    std::array<quint64, 2> words{random.generate64(), random.generate64()};
+    QByteArray bytes(reinterpret_cast<const char*>(words.data()), sizeof words);
+    bytes[6] = char((bytes[6] & 0x0f) | 0x40); // version 4
+    bytes[8] = char((bytes[8] & 0x3f) | 0x80); // RFC 4122 variant
+    return QUuid::fromRfc4122(bytes);
+}
+
 } // namespace
 
 DesktopEntryCatalog::DesktopEntryCatalog(QStringList foldersInPrecedenceOrder,
@@ -90,26 +105,30 @@ bool DesktopEntryCatalog::isSkippedIdentifier(const QString& id) {
 }
 
 QList<AppInfo> DesktopEntryCatalog::scanInstalledApps() {
-    QHash<QString, qsizetype> seen;
+    QSet<QString> seen;
     QList<Candidate> winners;
-    for (const QString& folder : m_folders)
-        listEntries(folder, seen, winners);
+    QList<int> folders;
+    for (const QString& folder : m_folders) {
+        if (const int descriptor = listEntries(folder, seen, winners); descriptor >= 0)
+            folders.append(descriptor);
+    }
 
     // One lookup per scan: the search path's folders are listed once for all entries.
     ProgramLookup programs(m_context.searchPath);
+    QRandomGenerator64 random(QRandomGenerator::system()->generate64());
     QList<AppInfo> apps;
     apps.reserve(winners.size());
     for (const Candidate& candidate : winners) {
         if (isSkippedIdentifier(candidate.id))
             continue;
-        auto bytes = readFile(candidate.path);
+        auto bytes = readFile(candidate.folder, candidate.name);
         if (!bytes)
             continue;
         const auto entry = DesktopEntryFile::parse(std::move(*bytes));
         if (!entry || !EntryVerdict::opensAsBundle(*entry, programs, m_context.currentDesktops))
             continue;
         AppInfo info;
-        info.id = QUuid::createUuid();
+        info.id = randomUuid(random);
         info.name = entry->localeString(EntryVerdict::desktopGroup, "Name", m_context.languages)
                         .value_or(candidate.id);
         info.bundleIdentifier = candidate.id;
@@ -117,5 +136,7 @@ QList<AppInfo> DesktopEntryCatalog::scanInstalledApps() {
         info.url = QUrl::fromLocalFile(candidate.path);
         apps.append(std::move(info));
     }
+    for (int descriptor : folders)
+        ::close(descriptor);
     return apps;
 }

@@ -14,8 +14,8 @@
 class DesktopEntryCatalog final : public CatalogSource {
 public:
     DesktopEntryCatalog(QStringList foldersInPrecedenceOrder, DesktopContext context);
-    static std::unique_ptr<DesktopEntryCatalog>
-    forEnvironment(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+    static std::unique_ptr<DesktopEntryCatalog> forEnvironment(
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
     QList<AppInfo> scanInstalledApps() override;
     QStringList watchedFolders() const override { return m_folders; }

@@ -1,6 +1,7 @@
 #include "DesktopEntryFile.h"
 
 #include <QChar>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -8,7 +9,9 @@ bool isAsciiSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool isAsciiControl(char c) { return (c >= 0 && c < 0x20) || c == 0x7f; }
+bool isAsciiControl(char c) {
+    return (c >= 0 && c < 0x20) || c == 0x7f;
+}
 
 bool isAsciiAlnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -239,14 +242,41 @@ std::optional<QString> DesktopEntryFile::string(QByteArrayView group, QByteArray
     return raw ? unescapeString(*raw) : std::nullopt;
 }
 
+std::optional<QByteArray> DesktopEntryFile::utf8String(QByteArrayView group,
+                                                       QByteArrayView key) const {
+    const auto raw = rawValue(group, key);
+    QByteArray out;
+    if (!raw || !unescape(*raw, out, nullptr))
+        return std::nullopt;
+    return out;
+}
+
 std::optional<QString> DesktopEntryFile::localeString(QByteArrayView group, QByteArrayView key,
                                                       const QList<QByteArray>& languages) const {
-    QByteArray candidate;
-    for (const auto& language : languages) {
-        candidate.clear();
-        candidate.append(key).append('[').append(language).append(']');
-        if (auto value = string(group, candidate))
-            return value;
+    // One pass: the last "key[<language>]" of each wanted language, then the
+    // first of those in the languages' order whose value is usable.
+    const int index = groupIndex(group);
+    if (index < 0)
+        return std::nullopt;
+    QVarLengthArray<const Pair*, 8> translations(languages.size(), nullptr);
+    for (const Pair& pair : m_pairs) {
+        const QByteArrayView name = pair.key;
+        if (pair.group != index || name.size() < key.size() + 2 || !name.startsWith(key) ||
+            name[key.size()] != '[' || name.back() != ']')
+            continue;
+        const QByteArrayView locale = name.sliced(key.size() + 1, name.size() - key.size() - 2);
+        for (qsizetype i = 0; i < languages.size(); ++i) {
+            if (languages[i] == locale) {
+                translations[i] = &pair;
+                break;
+            }
+        }
+    }
+    for (const Pair* pair : translations) {
+        if (pair) {
+            if (auto value = unescapeString(pair->value))
+                return value;
+        }
     }
     return string(group, key);
 }

@@ -30,6 +30,8 @@ public:
     // "key[<language>]" for the first of `languages` that has a usable value, else "key".
     std::optional<QString> localeString(QByteArrayView group, QByteArrayView key,
                                         const QList<QByteArray>& languages) const;
+    // string() as UTF-8 bytes, for comparing and looking up without conversions.
+    std::optional<QByteArray> utf8String(QByteArrayView group, QByteArrayView key) const;
     // A ';'-separated list ("\;" keeps a ';' in an item); none when absent, not
     // UTF-8, or holding an unknown escape.
     std::optional<QStringList> stringList(QByteArrayView group, QByteArrayView key) const;

@@ -31,13 +31,13 @@ bool opensAsBundle(const DesktopEntryFile& entry, ProgramLookup& programs,
                    const QList<QByteArray>& currentDesktops) {
     if (entry.startGroup() != QByteArrayView(desktopGroup))
         return false;
-    if (entry.string(desktopGroup, "Type") != QStringLiteral("Application"))
+    if (entry.utf8String(desktopGroup, "Type") != QByteArrayView("Application"))
         return false;
-    if (const auto tryExec = entry.string(desktopGroup, "TryExec");
-        tryExec && !tryExec->isEmpty() && !programs.exists(tryExec->toUtf8()))
+    if (const auto tryExec = entry.utf8String(desktopGroup, "TryExec");
+        tryExec && !tryExec->isEmpty() && !programs.exists(*tryExec))
         return false;
-    if (const auto exec = entry.string(desktopGroup, "Exec"); exec && !exec->isEmpty()) {
-        const auto program = ShellWords::program(exec->toUtf8());
+    if (const auto exec = entry.utf8String(desktopGroup, "Exec"); exec && !exec->isEmpty()) {
+        const auto program = ShellWords::program(*exec);
         if (!program || !programs.exists(*program))
             return false;
     }

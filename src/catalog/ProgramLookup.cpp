@@ -45,12 +45,12 @@ bool ProgramLookup::findInFolder(Folder& folder, const QByteArray& program) {
         if (DIR* dir = ::opendir(folder.path.constData())) {
             folder.listable = true;
             while (const dirent* entry = ::readdir(dir))
-                folder.names.insert(QByteArray(entry->d_name));
+                folder.names.emplace(entry->d_name);
             ::closedir(dir);
         }
     }
     // A folder that can be searched but not listed is asked directly.
-    if (folder.listable && !folder.names.contains(program))
+    if (folder.listable && !folder.names.contains(program.toStdString()))
         return false;
     return isExecutableFile(folder.path + '/' + program);
 }

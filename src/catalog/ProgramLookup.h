@@ -2,8 +2,9 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QSet>
 #include <optional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 // Finds programs the way GLib's g_find_program_in_path does: a name with a '/'
@@ -25,7 +26,7 @@ private:
         QByteArray path;
         bool listed = false;
         bool listable = false;
-        QSet<QByteArray> names;
+        std::unordered_set<std::string> names; // short names need no allocation
     };
     bool findInFolder(Folder& folder, const QByteArray& program);
 

@@ -52,7 +52,9 @@ private:
     }
 
     QByteArray cachedBytes() const {
-        return QSettings(cacheFile(), QSettings::IniFormat).value("cached_installed_apps").toByteArray();
+        return QSettings(cacheFile(), QSettings::IniFormat)
+            .value("cached_installed_apps")
+            .toByteArray();
     }
 
 private Q_SLOTS:
@@ -66,7 +68,8 @@ private Q_SLOTS:
         writeEntry(systemFolder(), "org.example.Calendar", "System calendar");
         QFile translated(systemFolder() + "/org.example.Files.desktop");
         QVERIFY(translated.open(QIODevice::WriteOnly));
-        translated.write("[Desktop Entry]\nType=Application\nExec=/bin/sh\nName=Files\nName[fr]=Fichiers\n");
+        translated.write(
+            "[Desktop Entry]\nType=Application\nExec=/bin/sh\nName=Files\nName[fr]=Fichiers\n");
     }
 
     void listsTheCatalogueAndCachesIt() {
@@ -90,7 +93,8 @@ private Q_SLOTS:
         const QByteArray cached = cachedBytes();
         writeEntry(systemFolder(), "org.example.New", "New");
 
-        QCOMPARE(run({"apps", "--json"}).out.toUtf8(), cached + '\n'); // the same records, ids and all
+        QCOMPARE(run({"apps", "--json"}).out.toUtf8(),
+                 cached + '\n'); // the same records, ids and all
         QVERIFY(!run({"apps"}).out.contains("org.example.New"));
         const Result rescanned = run({"apps", "--rescan"});
         QCOMPARE(rescanned.exitCode, 0);
@@ -120,9 +124,11 @@ private Q_SLOTS:
     void createAndAddWarnAboutUnknownIdentifiers() {
         const Result created = run({"create", "Work", "org.example.Zoom", "org.example.Gone"});
         QCOMPARE(created.exitCode, 0);
-        QCOMPARE(created.err, QStringLiteral("vantorelle: warning: no installed application has the "
-                                             "identifier \"org.example.Gone\"\n"));
-        const Result added = run({"add", "Work", "org.example.Adobe", "Other", "org.example.Files"});
+        QCOMPARE(created.err,
+                 QStringLiteral("vantorelle: warning: no installed application has the "
+                                "identifier \"org.example.Gone\"\n"));
+        const Result added =
+            run({"add", "Work", "org.example.Adobe", "Other", "org.example.Files"});
         QCOMPARE(added.exitCode, 0);
         QCOMPARE(added.err, QStringLiteral("vantorelle: warning: no installed application has the "
                                            "identifier \"Other\"\n"));

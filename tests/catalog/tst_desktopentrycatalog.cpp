@@ -50,7 +50,8 @@ public:
 
 private:
     QString folder(const char* owner, const QString& name) const {
-        const QString folder = m_root.filePath(QLatin1String(owner) + QStringLiteral("/applications"));
+        const QString folder =
+            m_root.filePath(QLatin1String(owner) + QStringLiteral("/applications"));
         return name.isEmpty() ? folder : folder + u'/' + name;
     }
     QTemporaryDir m_root;
@@ -93,14 +94,14 @@ private Q_SLOTS:
 
     void entriesLeftOut() {
         Tree tree;
-        const QStringList listed{"org.example.Helper", "org.example.Tool", "LinkedTool", "org.example.Agent",
-                                 "org.example.Plugin"};
+        const QStringList listed{"org.example.Helper", "org.example.Tool", "LinkedTool",
+                                 "org.example.Agent", "org.example.Plugin"};
         for (const QString& id : listed)
             tree.writeApp(tree.system(id + ".desktop"));
         QFile::link(tree.system("org.example.Tool.desktop"), tree.user("LinkedTool.desktop"));
         // Helpers, plug-ins and agents, wherever the word stands in the ID.
-        for (const char* id : {"org.example.helper", "org.example.plugin.Tool", "org.example.agent.Sync",
-                               "a.agent"})
+        for (const char* id :
+             {"org.example.helper", "org.example.plugin.Tool", "org.example.agent.Sync", "a.agent"})
             tree.writeApp(tree.system(QLatin1String(id) + ".desktop"));
         // Not entries: other suffixes, hidden names, folders.
         tree.writeApp(tree.system("Upper.DESKTOP"));
@@ -109,10 +110,12 @@ private Q_SLOTS:
         tree.writeApp(tree.system("tool.desktop.dpkg-new"));
         QDir(tree.system()).mkdir("folder.desktop");
         // Not applications.
-        tree.write(tree.system("link.desktop"), "[Desktop Entry]\nType=Link\nURL=https://example.com\n");
+        tree.write(tree.system("link.desktop"),
+                   "[Desktop Entry]\nType=Link\nURL=https://example.com\n");
         tree.write(tree.system("missing-program.desktop"),
                    "[Desktop Entry]\nType=Application\nExec=missing-program\n");
-        tree.write(tree.system("garbage.desktop"), "\x7f""ELF\x02\x01");
+        tree.write(tree.system("garbage.desktop"), "\x7f"
+                                                   "ELF\x02\x01");
 
         const auto apps = byId(tree.catalog().scanInstalledApps());
         QStringList expected = listed;
@@ -164,12 +167,13 @@ private Q_SLOTS:
         tree.writeApp(tree.system("kept.desktop"));
         const QString missing = tree.root() + QStringLiteral("/missing/applications");
         const QString file = tree.root() + QStringLiteral("/bin/tool");
-        QTest::ignoreMessage(QtCriticalMsg,
-                             qPrintable(QStringLiteral("Failed to read directory %1: No such file or directory")
-                                            .arg(missing)));
-        QTest::ignoreMessage(QtCriticalMsg,
-                             qPrintable(QStringLiteral("Failed to read directory %1: Not a directory")
-                                            .arg(file)));
+        QTest::ignoreMessage(
+            QtCriticalMsg,
+            qPrintable(QStringLiteral("Failed to read directory %1: No such file or directory")
+                           .arg(missing)));
+        QTest::ignoreMessage(
+            QtCriticalMsg,
+            qPrintable(QStringLiteral("Failed to read directory %1: Not a directory").arg(file)));
         const auto apps = tree.catalog({missing, file, tree.system()}).scanInstalledApps();
         QCOMPARE(apps.size(), 1);
         QCOMPARE(apps[0].bundleIdentifier, QStringLiteral("kept"));

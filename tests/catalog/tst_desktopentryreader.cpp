@@ -40,9 +40,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<bool>("parses");
         QTest::newRow("groups, comments, blank lines")
-            << QByteArray("# c\n\n[Desktop Entry]\nName=A\n  # indented comment\n[Desktop Action x]\n")
+            << QByteArray(
+                   "# c\n\n[Desktop Entry]\nName=A\n  # indented comment\n[Desktop Action x]\n")
             << true;
-        QTest::newRow("blank after the group bracket") << QByteArray("[Desktop Entry] \t\nA=b\n") << true;
+        QTest::newRow("blank after the group bracket")
+            << QByteArray("[Desktop Entry] \t\nA=b\n") << true;
         QTest::newRow("pair before any group") << QByteArray("Name=A\n[Desktop Entry]\n") << false;
         QTest::newRow("line that is nothing") << QByteArray("[Desktop Entry]\nName\n") << false;
         QTest::newRow("empty key") << QByteArray("[Desktop Entry]\n=x\n") << false;
@@ -51,12 +53,14 @@ private Q_SLOTS:
         QTest::newRow("bracket in a key") << QByteArray("[Desktop Entry]\nNa]me=x\n") << false;
         QTest::newRow("locale of letters, '_', '@', '.', '-'")
             << QByteArray("[Desktop Entry]\nName[sr_RS@latin.UTF-8]=x\nName[zh-Hant]=y\n") << true;
-        QTest::newRow("blank in a locale") << QByteArray("[Desktop Entry]\nName[de DE]=x\n") << false;
-        QTest::newRow("text after a locale") << QByteArray("[Desktop Entry]\nName[de]x=y\n") << false;
+        QTest::newRow("blank in a locale")
+            << QByteArray("[Desktop Entry]\nName[de DE]=x\n") << false;
+        QTest::newRow("text after a locale")
+            << QByteArray("[Desktop Entry]\nName[de]x=y\n") << false;
         QTest::newRow("legacy encoding")
             << QByteArray("[Desktop Entry]\nEncoding=Legacy-Mixed\n") << false;
-        QTest::newRow("UTF-8 encoding, any case") << QByteArray("[Desktop Entry]\nEncoding=utf-8\n")
-                                                  << true;
+        QTest::newRow("UTF-8 encoding, any case")
+            << QByteArray("[Desktop Entry]\nEncoding=utf-8\n") << true;
     }
     void keyFileStructure() {
         QFETCH(QByteArray, text);
@@ -87,9 +91,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("raw");
         QTest::addColumn<Optional>("text");
         QTest::newRow("plain") << QByteArray("Text Editor") << Optional("Text Editor");
-        QTest::newRow("known escapes") << QByteArray("\\sa\\tb\\nc\\rd\\\\e") << Optional(" a\tb\nc\rd\\e");
+        QTest::newRow("known escapes")
+            << QByteArray("\\sa\\tb\\nc\\rd\\\\e") << Optional(" a\tb\nc\rd\\e");
         QTest::newRow("unknown escape kept") << QByteArray("a\\qb") << Optional("a\\qb");
-        QTest::newRow("escaped separator kept in a text") << QByteArray("a\\;b") << Optional("a\\;b");
+        QTest::newRow("escaped separator kept in a text")
+            << QByteArray("a\\;b") << Optional("a\\;b");
         QTest::newRow("final backslash dropped") << QByteArray("back\\") << Optional("back");
         QTest::newRow("UTF-8") << QByteArray("Caf\xc3\xa9") << Optional(QStringLiteral("Café"));
         QTest::newRow("not UTF-8") << QByteArray("Caf\xe9") << Optional();
@@ -139,9 +145,9 @@ private Q_SLOTS:
         QTest::newRow("LANG with codeset")
             << QStringList{"LANG=de_DE.UTF-8"}
             << QList<QByteArray>{"de_DE.UTF-8", "de_DE", "de.UTF-8", "de", "C"};
-        QTest::newRow("modifier")
-            << QStringList{"LANG=sr_RS@latin"}
-            << QList<QByteArray>{"sr_RS@latin", "sr@latin", "sr_RS", "sr", "C"};
+        QTest::newRow("modifier") << QStringList{"LANG=sr_RS@latin"}
+                                  << QList<QByteArray>{"sr_RS@latin", "sr@latin", "sr_RS", "sr",
+                                                       "C"};
         QTest::newRow("LANGUAGE list first")
             << QStringList{"LANGUAGE=pt_BR:fr", "LC_ALL=de_DE", "LANG=en_US"}
             << QList<QByteArray>{"pt_BR", "pt", "fr", "C"};
@@ -165,9 +171,11 @@ private Q_SLOTS:
     void localizedNames_data() {
         QTest::addColumn<QList<QByteArray>>("languages");
         QTest::addColumn<Optional>("name");
-        QTest::newRow("country first") << QList<QByteArray>{"de_DE", "de", "C"} << Optional("Deutschland");
+        QTest::newRow("country first")
+            << QList<QByteArray>{"de_DE", "de", "C"} << Optional("Deutschland");
         QTest::newRow("language") << QList<QByteArray>{"de_AT", "de", "C"} << Optional("Deutsch");
-        QTest::newRow("later language") << QList<QByteArray>{"it", "fr", "C"} << Optional("Français");
+        QTest::newRow("later language")
+            << QList<QByteArray>{"it", "fr", "C"} << Optional("Français");
         QTest::newRow("untranslated") << QList<QByteArray>{"ja", "C"} << Optional("Plain");
     }
     void localizedNames() {
@@ -185,7 +193,8 @@ private Q_SLOTS:
         using P = std::optional<QByteArray>;
         QTest::newRow("first word") << QByteArray("gedit %U") << P("gedit");
         QTest::newRow("leading blanks") << QByteArray("  \tgedit") << P("gedit");
-        QTest::newRow("double quotes") << QByteArray("\"/opt/My App/run\" --x") << P("/opt/My App/run");
+        QTest::newRow("double quotes")
+            << QByteArray("\"/opt/My App/run\" --x") << P("/opt/My App/run");
         QTest::newRow("single quotes") << QByteArray("'my tool' %f") << P("my tool");
         QTest::newRow("escaped blank") << QByteArray("my\\ tool %f") << P("my tool");
         QTest::newRow("escaped quote in quotes") << QByteArray("\"a\\\"b\" x") << P("a\"b");

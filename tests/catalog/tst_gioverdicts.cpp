@@ -25,9 +25,9 @@ QMap<QString, GioApp> gioApplications() {
     for (GList* item = all; item; item = item->next) {
         GAppInfo* info = G_APP_INFO(item->data);
         // GIO's IDs keep the ".desktop" suffix.
-        apps.insert(QString::fromUtf8(g_app_info_get_id(info)).chopped(8),
-                    {bool(g_app_info_should_show(info)),
-                     QString::fromUtf8(g_app_info_get_name(info))});
+        apps.insert(
+            QString::fromUtf8(g_app_info_get_id(info)).chopped(8),
+            {bool(g_app_info_should_show(info)), QString::fromUtf8(g_app_info_get_name(info))});
     }
     g_list_free_full(all, g_object_unref);
     return apps;
@@ -78,9 +78,9 @@ private Q_SLOTS:
             const bool weShow = ours.contains(id);
             shown += weShow;
             if (gioShows != weShow)
-                disagreements.append(QStringLiteral("%1: GIO %2, catalogue %3")
-                                         .arg(id, gioShows ? "shows" : "hides",
-                                              weShow ? "shows" : "hides"));
+                disagreements.append(
+                    QStringLiteral("%1: GIO %2, catalogue %3")
+                        .arg(id, gioShows ? "shows" : "hides", weShow ? "shows" : "hides"));
             else if (weShow && gio[id].name != ours[id].name)
                 disagreements.append(QStringLiteral("%1: GIO names it \"%2\", catalogue \"%3\"")
                                          .arg(id, gio[id].name, ours[id].name));

@@ -18,8 +18,8 @@ namespace {
 
 AppInfo app(const QString& name, const QString& id) {
     const QString path = QStringLiteral("/usr/share/applications/%1.desktop").arg(id);
-    return {QUuid::createUuid(), name, id, AppIcon::forFile(path), QUrl::fromLocalFile(path),
-            std::nullopt};
+    return {QUuid::createUuid(),       name,        id, AppIcon::forFile(path),
+            QUrl::fromLocalFile(path), std::nullopt};
 }
 
 QStringList namesOf(const QList<AppInfo>& apps) {
@@ -35,7 +35,9 @@ public:
         ++scans;
         return apps;
     }
-    QStringList watchedFolders() const override { return {QStringLiteral("/apps/one"), QStringLiteral("/apps/two")}; }
+    QStringList watchedFolders() const override {
+        return {QStringLiteral("/apps/one"), QStringLiteral("/apps/two")};
+    }
 
     QList<AppInfo> apps{app("zoom", "zoom"), app("Adobe", "adobe"), app("calendar", "calendar")};
     int scans = 0;
@@ -81,7 +83,8 @@ struct CatalogFixture : ViewModelFixture {
         settings.setValue(SettingsKeys::appsLastUpdateTime, nowSeconds() - ageSeconds);
     }
     void cache(const QList<AppInfo>& apps) {
-        settings.setValue(SettingsKeys::cachedInstalledApps, JsonText::write(RecordJson::encode(apps)));
+        settings.setValue(SettingsKeys::cachedInstalledApps,
+                          JsonText::write(RecordJson::encode(apps)));
     }
 };
 
@@ -151,8 +154,8 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("stored");
         QTest::newRow("not JSON") << QVariant(QByteArray("[{\"id\":"));
         QTest::newRow("wrong shape") << QVariant(QByteArray("{\"apps\":[]}"));
-        QTest::newRow("record without a name")
-            << QVariant(QByteArray("[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"bundleIdentifier\":\"a\"}]"));
+        QTest::newRow("record without a name") << QVariant(QByteArray(
+            "[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"bundleIdentifier\":\"a\"}]"));
         QTest::newRow("not data") << QVariant(42);
     }
     void undecodableCacheIgnored() {

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr uint32_t entryEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                 IN_CLOSE_WRITE | IN_ONLYDIR;
+constexpr uint32_t entryEvents =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ONLYDIR;
 constexpr qsizetype rememberedCookies = 64;
 
 bool isEntryName(const char* name, uint32_t length) {
@@ -127,7 +127,7 @@ int InotifyFolderWatcher::changesIn(const char* buffer, size_t length) {
     return changes;
 }
 
-std::unique_ptr<FolderWatcher>
-InotifyFolderWatcherFactory::watch(const QStringList& folders, std::function<void()> onChange) {
+std::unique_ptr<FolderWatcher> InotifyFolderWatcherFactory::watch(const QStringList& folders,
+                                                                  std::function<void()> onChange) {
     return std::make_unique<InotifyFolderWatcher>(folders, std::move(onChange));
 }

@@ -36,7 +36,7 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::function<void()> m_onChange;
     QSet<QPair<int, QByteArray>> m_beingWritten; // created, not yet closed after writing
-    QList<quint32> m_renameCookies;               // renames already counted at their source
+    QList<quint32> m_renameCookies;              // renames already counted at their source
 };
 
 class InotifyFolderWatcherFactory final : public FolderWatcherFactory {

@@ -74,7 +74,8 @@ private Q_SLOTS:
         r.rescanAfterEvent(1);
         QCOMPARE(catalogue(*r.viewModel), QStringList{"Editor=org.example.Editor"});
 
-        QVERIFY(QFile::rename(r.path("org.example.Editor.desktop"), r.path("org.example.Writer.desktop")));
+        QVERIFY(QFile::rename(r.path("org.example.Editor.desktop"),
+                              r.path("org.example.Writer.desktop")));
         r.rescanAfterEvent(1);
         QCOMPARE(catalogue(*r.viewModel), QStringList{"Editor=org.example.Writer"});
 

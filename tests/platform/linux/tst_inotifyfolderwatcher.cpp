@@ -15,7 +15,11 @@ void write(const QString& path, const QByteArray& text = "[Desktop Entry]\nType=
         qFatal("cannot write %s", qPrintable(path));
 }
 
-int openDescriptors() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size()); }
+int openDescriptors() {
+    return int(QDir(QStringLiteral("/proc/self/fd"))
+                   .entryList(QDir::NoDotAndDotDot | QDir::System)
+                   .size());
+}
 
 struct Watched {
     QTemporaryDir first;

@@ -1,0 +1,225 @@
+// The catalogue scan beside GIO's g_app_info_get_all and a read-every-file
+// floor, on generated trees of 200, 2,000 and 20,000 desktop entries, and the
+// start-up cost of decoding a cached catalogue of 2,000 entries.
+//
+//   bench_catalog_scan [SIZES...]       (default: 200 2000 20000)
+//
+// Every figure is the median of several runs over a warm page cache. GIO runs
+// in a child process per measurement, so that each listing starts cold as it
+// does in a program that has just started.
+
+#include "EntryTreeGenerator.h"
+#include "catalog/DesktopEntryCatalog.h"
+#include "model/JsonReader.h"
+#include "model/JsonText.h"
+#include "model/RecordJson.h"
+#include "model/SettingsKeys.h"
+#include "platform/linux/IniSettingsStore.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <gio/gio.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsOf(const std::function<void()>& work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double medianOf(int runs, const std::function<double()>& run) {
+    run(); // warm-up
+    QList<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.append(run());
+    return median(times);
+}
+
+// The least any scan must do: list the folder and read every entry.
+qint64 readEveryFile(const QByteArray& folder) {
+    qint64 total = 0;
+    static char buffer[64 * 1024];
+    DIR* dir = ::opendir(folder.constData());
+    while (const dirent* entry = ::readdir(dir)) {
+        const size_t length = strlen(entry->d_name);
+        if (length < 9 || strcmp(entry->d_name + length - 8, ".desktop") != 0)
+            continue;
+        const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_CLOEXEC);
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            total += n;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return total;
+}
+
+QProcessEnvironment treeEnvironment(const EntryTreeGenerator& tree) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), tree.dataHome());
+    env.insert(QStringLiteral("XDG_DATA_DIRS"), tree.dataDirs());
+    env.insert(QStringLiteral("PATH"), tree.searchPath());
+    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("de_DE:fr"));
+    env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    return env;
+}
+
+// In the child: one timed g_app_info_get_all over the environment's folders.
+int gioChild() {
+    guint count = 0;
+    const double ms = millisecondsOf([&count] {
+        GList* all = g_app_info_get_all();
+        for (GList* item = all; item; item = item->next)
+            count += g_app_info_should_show(G_APP_INFO(item->data)) ? 1 : 0;
+        g_list_free_full(all, g_object_unref);
+    });
+    std::printf("%.4f %u\n", ms, count);
+    return 0;
+}
+
+struct GioRun {
+    double ms = -1;
+    int shown = 0;
+};
+
+GioRun gioListing(const QProcessEnvironment& env) {
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gio-child")});
+    child.waitForFinished(-1);
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+    if (fields.size() != 2)
+        return {};
+    return {fields[0].toDouble(), fields[1].toInt()};
+}
+
+struct Row {
+    int entries;
+    double megabytes;
+    double floorMs;
+    double scanMs;
+    double gioMs;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc == 2 && qstrcmp(argv[1], "--gio-child") == 0)
+        return gioChild();
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+
+    QList<int> sizes;
+    for (const QString& arg : app.arguments().mid(1))
+        sizes.append(arg.toInt());
+    if (sizes.isEmpty())
+        sizes = {200, 2000, 20000};
+
+    QTemporaryDir root;
+    QList<Row> rows;
+    QByteArray cachedCatalogue;
+    out << "entries   MB    floor ms    scan ms     GIO ms   scan/GIO  scan/floor\n";
+    for (int size : sizes) {
+        EntryTreeGenerator tree(root.filePath(QStringLiteral("tree-%1").arg(size)));
+        const qint64 bytes = tree.generate(size);
+        const QProcessEnvironment env = treeEnvironment(tree);
+        const int runs = size <= 200 ? 21 : size <= 2000 ? 11 : 3;
+
+        const QByteArray folder = QFile::encodeName(tree.entriesFolder());
+        const double floorMs =
+            medianOf(runs, [&] { return millisecondsOf([&] { readEveryFile(folder); }); });
+
+        QList<AppInfo> apps;
+        const double scanMs = medianOf(runs, [&] {
+            return millisecondsOf(
+                [&] { apps = DesktopEntryCatalog::forEnvironment(env)->scanInstalledApps(); });
+        });
+        int gioShown = 0;
+        const double gioMs = medianOf(runs, [&] {
+            const GioRun run = gioListing(env);
+            gioShown = run.shown;
+            return run.ms;
+        });
+        if (apps.size() != size || gioShown != size) {
+            out << "the scan found " << apps.size() << " and GIO " << gioShown << " of " << size
+                << " entries\n";
+            return 1;
+        }
+        if (size == 2000)
+            cachedCatalogue = JsonText::write(RecordJson::encode(apps));
+
+        rows.append({size, bytes / 1e6, floorMs, scanMs, gioMs});
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
+                   .arg(size, 7)
+                   .arg(bytes / 1e6, 5, 'f', 1)
+                   .arg(floorMs, 11, 'f', 2)
+                   .arg(scanMs, 10, 'f', 2)
+                   .arg(gioMs, 10, 'f', 2)
+                   .arg(scanMs / gioMs, 10, 'f', 3)
+                   .arg(scanMs / floorMs, 11, 'f', 2)
+            << Qt::flush;
+    }
+
+    const auto row = [&rows](int entries) -> const Row* {
+        for (const Row& r : rows) {
+            if (r.entries == entries)
+                return &r;
+        }
+        return nullptr;
+    };
+    if (const Row* small = row(2000), *large = row(20000); small && large) {
+        out << QStringLiteral("\ngrowth 2,000 -> 20,000 entries: scan x%1, floor x%2, GIO x%3\n")
+                   .arg(large->scanMs / small->scanMs, 0, 'f', 1)
+                   .arg(large->floorMs / small->floorMs, 0, 'f', 1)
+                   .arg(large->gioMs / small->gioMs, 0, 'f', 1);
+    }
+
+    if (!cachedCatalogue.isEmpty()) {
+        const QString settingsFile = root.filePath(QStringLiteral("config/vantorelle.conf"));
+        const QString cacheFile = root.filePath(QStringLiteral("cache/catalog.conf"));
+        IniSettingsStore(settingsFile, cacheFile)
+            .setValue(SettingsKeys::cachedInstalledApps, cachedCatalogue);
+        const double decodeMs = medianOf(51, [&] {
+            return millisecondsOf(
+                [&] { RecordJson::decodeAppInfos(JsonReader(JsonText::read(cachedCatalogue))); });
+        });
+        const double startUpMs = medianOf(51, [&] {
+            return millisecondsOf([&] {
+                const IniSettingsStore store(settingsFile, cacheFile);
+                const auto bytes = store.data(SettingsKeys::cachedInstalledApps);
+                RecordJson::decodeAppInfos(JsonReader(JsonText::read(*bytes)));
+            });
+        });
+        out << QStringLiteral("\ncached catalogue of 2,000 entries (%1 KB of JSON): decode %2 ms; "
+                              "read from the cache file and decode %3 ms\n")
+                   .arg(cachedCatalogue.size() / 1024)
+                   .arg(decodeMs, 0, 'f', 2)
+                   .arg(startUpMs, 0, 'f', 2);
+    }
+
+    if (const Row* r = row(2000)) {
+        const bool gioTarget = r->scanMs <= 0.35 * r->gioMs;
+        const bool floorTarget = r->scanMs <= 2.5 * r->floorMs;
+        out << "\ntargets at 2,000 entries: scan <= 0.35 x GIO " << (gioTarget ? "met" : "MISSED")
+            << ", scan <= 2.5 x floor " << (floorTarget ? "met" : "MISSED") << '\n';
+    }
+    return 0;
+}
