@@ -6,12 +6,14 @@
 #include "platform/NotificationCenter.h"
 #include "platform/LineSink.h"
 #include "platform/SystemClock.h"
+#include "platform/linux/GioDefaultApplications.h"
 #include "platform/linux/GioWorkspace.h"
 #include "platform/linux/IniSettingsStore.h"
 #include "platform/linux/InotifyFolderWatcher.h"
 #include "platform/linux/LaunchedProcesses.h"
 #include "platform/linux/LocalFolderAccess.h"
 #include "platform/linux/ProcRunningApplications.h"
+#include "workspace/LaunchConfigRules.h"
 #include "workspace/WorkspaceHelper.h"
 
 AppComposition::AppComposition()
@@ -28,7 +30,10 @@ AppComposition::AppComposition()
       m_diagnosticLines(std::make_unique<StandardOutputLines>()),
       // No folder panel without a window: a refused file stays refused.
       m_workspace(std::make_unique<WorkspaceHelper>(WorkspaceHelperServices{
-          *m_gioWorkspace, *m_running, *m_folderAccess, *m_clock, *m_diagnosticLines, nullptr})) {
+          *m_gioWorkspace, *m_running, *m_folderAccess, *m_clock, *m_diagnosticLines, nullptr})),
+      m_defaultApplications(std::make_unique<GioDefaultApplications>()),
+      m_launchConfigRules(std::make_unique<LaunchConfigRules>(
+          *m_workspace, *m_defaultApplications, *m_folderAccess, *m_diagnosticLines)) {
     m_settings->registerDefaults({{SettingsKeys::showInMenuBar, true},
                                   {SettingsKeys::minimizeAfterLaunch, false}});
 }

@@ -5,6 +5,8 @@
 #include <memory>
 
 class AppStorage;
+class GioDefaultApplications;
+class LaunchConfigRules;
 class GioWorkspace;
 class LaunchedProcesses;
 class LocalFolderAccess;
@@ -32,6 +34,7 @@ public:
     ViewModelServices services(const Options& options);
     IniSettingsStore& settings() { return *m_settings; }
     WorkspaceHelper& workspace() { return *m_workspace; }
+    LaunchConfigRules& launchConfigRules() { return *m_launchConfigRules; }
 
 private:
     std::unique_ptr<IniSettingsStore> m_settings;
@@ -47,4 +50,6 @@ private:
     std::unique_ptr<LocalFolderAccess> m_folderAccess;
     std::unique_ptr<StandardOutputLines> m_diagnosticLines;
     std::unique_ptr<WorkspaceHelper> m_workspace;
+    std::unique_ptr<GioDefaultApplications> m_defaultApplications;
+    std::unique_ptr<LaunchConfigRules> m_launchConfigRules;
 };

@@ -12,7 +12,7 @@ struct CommandContext {
     TrovendaleViewModel& viewModel;
     QTextStream& out;
     QTextStream& err;
-    LaunchConfigRules* rules = nullptr;
+    LaunchConfigRules& rules;
 
     // The set with exactly this name; none (and the not-found error printed) otherwise.
     const AppSet* findSet(const QString& name) const;

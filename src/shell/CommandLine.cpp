@@ -167,7 +167,7 @@ QCoro::Task<int> run(QStringList arguments) {
     AppComposition composition;
     TrovendaleViewModel viewModel(composition.services(invocation.subcommand->options));
     ErrorPrinter errors(viewModel, err);
-    CommandContext context{viewModel, out, err};
+    CommandContext context{viewModel, out, err, composition.launchConfigRules()};
     const CommandStatus status = co_await invocation.subcommand->handler(context, invocation.args);
     out.flush();
     if (status == CommandStatus::usageError) {

@@ -58,9 +58,7 @@ CommandStatus configure(CommandContext& context, const QStringList& args) {
     if (!set)
         return CommandStatus::done;
     const QString problem =
-        context.rules
-            ? refusal(*context.rules, applicationFor(context.viewModel, args[1]), type, items)
-            : QString();
+        refusal(context.rules, applicationFor(context.viewModel, args[1]), type, items);
     if (!problem.isEmpty()) {
         context.err << "vantorelle: " << problem << Qt::endl;
         return CommandStatus::failed;
@@ -88,9 +86,7 @@ QCoro::Task<CommandStatus> test(CommandContext& context, QStringList args) {
     const QString bundleId = config->bundleId;
     const QStringList items = config->action.items();
     const bool isLinks = config->action.kind() == LaunchAction::Kind::urls;
-    if (!context.rules)
-        co_return CommandStatus::failed;
-    const QString errorText = co_await context.rules->testConfiguration(bundleId, items, isLinks);
+    const QString errorText = co_await context.rules.testConfiguration(bundleId, items, isLinks);
     if (errorText.isEmpty())
         co_return CommandStatus::done;
     context.err << errorText << Qt::endl;

@@ -41,7 +41,34 @@ private:
     QString list() { return run({"list"}).out; }
 
 private Q_SLOTS:
-    void init() { m_home = std::make_unique<QTemporaryDir>(); }
+    void init() {
+        m_home = std::make_unique<QTemporaryDir>();
+        QDir root(m_home->path());
+        root.mkpath("data/applications");
+        root.mkpath("system");
+        QFile::link("/usr/share/mime", m_home->filePath("system/mime"));
+        installEntry("org.editor", "text/plain;");
+        installEntry("org.browser", "x-scheme-handler/http;x-scheme-handler/https;");
+        installEntry("org.plain", QString());
+    }
+
+    void installEntry(const QString& id, const QString& mimeTypes) {
+        QFile entry(m_home->filePath("data/applications/" + id + ".desktop"));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=" + id.toUtf8() +
+                    "\nExec=true %U\n");
+        if (!mimeTypes.isNull())
+            entry.write("MimeType=" + mimeTypes.toUtf8() + "\n");
+    }
+
+    QString writeFile(const QString& relativePath, const QByteArray& content = "text\n") {
+        const QString path = m_home->filePath(relativePath);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+        return path;
+    }
 
     void firstStartListsNothingAndStoresAnEmptyList() {
         const Result result = run({"list"});
@@ -70,7 +97,7 @@ private Q_SLOTS:
 
     void configureStoresAbsolutePathsAndTrimmedLinks() {
         run({"create", "Work", "org.editor", "org.browser"});
-        QDir(m_home->path()).mkpath("docs");
+        writeFile("docs/a b.txt");
         QCOMPARE(run({"configure", "Work", "org.editor", "--files", "a b.txt", "/etc/hosts"},
                      m_home->filePath("docs"))
                      .exitCode,
@@ -85,6 +112,63 @@ private Q_SLOTS:
         QVERIFY(json.contains(R"("launchOrder":"manual")"));
         QCOMPARE(run({"configure", "Work", "org.browser", "--links"}).exitCode, 0); // empty list
         QVERIFY(run({"list", "--json"}).out.contains(R"({"urls":{"_0":[]}})"));
+    }
+
+    void configurationsTheSheetWouldRefuseAreNotStored_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("files to a links-only application")
+            << QStringList{"org.browser", "--files", "notes.txt"}
+            << "vantorelle: org.browser cannot open files\n";
+        QTest::newRow("links to a files-only application")
+            << QStringList{"org.editor", "--links", "example.com"}
+            << "vantorelle: org.editor cannot open links\n";
+        QTest::newRow("an application that opens nothing")
+            << QStringList{"org.plain", "--links"}
+            << "vantorelle: org.plain opens neither files nor links, or is not installed\n";
+        QTest::newRow("not installed") << QStringList{"org.missing", "--files"}
+                                       << "vantorelle: org.missing opens neither files nor links, "
+                                          "or is not installed\n";
+        QTest::newRow("a file it does not take")
+            << QStringList{"org.editor", "--files", "notes.txt", "picture.png"}
+            << "vantorelle: org.editor cannot open @HOME@/picture.png\n";
+        QTest::newRow("a missing file") << QStringList{"org.editor", "--files", "gone.txt"}
+                                        << "vantorelle: org.editor cannot open @HOME@/gone.txt\n";
+        QTest::newRow("an unusable link")
+            << QStringList{"org.browser", "--links", "example.com", "my site.com", " "}
+            << "vantorelle: \"my site.com\" is not a usable link\n";
+        QTest::newRow("a blank link") << QStringList{"org.browser", "--links", " \t "}
+                                      << "vantorelle: \"\" is not a usable link\n";
+    }
+    void configurationsTheSheetWouldRefuseAreNotStored() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, error);
+        writeFile("notes.txt");
+        writeFile("picture.png", QByteArray::fromHex("89504e470d0a1a0a0000000d49484452"));
+        run({"create", "Work", "org.editor", "org.browser", "org.plain"});
+        const QString before = run({"list", "--json"}).out;
+        const Result result = run(QStringList{"configure", "Work"} + args);
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.err, error.replace("@HOME@", m_home->path()));
+        QCOMPARE(run({"list", "--json"}).out, before);
+    }
+
+    void testingAConfiguration() {
+        run({"create", "Work", "org.editor", "org.browser"});
+        const QString notes = writeFile("notes.txt");
+        QCOMPARE(run({"configure", "Work", "org.editor", "--files", notes}).exitCode, 0);
+        QCOMPARE(run({"configure", "Work", "org.browser", "--links", "example.com"}).exitCode, 0);
+        QCOMPARE(run({"test", "Work", "org.browser"}).exitCode, 0);
+
+        QVERIFY(QFile::remove(notes));
+        const Result gone = run({"test", "Work", "org.editor"});
+        QCOMPARE(gone.exitCode, 1);
+        QCOMPARE(gone.err, QStringLiteral("File not found: notes.txt\n"));
+
+        const Result unconfigured = run({"test", "Work", "org.other"});
+        QCOMPARE(unconfigured.exitCode, 1);
+        QCOMPARE(unconfigured.err,
+                 QStringLiteral("vantorelle: org.other has no launch configuration in Work\n"));
     }
 
     void publishedErrorsGoToStandardError_data() {

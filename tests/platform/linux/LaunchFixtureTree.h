@@ -20,6 +20,8 @@ public:
         for (const char* dir : {"home/.local/share/applications", "system/share/applications",
                                 "config", "bin", "records", "work"})
             QDir().mkpath(root + QLatin1Char('/') + QLatin1String(dir));
+        // The shared MIME database, as every system has it on its data folders.
+        QFile::link(QStringLiteral("/usr/share/mime"), root + QStringLiteral("/system/share/mime"));
         qputenv("HOME", QFile::encodeName(root + QStringLiteral("/home")));
         qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/home/.local/share")));
         qputenv("XDG_DATA_DIRS", QFile::encodeName(root + QStringLiteral("/system/share")));

@@ -54,10 +54,12 @@ private Q_SLOTS:
         const QString suffix = QString::number(QCoreApplication::applicationPid());
         m_tree.writeEntry(
             QStringLiteral("cmd%1.viewer").arg(suffix),
-            "[Desktop Entry]\nType=Application\nName=Viewer\nExec=@BIN@/recorder viewer %F\n");
+            "[Desktop Entry]\nType=Application\nName=Viewer\nExec=@BIN@/recorder viewer %F\n"
+            "MimeType=text/plain;\n");
         m_tree.writeEntry(
             QStringLiteral("cmd%1.links").arg(suffix),
-            "[Desktop Entry]\nType=Application\nName=Links\nExec=@BIN@/recorder links %U\n");
+            "[Desktop Entry]\nType=Application\nName=Links\nExec=@BIN@/recorder links %U\n"
+            "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n");
         m_tree.writeEntry(
             QStringLiteral("cmd%1.plain").arg(suffix),
             "[Desktop Entry]\nType=Application\nName=Plain\nExec=@BIN@/recorder plain\n");
@@ -72,24 +74,26 @@ private Q_SLOTS:
         const QString links = QStringLiteral("cmd%1.links").arg(suffix);
         const QString missing = QStringLiteral("cmd%1.missing").arg(suffix);
         const QString file = m_tree.work(QStringLiteral("report \"final\"; $(rm -rf x).txt"));
+        const QString gone = m_tree.work("gone.txt");
         QFile(file).open(QIODevice::WriteOnly);
+        QFile(gone).open(QIODevice::WriteOnly);
         QCOMPARE(vantorelle({"create", "Work Apps", viewer, missing, links}).exitCode, 0);
         QCOMPARE(vantorelle({"order", "Work Apps", "manual"}).exitCode, 0);
-        QCOMPARE(
-            vantorelle({"configure", "Work Apps", viewer, "--files", file, m_tree.work("gone.txt")})
-                .exitCode,
-            0);
-        QCOMPARE(vantorelle({"configure", "Work Apps", links, "--links", "example.org/a b",
-                             "example.org", "https://example.net/x"})
+        const Result configured =
+            vantorelle({"configure", "Work Apps", viewer, "--files", file, gone});
+        QVERIFY2(configured.exitCode == 0, qPrintable(configured.err));
+        QCOMPARE(vantorelle({"configure", "Work Apps", links, "--links", "example.org",
+                             "https://example.net/x"})
                      .exitCode,
                  0);
+        QVERIFY(QFile::remove(gone)); // gone by the time the set is launched
 
         const Result result = vantorelle({QStringLiteral("launch"), QStringLiteral("Work Apps")});
 
         QCOMPARE(result.exitCode, 1);
         QCOMPARE(
             result.out,
-            QStringLiteral("Launching Viewer\nLaunching Links\nInvalid URL: example.org/a b\n"));
+            QStringLiteral("Launching Viewer\nLaunching Links\n"));
         QCOMPARE(result.err.trimmed(),
                  QStringLiteral("Could not find application with bundle identifier: ") + missing);
         // Each started once with its items; they outlive the command.
