@@ -9,7 +9,8 @@ packages=(
   qcoro-qt6-dev
   libglib2.0-dev libglib2.0-bin shared-mime-info desktop-file-utils
   libbenchmark-dev
-  xvfb xauth dbus dbus-x11
+  libxcb1-dev libxcb-ewmh-dev
+  xvfb xauth dbus dbus-x11 openbox
 )
 
 missing=()

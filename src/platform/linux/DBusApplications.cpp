@@ -1,0 +1,81 @@
+#include "DBusApplications.h"
+
+#include <QCoroDBus>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusServiceWatcher>
+#include <QStringList>
+
+namespace {
+const QString applicationInterface = QStringLiteral("org.freedesktop.Application");
+} // namespace
+
+DBusApplications::DBusApplications(QDBusConnection bus, QObject* parent)
+    : QObject(parent), m_bus(std::move(bus)), m_watcher(new QDBusServiceWatcher(this)) {
+    m_watcher->setConnection(m_bus);
+    m_watcher->setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
+    connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString& name, const QString&, const QString& newOwner) {
+                Q_EMIT ownerChanged(name, !newOwner.isEmpty());
+            });
+}
+
+QString DBusApplications::objectPath(const QString& desktopId) {
+    QString path = QLatin1Char('/') + desktopId;
+    path.replace(QLatin1Char('.'), QLatin1Char('/'));
+    path.replace(QLatin1Char('-'), QLatin1Char('_'));
+    return path;
+}
+
+QVariantMap DBusApplications::platformData(const QString& startupId) {
+    QVariantMap data;
+    if (!startupId.isEmpty()) {
+        data.insert(QStringLiteral("desktop-startup-id"), startupId);
+        data.insert(QStringLiteral("activation-token"), startupId);
+    }
+    return data;
+}
+
+bool DBusApplications::hasOwner(const QString& desktopId) const {
+    if (!m_bus.isConnected() || !m_bus.interface())
+        return false;
+    const QDBusReply<bool> reply = m_bus.interface()->isServiceRegistered(desktopId);
+    return reply.isValid() && reply.value();
+}
+
+void DBusApplications::watch(const QString& desktopId) {
+    if (!m_watcher->watchedServices().contains(desktopId))
+        m_watcher->addWatchedService(desktopId);
+}
+
+QCoro::Task<std::optional<QString>> DBusApplications::activate(QString desktopId,
+                                                               QString startupId) {
+    QVariantList arguments{platformData(startupId)};
+    auto result = co_await call(std::move(desktopId), QStringLiteral("Activate"), arguments);
+    co_return result;
+}
+
+QCoro::Task<std::optional<QString>> DBusApplications::open(QString desktopId, QList<QUrl> items,
+                                                           QString startupId) {
+    QStringList uris;
+    for (const QUrl& item : items)
+        uris.append(QString::fromUtf8(item.toEncoded()));
+    QVariantList arguments{uris, platformData(startupId)};
+    auto result = co_await call(std::move(desktopId), QStringLiteral("Open"), arguments);
+    co_return result;
+}
+
+QCoro::Task<std::optional<QString>> DBusApplications::call(QString desktopId, QString method,
+                                                           QVariantList arguments) {
+    if (!m_bus.isConnected())
+        co_return QStringLiteral("No session bus");
+    QDBusMessage message = QDBusMessage::createMethodCall(desktopId, objectPath(desktopId),
+                                                          applicationInterface, method);
+    message.setArguments(arguments);
+    const QDBusPendingCall pending = m_bus.asyncCall(message);
+    const QDBusMessage reply = co_await pending;
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        co_return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
+    co_return std::nullopt;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QDBusConnection>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+#include <optional>
+
+class QDBusServiceWatcher;
+
+// Applications that own a bus name equal to their desktop file ID
+// (DBusActivatable=true): running while the name has an owner, activated
+// and handed items through org.freedesktop.Application.
+class DBusApplications : public QObject {
+    Q_OBJECT
+
+public:
+    explicit DBusApplications(QDBusConnection bus = QDBusConnection::sessionBus(),
+                              QObject* parent = nullptr);
+
+    // The object path of the application: the ID with '.' as '/' and '-' as '_'.
+    static QString objectPath(const QString& desktopId);
+    // What tells the application how it was asked: the startup ID, which
+    // also serves as activation token.
+    static QVariantMap platformData(const QString& startupId);
+
+    bool hasOwner(const QString& desktopId) const;
+    // Reports ownerChanged for this name from now on.
+    void watch(const QString& desktopId);
+
+    // The bus's reason when the call fails; none on success.
+    QCoro::Task<std::optional<QString>> activate(QString desktopId, QString startupId);
+    QCoro::Task<std::optional<QString>> open(QString desktopId, QList<QUrl> items,
+                                             QString startupId);
+
+Q_SIGNALS:
+    void ownerChanged(const QString& desktopId, bool hasOwner);
+
+private:
+    QCoro::Task<std::optional<QString>> call(QString desktopId, QString method,
+                                             QVariantList arguments);
+
+    QDBusConnection m_bus;
+    QDBusServiceWatcher* m_watcher;
+};

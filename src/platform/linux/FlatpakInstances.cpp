@@ -1,0 +1,37 @@
+#include "FlatpakInstances.h"
+
+#include "ProcessList.h"
+
+#include <QFile>
+#include <glib.h>
+#include <memory>
+
+namespace FlatpakInstances {
+
+std::optional<QString> applicationOf(qint64 pid, const QString& procRoot) {
+    const QByteArray path = QFile::encodeName(procRoot + QLatin1Char('/') + QString::number(pid) +
+                                              QStringLiteral("/root/.flatpak-info"));
+    std::unique_ptr<GKeyFile, decltype(&g_key_file_unref)> file(g_key_file_new(),
+                                                                &g_key_file_unref);
+    if (!g_key_file_load_from_file(file.get(), path.constData(), G_KEY_FILE_NONE, nullptr))
+        return std::nullopt;
+    char* name = g_key_file_get_string(file.get(), "Application", "name", nullptr);
+    if (!name)
+        return std::nullopt;
+    const QString result = QString::fromUtf8(name);
+    g_free(name);
+    if (result.isEmpty())
+        return std::nullopt;
+    return result;
+}
+
+QList<qint64> of(const QString& desktopId, const QString& procRoot) {
+    QList<qint64> result;
+    for (const qint64 pid : ProcessList::processIds(procRoot)) {
+        if (applicationOf(pid, procRoot) == desktopId)
+            result.append(pid);
+    }
+    return result;
+}
+
+} // namespace FlatpakInstances

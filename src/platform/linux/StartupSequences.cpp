@@ -1,0 +1,84 @@
+#include "StartupSequences.h"
+
+#include "StartupIds.h"
+#include "X11StartupListener.h"
+#include "X11StartupNotifier.h"
+#include "XcbConnection.h"
+#include "platform/Clock.h"
+
+StartupSequences::StartupSequences(std::unique_ptr<XcbConnection> connection,
+                                   std::unique_ptr<X11StartupListener> listener, Clock& clock,
+                                   QObject* parent)
+    : QObject(parent), m_connection(std::move(connection)), m_listener(std::move(listener)),
+      m_clock(clock) {
+    if (m_connection)
+        m_notifier = std::make_unique<X11StartupNotifier>(*m_connection);
+    if (m_listener)
+        connect(m_listener.get(), &X11StartupListener::completed, this,
+                &StartupSequences::markCompleted);
+}
+
+StartupSequences::~StartupSequences() {
+    for (const QString& id : m_open.keys())
+        end(id);
+}
+
+QString StartupSequences::begin(const StartupLaunch& launch) {
+    if (!m_notifier || m_connection->hasError())
+        return {};
+    const QString id = StartupIds::make(launch.desktopId, m_connection->serverTime());
+    StartupMessage message = StartupMessage::make(QStringLiteral("new"), id);
+    message.set(QStringLiteral("NAME"), launch.name.isEmpty() ? launch.desktopId : launch.name);
+    message.set(QStringLiteral("SCREEN"), QString::number(m_connection->screenNumber()));
+    message.set(QStringLiteral("APPLICATION_ID"), launch.desktopId);
+    if (!launch.icon.isEmpty())
+        message.set(QStringLiteral("ICON"), launch.icon);
+    if (!launch.binary.isEmpty())
+        message.set(QStringLiteral("BIN"), launch.binary);
+    if (!launch.startupWmClass.isEmpty())
+        message.set(QStringLiteral("WMCLASS"), launch.startupWmClass);
+    m_notifier->send(message);
+    m_open.insert(id, launch.desktopId);
+    expireLater(this, &m_clock, id);
+    return id;
+}
+
+void StartupSequences::end(const QString& startupId) {
+    const auto found = m_open.constFind(startupId);
+    if (found == m_open.cend())
+        return;
+    const QString desktopId = *found;
+    m_open.erase(found);
+    if (m_notifier && !m_connection->hasError())
+        m_notifier->send(StartupMessage::remove(startupId));
+}
+
+void StartupSequences::endAllOf(const QString& desktopId) {
+    for (const QString& id : m_open.keys(desktopId))
+        end(id);
+}
+
+QString StartupSequences::openSequenceOf(const QString& desktopId) const {
+    return m_open.key(desktopId);
+}
+
+bool StartupSequences::hasCompletedLaunch(const QString& desktopId) const {
+    return !m_completed.keys(desktopId).isEmpty();
+}
+
+void StartupSequences::markCompleted(const QString& startupId) {
+    const auto found = m_open.constFind(startupId);
+    if (found == m_open.cend())
+        return; // someone else's launch, or already ended here
+    const QString desktopId = *found;
+    m_open.erase(found);
+    m_completed.insert(startupId, desktopId);
+    Q_EMIT completed(startupId, desktopId);
+}
+
+QCoro::Task<> StartupSequences::expireLater(QPointer<StartupSequences> self, Clock* clock,
+                                            QString startupId) {
+    co_await clock->sleep(limit);
+    if (self)
+        self->end(startupId);
+}

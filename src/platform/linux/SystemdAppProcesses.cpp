@@ -1,0 +1,34 @@
+#include "SystemdAppProcesses.h"
+
+#include "ProcessList.h"
+#include "SystemdUnitNames.h"
+
+#include <QFile>
+#include <algorithm>
+
+namespace SystemdAppProcesses {
+
+QStringList unitsOf(qint64 pid, const QString& procRoot) {
+    QFile file(procRoot + QLatin1Char('/') + QString::number(pid) + QStringLiteral("/cgroup"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return SystemdUnitNames::unitsInCgroupText(file.readAll());
+}
+
+bool belongsTo(qint64 pid, const QString& desktopId, const QString& procRoot) {
+    const QStringList units = unitsOf(pid, procRoot);
+    return std::any_of(units.cbegin(), units.cend(), [&desktopId](const QString& unit) {
+        return SystemdUnitNames::isUnitOf(unit, desktopId);
+    });
+}
+
+QList<qint64> of(const QString& desktopId, const QString& procRoot) {
+    QList<qint64> result;
+    for (const qint64 pid : ProcessList::processIds(procRoot)) {
+        if (belongsTo(pid, desktopId, procRoot))
+            result.append(pid);
+    }
+    return result;
+}
+
+} // namespace SystemdAppProcesses

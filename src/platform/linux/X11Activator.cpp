@@ -1,0 +1,23 @@
+#include "X11Activator.h"
+
+#include "XcbConnection.h"
+
+X11Activator::X11Activator(XcbConnection& connection) : m_connection(connection) {}
+
+void X11Activator::activate(const QList<X11Window>& windows) {
+    if (windows.isEmpty())
+        return;
+    const xcb_timestamp_t now = m_connection.serverTime();
+    xcb_window_t active = XCB_NONE;
+    xcb_ewmh_get_active_window_reply(
+        m_connection.ewmh(),
+        xcb_ewmh_get_active_window(m_connection.ewmh(), m_connection.screenNumber()), &active,
+        nullptr);
+    for (const X11Window& window : windows) {
+        xcb_ewmh_request_change_active_window(m_connection.ewmh(), m_connection.screenNumber(),
+                                              window.id, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, now,
+                                              active);
+        active = window.id;
+    }
+    xcb_flush(m_connection.connection());
+}

@@ -1,0 +1,86 @@
+#include "X11Windows.h"
+
+#include "XcbConnection.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+bool X11WindowOwner::owns(const X11Window& window) const {
+    if (window.pid > 0 && processIds.contains(window.pid))
+        return true;
+    if (!window.gtkApplicationId.isEmpty() && window.gtkApplicationId == desktopId)
+        return true;
+    // Toolkits derive the class from the program name, often in another case.
+    const QString& wanted = startupWmClass.isEmpty() ? desktopId : startupWmClass;
+    const Qt::CaseSensitivity cs =
+        startupWmClass.isEmpty() ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (wanted.isEmpty())
+        return false;
+    return window.className.compare(wanted, cs) == 0 ||
+           window.instanceName.compare(wanted, cs) == 0;
+}
+
+X11Windows::X11Windows(XcbConnection& connection) : m_connection(connection) {}
+
+QList<quint32> X11Windows::clientWindows() {
+    QList<quint32> windows;
+    // The stacking list keeps the window manager's order; without a window
+    // manager the root's mapped children are the top-level windows.
+    for (const xcb_atom_t list :
+         {m_connection.ewmh()->_NET_CLIENT_LIST_STACKING, m_connection.ewmh()->_NET_CLIENT_LIST}) {
+        if (const auto value = m_connection.property(m_connection.root(), list, XCB_ATOM_WINDOW)) {
+            windows.resize(value->size() / qsizetype(sizeof(quint32)));
+            std::memcpy(windows.data(), value->constData(), windows.size() * sizeof(quint32));
+            return windows;
+        }
+    }
+    xcb_connection_t* c = m_connection.connection();
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, m_connection.root()), nullptr), &std::free);
+    if (!tree)
+        return windows;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+        windows.append(children[i]);
+    return windows;
+}
+
+QList<X11Window> X11Windows::topLevels() {
+    QList<X11Window> result;
+    xcb_connection_t* c = m_connection.connection();
+    const xcb_atom_t gtkId = m_connection.atom("_GTK_APPLICATION_ID");
+    const xcb_atom_t utf8 = m_connection.ewmh()->UTF8_STRING;
+    for (const quint32 id : clientWindows()) {
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr),
+            &std::free);
+        if (!attributes || attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY)
+            continue; // gone meanwhile, or no window anyone sees
+        X11Window window;
+        window.id = id;
+        window.mapped = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        if (const auto pid =
+                m_connection.property(id, m_connection.ewmh()->_NET_WM_PID, XCB_ATOM_CARDINAL);
+            pid && pid->size() >= 4) {
+            quint32 value = 0;
+            std::memcpy(&value, pid->constData(), sizeof value);
+            window.pid = value;
+        }
+        if (const auto wmClass = m_connection.property(id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING)) {
+            const QList<QByteArray> parts = wmClass->split('\0');
+            window.instanceName = QString::fromLocal8Bit(parts.value(0));
+            window.className = QString::fromLocal8Bit(parts.value(1));
+        }
+        if (const auto application = m_connection.property(id, gtkId, utf8))
+            window.gtkApplicationId = QString::fromUtf8(*application);
+        result.append(window);
+    }
+    return result;
+}
+
+QList<X11Window> X11Windows::of(const X11WindowOwner& owner) {
+    QList<X11Window> windows = topLevels();
+    windows.removeIf([&owner](const X11Window& window) { return !owner.owns(window); });
+    return windows;
+}

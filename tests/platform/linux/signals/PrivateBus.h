@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QString>
+
+// A session bus of the test's own (dbus-daemon), never the user's. Ends the
+// daemon when destroyed.
+class PrivateBus {
+public:
+    ~PrivateBus();
+
+    // Empty on success, else what went wrong.
+    QString start();
+    QString address() const { return m_address; }
+    // A new connection to the bus under `name`, disconnected at the end.
+    QDBusConnection connect(const QString& name);
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+    QStringList m_connections;
+};
