@@ -1,22 +1,15 @@
 // `vantorelle apps` and the unknown-identifier warnings of `create` and `add`,
 // run as the real program over application folders of its own.
 
+#include "ProgramRun.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-struct Result {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-} // namespace
+using Result = ProgramResult;
 
 class TestAppsCommand : public QObject {
     Q_OBJECT
@@ -35,20 +28,9 @@ private:
     }
 
     Result run(const QStringList& args) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", m_home->path());
-        env.insert("XDG_CONFIG_HOME", m_home->filePath("config"));
-        env.insert("XDG_CACHE_HOME", m_home->filePath("cache"));
-        env.insert("XDG_DATA_HOME", m_home->filePath("data"));
-        env.insert("XDG_DATA_DIRS", m_home->filePath("system"));
+        QProcessEnvironment env = homeEnvironment(m_home->path());
         env.insert("LANGUAGE", "fr");
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(VANTORELLE_BINARY), args);
-        if (!process.waitForFinished(60000))
-            return {};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return runProgram(QStringLiteral(VANTORELLE_BINARY), args, env);
     }
 
     QByteArray cachedBytes() const {

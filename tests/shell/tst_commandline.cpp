@@ -1,16 +1,11 @@
+#include "ProgramRun.h"
+
 #include <QDir>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-struct Result {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-} // namespace
+using Result = ProgramResult;
 
 // Runs the real program over a settings folder of its own.
 class TestCommandLine : public QObject {
@@ -22,20 +17,8 @@ private:
     QString settingsFile() const { return m_home->filePath("config/vantorelle/vantorelle.conf"); }
 
     Result run(const QStringList& args, const QString& workingDir = {}) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", m_home->path());
-        env.insert("XDG_CONFIG_HOME", m_home->filePath("config"));
-        env.insert("XDG_CACHE_HOME", m_home->filePath("cache"));
-        env.insert("XDG_DATA_HOME", m_home->filePath("data"));
-        env.insert("XDG_DATA_DIRS", m_home->filePath("system"));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(workingDir.isEmpty() ? m_home->path() : workingDir);
-        process.start(QStringLiteral(VANTORELLE_BINARY), args);
-        if (!process.waitForFinished(60000))
-            return {};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return runProgram(QStringLiteral(VANTORELLE_BINARY), args, homeEnvironment(m_home->path()),
+                          workingDir.isEmpty() ? m_home->path() : workingDir);
     }
 
     QString list() { return run({"list"}).out; }

@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QCoreApplication>
 #include <csignal>
 
 // A home folder and XDG tree for launching real test applications. The
@@ -123,3 +125,16 @@ public:
 private:
     QString m_root;
 };
+
+// Runs a test over a fresh fixture tree, whose environment is set before the
+// application object exists and before GIO is first used.
+template <typename Test> int runOverFixtureTree(int argc, char* argv[]) {
+    QTemporaryDir root;
+    if (!root.isValid())
+        return 1;
+    const QString path = QFileInfo(root.path()).canonicalFilePath();
+    LaunchFixtureTree::setEnvironment(path);
+    QCoreApplication app(argc, argv);
+    Test test(path);
+    return QTest::qExec(&test, argc, argv);
+}

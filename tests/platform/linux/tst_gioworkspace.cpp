@@ -10,8 +10,8 @@
 #include "workspace/WorkspaceHelper.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QTest>
 #include <unistd.h>
 
@@ -383,15 +383,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
-    QTemporaryDir root;
-    if (!root.isValid())
-        return 1;
-    const QString path = QFileInfo(root.path()).canonicalFilePath();
-    LaunchFixtureTree::setEnvironment(path);
-    QCoreApplication app(argc, argv);
-    TestGioWorkspace test(path);
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char* argv[]) { return runOverFixtureTree<TestGioWorkspace>(argc, argv); }
 
 #include "tst_gioworkspace.moc"

@@ -1,7 +1,7 @@
 #include "LaunchFixtureTree.h"
+#include "ProgramRun.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,30 +14,17 @@ public:
     explicit TestLaunchCommand(const QString& root) : m_tree(root) {}
 
 private:
-    struct Result {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
+    using Result = ProgramResult;
 
     LaunchFixtureTree m_tree;
 
     Result vantorelle(const QStringList& args) {
-        QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CACHE_HOME"), m_tree.root() + QStringLiteral("/cache"));
         // No session bus: notifications are tried and quietly not shown.
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                    QStringLiteral("unix:path=") + m_tree.root() + QStringLiteral("/no-bus"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(VANTORELLE_BINARY), args);
-        Result result;
-        if (!process.waitForFinished(30000))
-            return result;
-        result.exitCode = process.exitCode();
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        return runProgram(QStringLiteral(VANTORELLE_BINARY), args, env);
     }
 
     QList<QStringList> recordedArguments() {
@@ -129,15 +116,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
-    QTemporaryDir root;
-    if (!root.isValid())
-        return 1;
-    const QString path = QFileInfo(root.path()).canonicalFilePath();
-    LaunchFixtureTree::setEnvironment(path);
-    QCoreApplication app(argc, argv);
-    TestLaunchCommand test(path);
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char* argv[]) { return runOverFixtureTree<TestLaunchCommand>(argc, argv); }
 
 #include "tst_launchcommand.moc"
