@@ -6,6 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/LineSink.h"
 #include "platform/SystemClock.h"
+#include "platform/linux/DesktopSignals.h"
 #include "platform/linux/GioDefaultApplications.h"
 #include "platform/linux/GioWorkspace.h"
 #include "platform/linux/IniSettingsStore.h"
@@ -24,8 +25,9 @@ AppComposition::AppComposition()
       m_catalog(DesktopEntryCatalog::forEnvironment()),
       m_watchers(std::make_unique<InotifyFolderWatcherFactory>()),
       m_launched(std::make_unique<LaunchedProcesses>()),
-      m_gioWorkspace(std::make_unique<GioWorkspace>(*m_launched)),
-      m_running(std::make_unique<ProcRunningApplications>(*m_launched)),
+      m_desktopSignals(std::make_unique<DesktopSignals>(*m_clock)),
+      m_gioWorkspace(std::make_unique<GioWorkspace>(*m_launched, m_desktopSignals.get())),
+      m_running(std::make_unique<ProcRunningApplications>(*m_launched, m_desktopSignals.get())),
       m_folderAccess(std::make_unique<LocalFolderAccess>()),
       m_diagnosticLines(std::make_unique<StandardOutputLines>()),
       // No folder panel without a window: a refused file stays refused.

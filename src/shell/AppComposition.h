@@ -5,6 +5,7 @@
 #include <memory>
 
 class AppStorage;
+class DesktopSignals;
 class GioDefaultApplications;
 class LaunchConfigRules;
 class GioWorkspace;
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<InotifyFolderWatcherFactory> m_watchers;
     // The workspace: launching, running applications, file access.
     std::unique_ptr<LaunchedProcesses> m_launched;
+    std::unique_ptr<DesktopSignals> m_desktopSignals;
     std::unique_ptr<GioWorkspace> m_gioWorkspace;
     std::unique_ptr<ProcRunningApplications> m_running;
     std::unique_ptr<LocalFolderAccess> m_folderAccess;

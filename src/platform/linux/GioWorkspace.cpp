@@ -1,6 +1,7 @@
 #include "GioWorkspace.h"
 
 #include "DesktopEntries.h"
+#include "DesktopSignals.h"
 #include "LaunchedProcesses.h"
 #include "SandboxDetection.h"
 
@@ -27,11 +28,14 @@ void detachChild(gpointer data) {
 struct Spawned {
     LaunchedProcesses* launched;
     QString desktopFileId;
+    DesktopSignals* signals;
 };
 
 void recordProcess(GDesktopAppInfo*, GPid pid, gpointer data) {
     const auto* spawned = static_cast<const Spawned*>(data);
     spawned->launched->add(spawned->desktopFileId, qint64(pid));
+    if (spawned->signals)
+        spawned->signals->processLaunched(spawned->desktopFileId, qint64(pid));
 }
 
 QString entryName(GDesktopAppInfo* info) {
@@ -41,7 +45,8 @@ QString entryName(GDesktopAppInfo* info) {
 // Hands `items` to the entry: GIO starts one process per item for %f and %u,
 // one for the whole list for %F and %U.
 std::optional<QString> launchEntry(GDesktopAppInfo* info, const QString& desktopFileId,
-                                   const QList<QUrl>& items, LaunchedProcesses& launched) {
+                                   const QList<QUrl>& items, LaunchedProcesses& launched,
+                                   DesktopSignals* signals) {
     const bool takesLinks = g_app_info_supports_uris(G_APP_INFO(info));
     GList* uris = nullptr;
     QList<QByteArray> uriBytes;
@@ -58,8 +63,10 @@ std::optional<QString> launchEntry(GDesktopAppInfo* info, const QString& desktop
     gchar* path = g_desktop_app_info_get_string(info, "Path");
     ChildSetup setup{QFile::encodeName(QDir::homePath()), !path || !*path};
     g_free(path);
-    Spawned spawned{&launched, desktopFileId};
-    GObjectPtr<GAppLaunchContext> context(g_app_launch_context_new());
+    Spawned spawned{&launched, desktopFileId, signals};
+    GObjectPtr<GAppLaunchContext> context(
+        signals ? G_APP_LAUNCH_CONTEXT(g_object_ref(signals->launchContext()))
+                : g_app_launch_context_new());
 
     GError* rawError = nullptr;
     const auto flags =
@@ -77,7 +84,8 @@ std::optional<QString> launchEntry(GDesktopAppInfo* info, const QString& desktop
 
 } // namespace
 
-GioWorkspace::GioWorkspace(LaunchedProcesses& launched) : m_launched(launched) {}
+GioWorkspace::GioWorkspace(LaunchedProcesses& launched, DesktopSignals* signals)
+    : m_launched(launched), m_signals(signals) {}
 
 std::optional<QUrl> GioWorkspace::urlForApplication(const QString& bundleId) const {
     // The winning copy decides alone: one that does not open as an
@@ -107,7 +115,7 @@ QCoro::Task<std::optional<QString>> GioWorkspace::launch(QUrl location, QList<QU
     const auto info = DesktopEntries::loadApplication(path);
     if (!info)
         co_return QStringLiteral("%1 is not an application that can be launched").arg(path);
-    co_return launchEntry(info.get(), DesktopEntries::idOfPath(path), items, m_launched);
+    co_return launchEntry(info.get(), DesktopEntries::idOfPath(path), items, m_launched, m_signals);
 }
 
 QCoro::Task<std::optional<QString>> GioWorkspace::openWithDefaultHandler(QUrl url) {
@@ -127,7 +135,7 @@ QCoro::Task<std::optional<QString>> GioWorkspace::openWithDefaultHandler(QUrl ur
             const char* file = g_desktop_app_info_get_filename(info);
             const QString id = file ? DesktopEntries::idOfPath(QFile::decodeName(file)) : QString();
             const QList<QUrl> items{url};
-            co_return launchEntry(info, id, items, m_launched);
+            co_return launchEntry(info, id, items, m_launched, m_signals);
         }
     }
     // Inside a sandbox this goes through the portal.

@@ -2,16 +2,18 @@
 
 #include "platform/Workspace.h"
 
+class DesktopSignals;
 class LaunchedProcesses;
 
 // The workspace over desktop entries, launched through GIO. Launched
 // processes are detached from this one: a session of their own, standard
 // streams on /dev/null, the home folder as working folder unless the entry
 // sets Path. Nothing goes through a shell: GIO expands the entry's field
-// codes into the argument list.
+// codes into the argument list. With the desktop's signals, launches carry
+// startup IDs and each process gets a systemd scope of its own.
 class GioWorkspace final : public Workspace {
 public:
-    explicit GioWorkspace(LaunchedProcesses& launched);
+    explicit GioWorkspace(LaunchedProcesses& launched, DesktopSignals* signals = nullptr);
 
     std::optional<QUrl> urlForApplication(const QString& bundleId) const override;
     std::optional<QString> bundleIdentifier(const QUrl& location) const override;
@@ -21,4 +23,5 @@ public:
 
 private:
     LaunchedProcesses& m_launched;
+    DesktopSignals* m_signals;
 };

@@ -1,9 +1,12 @@
 #include "ProcRunningApplications.h"
 
 #include "DesktopEntries.h"
+#include "DesktopSignals.h"
 #include "ExecProgram.h"
+#include "FlatpakInstances.h"
 #include "LaunchedProcesses.h"
 #include "ProcFs.h"
+#include "SystemdAppProcesses.h"
 #include "platform/LogChannel.h"
 
 #include <QCoreApplication>
@@ -33,30 +36,58 @@ bool environmentNames(qint64 pid, const QString& desktopFileId) {
            DesktopEntries::idOfPath(QFile::decodeName(*launchedFrom)) == desktopFileId;
 }
 
+DesktopApp desktopAppOf(const QString& desktopFileId) {
+    DesktopApp app{desktopFileId, {}, false};
+    const auto info = DesktopEntries::loadApplication(DesktopEntries::winningPath(desktopFileId));
+    if (info) {
+        app.startupWmClass = QString::fromUtf8(g_desktop_app_info_get_startup_wm_class(info.get()));
+        app.dbusActivatable = g_desktop_app_info_get_boolean(info.get(), "DBusActivatable");
+    }
+    return app;
+}
+
 } // namespace
 
-ProcRunningApplications::ProcRunningApplications(LaunchedProcesses& launched)
-    : m_launched(launched) {}
+ProcRunningApplications::ProcRunningApplications(LaunchedProcesses& launched,
+                                                 DesktopSignals* signals)
+    : m_launched(launched), m_signals(signals) {}
 
 QList<RunningApplication> ProcRunningApplications::withBundleIdentifier(const QString& bundleId) {
     QList<qint64> pids = m_launched.live(bundleId);
     const QSet<qint64> own(pids.begin(), pids.end());
     const qint64 self = QCoreApplication::applicationPid();
 
+    QList<qint64> inUnit;
     QList<qint64> named;
+    QList<qint64> sandboxed;
     QList<qint64> byProgram;
     const std::optional<ExecProgram> program = execProgramOf(bundleId);
     for (qint64 pid : ProcFs::processIds()) {
         if (pid == self || own.contains(pid) || !ProcFs::isLive(pid))
             continue;
-        if (environmentNames(pid, bundleId))
+        if (SystemdAppProcesses::belongsTo(pid, bundleId))
+            inUnit.append(pid);
+        else if (environmentNames(pid, bundleId))
             named.append(pid);
+        else if (FlatpakInstances::applicationOf(pid) == bundleId)
+            sandboxed.append(pid);
         else if (program && program->matches(ProcFs::executable(pid), ProcFs::commandLine(pid)))
             byProgram.append(pid);
     }
+    pids += inUnit;
     pids += named;
+    pids += sandboxed;
     pids += byProgram;
-    if (pids.isEmpty())
+    bool present = !pids.isEmpty();
+    if (m_signals) {
+        bool signalled = false;
+        for (const qint64 pid : m_signals->processesOf(desktopAppOf(bundleId), &signalled)) {
+            if (pid != self && !pids.contains(pid))
+                pids.append(pid);
+        }
+        present = present || signalled;
+    }
+    if (!present)
         return {};
     return {RunningApplication{bundleId, pids}};
 }
@@ -67,11 +98,14 @@ bool ProcRunningApplications::isFinishedLaunching(const RunningApplication& appl
         if (stat && stat->state != 'Z' && ProcFs::secondsRunning(*stat) >= finishedAfterSeconds)
             return true;
     }
-    return false;
+    return m_signals &&
+           m_signals->isFinishedLaunching(desktopAppOf(application.bundleId), application.processIds);
 }
 
 void ProcRunningApplications::activate(const RunningApplication& application) {
     // Raising windows needs the desktop's own channels; without them the
     // application stays as it is, which is not an error.
     qCDebug(trovendaleLog) << "Already running:" << application.bundleId;
+    if (m_signals)
+        m_signals->activate(desktopAppOf(application.bundleId), application.processIds);
 }

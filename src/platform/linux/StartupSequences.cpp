@@ -38,6 +38,9 @@ QString StartupSequences::begin(const StartupLaunch& launch) {
     if (!launch.startupWmClass.isEmpty())
         message.set(QStringLiteral("WMCLASS"), launch.startupWmClass);
     m_notifier->send(message);
+    // Only the latest launch of an application tells whether it has finished.
+    m_completed.removeIf(
+        [&launch](const auto& entry) { return entry.value() == launch.desktopId; });
     m_open.insert(id, launch.desktopId);
     expireLater(this, &m_clock, id);
     return id;

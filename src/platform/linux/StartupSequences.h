@@ -49,7 +49,7 @@ public:
     QString openSequenceOf(const QString& desktopId) const;
     // A `remove:` with the ID was seen on the root window (from anyone).
     bool isCompleted(const QString& startupId) const { return m_completed.contains(startupId); }
-    // The application's own launch was completed, by a `remove:` from anyone.
+    // The application's latest launch was completed, by a `remove:` from anyone.
     bool hasCompletedLaunch(const QString& desktopId) const;
 
 Q_SIGNALS:

@@ -1,0 +1,120 @@
+#include "DesktopSignals.h"
+
+#include "DBusApplications.h"
+#include "StartupIds.h"
+#include "StartupLaunchContext.h"
+#include "StartupSequences.h"
+#include "SystemdScopes.h"
+#include "X11Activator.h"
+#include "X11StartupListener.h"
+#include "X11Windows.h"
+#include "XcbConnection.h"
+#include "platform/LogChannel.h"
+
+#include <QDBusConnectionInterface>
+#include <QFileInfo>
+
+namespace {
+
+QCoro::Task<> moveIntoScope(QDBusConnection bus, QString desktopId, qint64 pid) {
+    SystemdScopes scopes(std::move(bus));
+    const auto refusal = co_await scopes.moveIntoScope(desktopId, pid);
+    if (refusal)
+        qCDebug(trovendaleLog) << "No scope for" << desktopId << pid << *refusal;
+}
+
+QCoro::Task<> activateOnBus(QDBusConnection bus, QString desktopId, QString startupId) {
+    DBusApplications applications(std::move(bus));
+    const auto refusal = co_await applications.activate(desktopId, startupId);
+    if (refusal)
+        qCDebug(trovendaleLog) << "Could not activate" << desktopId << *refusal;
+}
+
+bool isLocalProcess(qint64 pid) {
+    return pid > 0 && QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
+}
+
+} // namespace
+
+DesktopSignals::DesktopSignals(Clock& clock, const QProcessEnvironment& environment,
+                               QDBusConnection bus, QObject* parent)
+    : QObject(parent), m_bus(std::move(bus)), m_x11(XcbConnection::open(environment)) {
+    std::unique_ptr<XcbConnection> messages;
+    std::unique_ptr<X11StartupListener> listener;
+    if (m_x11) {
+        m_windows = std::make_unique<X11Windows>(*m_x11);
+        m_activator = std::make_unique<X11Activator>(*m_x11);
+        messages = XcbConnection::open(environment);
+        if (auto listening = XcbConnection::open(environment))
+            listener = std::make_unique<X11StartupListener>(std::move(listening));
+    }
+    m_sequences =
+        std::make_unique<StartupSequences>(std::move(messages), std::move(listener), clock);
+    m_context = std::make_unique<StartupLaunchContext>(*m_sequences);
+    m_applications = std::make_unique<DBusApplications>(m_bus);
+}
+
+DesktopSignals::~DesktopSignals() = default;
+
+GAppLaunchContext* DesktopSignals::launchContext() const {
+    return m_context->get();
+}
+
+void DesktopSignals::processLaunched(const QString& desktopId, qint64 pid) {
+    if (m_bus.isConnected())
+        moveIntoScope(m_bus, desktopId, pid);
+}
+
+QList<qint64> DesktopSignals::processesOf(const DesktopApp& app, bool* present) {
+    QList<qint64> pids;
+    bool seen = false;
+    if (app.dbusActivatable && m_applications->hasOwner(app.desktopId)) {
+        seen = true;
+        if (m_bus.interface()) {
+            const QDBusReply<uint> owner = m_bus.interface()->servicePid(app.desktopId);
+            if (owner.isValid() && isLocalProcess(owner.value()))
+                pids.append(owner.value());
+        }
+    }
+    if (m_windows && !m_x11->hasError()) {
+        const X11WindowOwner owner{app.desktopId, app.startupWmClass, {}};
+        for (const X11Window& window : m_windows->of(owner)) {
+            seen = true;
+            if (isLocalProcess(window.pid) && !pids.contains(window.pid))
+                pids.append(window.pid);
+        }
+    }
+    if (present)
+        *present = seen;
+    return pids;
+}
+
+bool DesktopSignals::hasMappedWindow(const DesktopApp& app, const QList<qint64>& processIds) {
+    if (!m_windows || m_x11->hasError())
+        return false;
+    const X11WindowOwner owner{app.desktopId, app.startupWmClass, processIds};
+    const QList<X11Window> windows = m_windows->of(owner);
+    return std::any_of(windows.cbegin(), windows.cend(),
+                       [](const X11Window& window) { return window.mapped; });
+}
+
+bool DesktopSignals::isFinishedLaunching(const DesktopApp& app, const QList<qint64>& processIds) {
+    const bool finished = m_sequences->hasCompletedLaunch(app.desktopId) ||
+                          hasMappedWindow(app, processIds) ||
+                          (app.dbusActivatable && m_applications->hasOwner(app.desktopId));
+    if (finished)
+        m_sequences->endAllOf(app.desktopId);
+    return finished;
+}
+
+void DesktopSignals::activate(const DesktopApp& app, const QList<qint64>& processIds) {
+    if (app.dbusActivatable && m_bus.isConnected()) {
+        // The time of the request lets the application's window manager raise it.
+        const QString startupId =
+            m_x11 ? StartupIds::make(app.desktopId, m_x11->serverTime()) : QString();
+        activateOnBus(m_bus, app.desktopId, startupId);
+    }
+    if (m_activator && !m_x11->hasError())
+        m_activator->activate(
+            m_windows->of(X11WindowOwner{app.desktopId, app.startupWmClass, processIds}));
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QList>
+#include <QObject>
+#include <QProcessEnvironment>
+#include <QString>
+#include <gio/gio.h>
+#include <memory>
+
+class Clock;
+class DBusApplications;
+class StartupLaunchContext;
+class StartupSequences;
+class X11Activator;
+class X11Windows;
+class XcbConnection;
+
+// What the desktop's own signals need to know of an application's entry.
+struct DesktopApp {
+    QString desktopId;
+    QString startupWmClass; // StartupWMClass
+    bool dbusActivatable = false;
+};
+
+// The desktop's own signals about launches, beyond the processes: startup
+// notification, windows and activation in an X11 session, bus names of
+// D-Bus-activatable applications, systemd scopes. Each is used where it is
+// there; where none is, every answer is "no" and nothing is done, so the
+// callers' own rules decide alone.
+class DesktopSignals : public QObject {
+    Q_OBJECT
+
+public:
+    explicit DesktopSignals(
+        Clock& clock,
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+        QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+    ~DesktopSignals() override;
+
+    // The launch context for GIO: it gives launches startup IDs of our own.
+    GAppLaunchContext* launchContext() const;
+    // Moves a process just launched into a systemd scope of its own.
+    void processLaunched(const QString& desktopId, qint64 pid);
+
+    // The processes that these signals tie to the application: the owner of
+    // its bus name, the processes of its X11 windows. `present` tells whether
+    // anything shows it running, also a window without a process ID.
+    QList<qint64> processesOf(const DesktopApp& app, bool* present = nullptr);
+    // The launch sequence was completed, a top-level window is mapped, or
+    // the bus name has an owner. Ends our own open sequence once it is so.
+    bool isFinishedLaunching(const DesktopApp& app, const QList<qint64>& processIds);
+    // org.freedesktop.Application.Activate for D-Bus applications, and a
+    // _NET_ACTIVE_WINDOW request for each window on X11.
+    void activate(const DesktopApp& app, const QList<qint64>& processIds);
+
+private:
+    bool hasMappedWindow(const DesktopApp& app, const QList<qint64>& processIds);
+
+    QDBusConnection m_bus;
+    std::unique_ptr<XcbConnection> m_x11;
+    std::unique_ptr<X11Windows> m_windows;
+    std::unique_ptr<X11Activator> m_activator;
+    std::unique_ptr<StartupSequences> m_sequences;
+    std::unique_ptr<StartupLaunchContext> m_context;
+    std::unique_ptr<DBusApplications> m_applications;
+};
