@@ -3,8 +3,8 @@
 #include "AppComposition.h"
 #include "AppsCommand.h"
 #include "CommandContext.h"
-#include "LaunchCommand.h"
 #include "ConfigCommands.h"
+#include "LaunchCommand.h"
 #include "SetCommands.h"
 #include "state/TrovendaleViewModel.h"
 
@@ -45,8 +45,7 @@ const Subcommand subcommands[] = {
     {"configure", "configure NAME APP_ID --files PATH... | --links LINK...",
      &runNow<ConfigCommands::configure>, storeOnly},
     {"test", "test NAME APP_ID", &ConfigCommands::test, storeOnly},
-    {"order", "order NAME alphabetical|manual|mostRecent", &runNow<SetCommands::order>,
-     storeOnly},
+    {"order", "order NAME alphabetical|manual|mostRecent", &runNow<SetCommands::order>, storeOnly},
     {"apps", "apps [--json] [--rescan]", &runNow<AppsCommand::apps>, storeOnly},
     {"launch", "launch NAME", &LaunchCommand::launch, storeOnly},
 };
@@ -140,7 +139,9 @@ QString usage() {
     return text;
 }
 
-bool wantsCommandLine(const QStringList& arguments) { return arguments.size() > 1; }
+bool wantsCommandLine(const QStringList& arguments) {
+    return arguments.size() > 1;
+}
 
 QCoro::Task<int> run(QStringList arguments) {
     QTextStream out(stdout);
@@ -160,9 +161,8 @@ QCoro::Task<int> run(QStringList arguments) {
         err << usage();
         co_return 2;
     }
-    QLoggingCategory::setFilterRules(invocation.verbose
-                                         ? QStringLiteral("com.trovendale.*=true")
-                                         : QStringLiteral("com.trovendale.*=false"));
+    QLoggingCategory::setFilterRules(invocation.verbose ? QStringLiteral("com.trovendale.*=true")
+                                                        : QStringLiteral("com.trovendale.*=false"));
 
     AppComposition composition;
     TrovendaleViewModel viewModel(composition.services(invocation.subcommand->options));

@@ -6,7 +6,6 @@
 #include "platform/SettingsStore.h"
 #include "state/TrovendaleViewModel.h"
 
-
 namespace SetCommands {
 
 QString escapedField(const QString& text) {
@@ -35,9 +34,8 @@ CommandStatus list(CommandContext& context, const QStringList& args) {
     if (!args.isEmpty())
         return CommandStatus::usageError;
     for (const auto& set : context.viewModel.appSets()) {
-        const QString last = set.lastLaunchDate
-                                 ? set.lastLaunchDate->toUTC().toString(Qt::ISODate)
-                                 : QStringLiteral("never");
+        const QString last = set.lastLaunchDate ? set.lastLaunchDate->toUTC().toString(Qt::ISODate)
+                                                : QStringLiteral("never");
         context.out << escapedField(set.name) << '\t' << set.applications.size() << '\t' << last
                     << '\n';
     }

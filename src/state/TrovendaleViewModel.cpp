@@ -27,7 +27,9 @@ namespace {
 constexpr double catalogLifetimeSeconds = 3600.0;
 constexpr auto folderChangeDelay = 1s;
 
-double secondsSinceEpoch(const QDateTime& time) { return time.toMSecsSinceEpoch() / 1000.0; }
+double secondsSinceEpoch(const QDateTime& time) {
+    return time.toMSecsSinceEpoch() / 1000.0;
+}
 } // namespace
 
 TrovendaleViewModel::TrovendaleViewModel(const ViewModelServices& services, QObject* parent)
@@ -424,10 +426,8 @@ QCoro::Task<> TrovendaleViewModel::loadInstalledApps() {
 
 void TrovendaleViewModel::saveInstalledAppsCache(const QList<AppInfo>& apps) {
     SettingsStore& settings = m_services.settings;
-    settings.setValue(SettingsKeys::cachedInstalledApps,
-                      JsonText::write(RecordJson::encode(apps)));
-    settings.setValue(SettingsKeys::appsLastUpdateTime,
-                      secondsSinceEpoch(m_services.clock.now()));
+    settings.setValue(SettingsKeys::cachedInstalledApps, JsonText::write(RecordJson::encode(apps)));
+    settings.setValue(SettingsKeys::appsLastUpdateTime, secondsSinceEpoch(m_services.clock.now()));
 }
 
 void TrovendaleViewModel::setUpFileWatcher() {

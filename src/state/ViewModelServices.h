@@ -15,9 +15,9 @@ struct ViewModelServices {
     SettingsStore& settings;
     Clock& clock;
     NotificationCenter& notifications;
-    UndoManager* undoManager = nullptr;          // none: edits are not undoable
-    WorkspaceHelper* workspace = nullptr;        // none: sets cannot be launched
-    CatalogSource* catalog = nullptr;            // none: the catalogue is the cache alone
+    UndoManager* undoManager = nullptr;             // none: edits are not undoable
+    WorkspaceHelper* workspace = nullptr;           // none: sets cannot be launched
+    CatalogSource* catalog = nullptr;               // none: the catalogue is the cache alone
     FolderWatcherFactory* watcherFactory = nullptr; // none: no rescans on folder changes
     bool refreshCatalogAtStartUp = true;
 };

@@ -38,8 +38,7 @@ private Q_SLOTS:
     void installEntry(const QString& id, const QString& mimeTypes) {
         QFile entry(m_home->filePath("data/applications/" + id + ".desktop"));
         QVERIFY(entry.open(QIODevice::WriteOnly));
-        entry.write("[Desktop Entry]\nType=Application\nName=" + id.toUtf8() +
-                    "\nExec=true %U\n");
+        entry.write("[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=true %U\n");
         if (!mimeTypes.isNull())
             entry.write("MimeType=" + mimeTypes.toUtf8() + "\n");
     }
