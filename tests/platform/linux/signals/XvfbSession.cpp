@@ -24,14 +24,43 @@ QString XvfbSession::start() {
         return QStringLiteral(
             "Xvfb and openbox are needed (scripts/install-deps.sh installs them)");
 
+    // Servers started at the same moment can pick the same display number, and
+    // then one of them ends: start again.
+    QString failure;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        failure = startServer(xvfb);
+        if (failure.isEmpty())
+            break;
+    }
+    if (!failure.isEmpty())
+        return failure;
+
+    m_windowManager.setProgram(openbox);
+    m_windowManager.setArguments({QStringLiteral("--sm-disable")});
+    m_windowManager.setProcessEnvironment(environment());
+    m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
+    m_windowManager.start();
+    if (!m_windowManager.waitForStarted(10000))
+        return QStringLiteral("openbox did not start");
+    if (!QTest::qWaitFor([this] { return windowManagerReady(); }, 20000))
+        return QStringLiteral("openbox did not take over the display %1: %2 (server %3: %4)")
+            .arg(m_display, QString::fromLocal8Bit(m_windowManager.readAll()))
+            .arg(m_server.state())
+            .arg(QString::fromLocal8Bit(m_server.readAllStandardError()));
+    return {};
+}
+
+QString XvfbSession::startServer(const QString& xvfb) {
+    if (m_server.state() != QProcess::NotRunning) {
+        m_server.kill();
+        m_server.waitForFinished(5000);
+    }
     // -displayfd: the server takes a free display number and writes it once it accepts clients.
     m_server.setProgram(xvfb);
     m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
                            QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                            QStringLiteral("-screen"), QStringLiteral("0"),
                            QStringLiteral("640x480x24")});
-    m_server.setProcessChannelMode(QProcess::SeparateChannels);
-    m_server.setStandardErrorFile(QProcess::nullDevice());
     m_server.start();
     if (!m_server.waitForStarted(10000))
         return QStringLiteral("Xvfb did not start");
@@ -43,19 +72,12 @@ QString XvfbSession::start() {
         number += m_server.readAllStandardOutput();
     }
     if (!number.contains('\n'))
-        return QStringLiteral("Xvfb gave no display number");
+        return QStringLiteral("Xvfb gave no display number: ") +
+               QString::fromLocal8Bit(m_server.readAllStandardError());
     m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
-
-    m_windowManager.setProgram(openbox);
-    m_windowManager.setArguments({QStringLiteral("--sm-disable")});
-    m_windowManager.setProcessEnvironment(environment());
-    m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
-    m_windowManager.start();
-    if (!m_windowManager.waitForStarted(10000))
-        return QStringLiteral("openbox did not start");
-    if (!QTest::qWaitFor([this] { return windowManagerReady(); }, 20000))
-        return QStringLiteral("openbox did not take over the display: ") +
-               QString::fromLocal8Bit(m_windowManager.readAll());
+    if (!QTest::qWaitFor([this] { return XcbConnection::open(environment()) != nullptr; }, 10000))
+        return QStringLiteral("Xvfb on %1 takes no clients: ").arg(m_display) +
+               QString::fromLocal8Bit(m_server.readAllStandardError());
     return {};
 }
 

@@ -20,6 +20,7 @@ public:
     QProcessEnvironment environment() const;
 
 private:
+    QString startServer(const QString& xvfb);
     bool windowManagerReady() const;
 
     QTemporaryDir m_home;
