@@ -1,6 +1,7 @@
 #include "DesktopSignals.h"
 
 #include "DBusApplications.h"
+#include "DisplaySession.h"
 #include "StartupIds.h"
 #include "StartupLaunchContext.h"
 #include "StartupSequences.h"
@@ -50,7 +51,11 @@ DesktopSignals::DesktopSignals(Clock& clock, const QProcessEnvironment& environm
     }
     m_sequences =
         std::make_unique<StartupSequences>(std::move(messages), std::move(listener), clock);
-    m_context = std::make_unique<StartupLaunchContext>(*m_sequences);
+    // In a Wayland session the token this program was started with is the one it can have.
+    const QString token = DisplaySession::isWayland(environment)
+                              ? environment.value(QStringLiteral("XDG_ACTIVATION_TOKEN"))
+                              : QString();
+    m_context = std::make_unique<StartupLaunchContext>(*m_sequences, token);
     m_applications = std::make_unique<DBusApplications>(m_bus);
 }
 
@@ -61,6 +66,7 @@ GAppLaunchContext* DesktopSignals::launchContext() const {
 }
 
 void DesktopSignals::processLaunched(const QString& desktopId, qint64 pid) {
+    m_context->tokenHandedOn();
     if (m_bus.isConnected())
         moveIntoScope(m_bus, desktopId, pid);
 }

@@ -10,7 +10,19 @@ namespace {
 struct Instance {
     GAppLaunchContext parent;
     StartupSequences* sequences;
+    QString* activationToken; // empty once handed on
 };
+
+constexpr const char* startupIdVariable = "DESKTOP_STARTUP_ID";
+constexpr const char* tokenVariable = "XDG_ACTIVATION_TOKEN";
+
+void dropToken(Instance* self) {
+    if (self->activationToken->isEmpty())
+        return;
+    self->activationToken->clear();
+    g_app_launch_context_unsetenv(&self->parent, startupIdVariable);
+    g_app_launch_context_unsetenv(&self->parent, tokenVariable);
+}
 struct Class {
     GAppLaunchContextClass parent;
 };
@@ -35,7 +47,13 @@ char* startupNotifyId(GAppLaunchContext* context, GAppInfo* info, GList*) {
         launch.icon = takeString(g_desktop_app_info_get_string(entry, "Icon"));
         launch.startupWmClass = QString::fromUtf8(g_desktop_app_info_get_startup_wm_class(entry));
     }
-    const QString startupId = self->sequences->begin(launch);
+    QString startupId = self->sequences->begin(launch);
+    if (startupId.isEmpty() && !self->activationToken->isEmpty()) {
+        // GIO has read the environment already; the token stays in it for
+        // this launch alone.
+        startupId = *self->activationToken;
+        dropToken(self);
+    }
     return startupId.isEmpty() ? nullptr : g_strdup(startupId.toUtf8().constData());
 }
 
@@ -60,11 +78,27 @@ GType contextType() {
 
 } // namespace
 
-StartupLaunchContext::StartupLaunchContext(StartupSequences& sequences)
+StartupLaunchContext::StartupLaunchContext(StartupSequences& sequences,
+                                           const QString& activationToken)
     : m_context(static_cast<GAppLaunchContext*>(g_object_new(contextType(), nullptr))) {
-    reinterpret_cast<Instance*>(m_context)->sequences = &sequences;
+    auto* self = reinterpret_cast<Instance*>(m_context);
+    self->sequences = &sequences;
+    self->activationToken = new QString(activationToken);
+    g_app_launch_context_unsetenv(m_context, startupIdVariable);
+    g_app_launch_context_unsetenv(m_context, tokenVariable);
+    if (!activationToken.isEmpty()) {
+        // Toolkits read either name for the token.
+        const QByteArray token = activationToken.toUtf8();
+        g_app_launch_context_setenv(m_context, startupIdVariable, token.constData());
+        g_app_launch_context_setenv(m_context, tokenVariable, token.constData());
+    }
 }
 
 StartupLaunchContext::~StartupLaunchContext() {
+    delete reinterpret_cast<Instance*>(m_context)->activationToken;
     g_object_unref(m_context);
+}
+
+void StartupLaunchContext::tokenHandedOn() {
+    dropToken(reinterpret_cast<Instance*>(m_context));
 }
