@@ -3,8 +3,8 @@
 #include "catalog/DesktopEntryCatalog.h"
 #include "model/AppStorage.h"
 #include "model/SettingsKeys.h"
-#include "platform/NotificationCenter.h"
 #include "platform/LineSink.h"
+#include "platform/NotificationCenter.h"
 #include "platform/SystemClock.h"
 #include "platform/linux/DesktopSignals.h"
 #include "platform/linux/GioDefaultApplications.h"
@@ -36,8 +36,8 @@ AppComposition::AppComposition()
       m_defaultApplications(std::make_unique<GioDefaultApplications>()),
       m_launchConfigRules(std::make_unique<LaunchConfigRules>(
           *m_workspace, *m_defaultApplications, *m_folderAccess, *m_diagnosticLines)) {
-    m_settings->registerDefaults({{SettingsKeys::showInMenuBar, true},
-                                  {SettingsKeys::minimizeAfterLaunch, false}});
+    m_settings->registerDefaults(
+        {{SettingsKeys::showInMenuBar, true}, {SettingsKeys::minimizeAfterLaunch, false}});
 }
 
 AppComposition::~AppComposition() = default;

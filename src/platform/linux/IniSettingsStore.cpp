@@ -85,7 +85,8 @@ bool IniSettingsStore::keepCopy(const QString& key, const QByteArray& bytes) {
     QDir().mkpath(settings.absolutePath());
     const QString stamp =
         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    const QString base = settings.absolutePath() + u'/' + key + QStringLiteral("-unreadable-") + stamp;
+    const QString base =
+        settings.absolutePath() + u'/' + key + QStringLiteral("-unreadable-") + stamp;
     QString path = base + QStringLiteral(".json");
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = base + QStringLiteral("-%1.json").arg(n);

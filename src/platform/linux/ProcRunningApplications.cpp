@@ -98,8 +98,8 @@ bool ProcRunningApplications::isFinishedLaunching(const RunningApplication& appl
         if (stat && stat->state != 'Z' && ProcFs::secondsRunning(*stat) >= finishedAfterSeconds)
             return true;
     }
-    return m_signals &&
-           m_signals->isFinishedLaunching(desktopAppOf(application.bundleId), application.processIds);
+    return m_signals && m_signals->isFinishedLaunching(desktopAppOf(application.bundleId),
+                                                       application.processIds);
 }
 
 void ProcRunningApplications::activate(const RunningApplication& application) {

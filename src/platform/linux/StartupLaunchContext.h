@@ -16,8 +16,7 @@ class StartupSequences;
 class StartupLaunchContext {
 public:
     // `sequences` must outlive every launch made with this context.
-    explicit StartupLaunchContext(StartupSequences& sequences,
-                                  const QString& activationToken = {});
+    explicit StartupLaunchContext(StartupSequences& sequences, const QString& activationToken = {});
     ~StartupLaunchContext();
     StartupLaunchContext(const StartupLaunchContext&) = delete;
     StartupLaunchContext& operator=(const StartupLaunchContext&) = delete;

@@ -2,6 +2,7 @@
 
 #include "platform/linux/ProcFs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -9,7 +10,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QCoreApplication>
 #include <csignal>
 
 // A home folder and XDG tree for launching real test applications. The

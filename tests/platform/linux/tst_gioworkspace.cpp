@@ -10,8 +10,8 @@
 #include "workspace/WorkspaceHelper.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
 
@@ -383,6 +383,8 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) { return runOverFixtureTree<TestGioWorkspace>(argc, argv); }
+int main(int argc, char* argv[]) {
+    return runOverFixtureTree<TestGioWorkspace>(argc, argv);
+}
 
 #include "tst_gioworkspace.moc"

@@ -78,9 +78,7 @@ private Q_SLOTS:
         const Result result = vantorelle({QStringLiteral("launch"), QStringLiteral("Work Apps")});
 
         QCOMPARE(result.exitCode, 1);
-        QCOMPARE(
-            result.out,
-            QStringLiteral("Launching Viewer\nLaunching Links\n"));
+        QCOMPARE(result.out, QStringLiteral("Launching Viewer\nLaunching Links\n"));
         QCOMPARE(result.err.trimmed(),
                  QStringLiteral("Could not find application with bundle identifier: ") + missing);
         // Each started once with its items; they outlive the command.
@@ -116,6 +114,8 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) { return runOverFixtureTree<TestLaunchCommand>(argc, argv); }
+int main(int argc, char* argv[]) {
+    return runOverFixtureTree<TestLaunchCommand>(argc, argv);
+}
 
 #include "tst_launchcommand.moc"

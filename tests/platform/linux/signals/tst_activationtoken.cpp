@@ -27,8 +27,8 @@ class TestActivationToken : public QObject {
             return {QStringLiteral("no entry")};
         entry.write("[Desktop Entry]\nType=Application\nName=Recorder\nExec=" TOKENRECORDER_PATH
                     " " +
-                    QFile::encodeName(output) + "\nStartupNotify=" +
-                    (startupNotify ? "true" : "false") + "\n");
+                    QFile::encodeName(output) +
+                    "\nStartupNotify=" + (startupNotify ? "true" : "false") + "\n");
         entry.close();
         std::unique_ptr<GDesktopAppInfo, decltype(&g_object_unref)> info(
             g_desktop_app_info_new_from_filename(QFile::encodeName(path).constData()),
@@ -66,10 +66,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("startupNotify");
         QTest::addColumn<QStringList>("first");
         const QStringList none{QString(), QString()};
-        QTest::newRow("token, startup notification") << "token-1" << true
-                                                     << QStringList{"token-1", "token-1"};
-        QTest::newRow("token, no startup notification") << "token-2" << false
-                                                        << QStringList{"token-2", "token-2"};
+        QTest::newRow("token, startup notification")
+            << "token-1" << true << QStringList{"token-1", "token-1"};
+        QTest::newRow("token, no startup notification")
+            << "token-2" << false << QStringList{"token-2", "token-2"};
         QTest::newRow("no token") << "" << true << none;
     }
     void tokenGoesToTheFirstLaunchOnly() {
