@@ -89,6 +89,15 @@ public:
         return pids;
     }
 
+    // The argument lists of all recorded processes, sorted.
+    QList<QStringList> recordedArguments() const {
+        QList<QStringList> all;
+        for (qint64 pid : recordedProcesses())
+            all.append(argumentsOf(pid));
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+
     QStringList argumentsOf(qint64 pid) const {
         QByteArray text = read(pid, "args");
         if (text.endsWith('\0'))

@@ -80,15 +80,6 @@ private:
     LaunchFixtureTree m_tree;
     QList<qint64> m_started;
 
-    // The argument lists of all recorded processes, sorted.
-    QList<QStringList> recordedArguments() {
-        QList<QStringList> all;
-        for (qint64 pid : m_tree.recordedProcesses())
-            all.append(m_tree.argumentsOf(pid));
-        std::sort(all.begin(), all.end());
-        return all;
-    }
-
     // Starts a program the way another launcher would, outside this program.
     qint64 startElsewhere(const QString& program, const QStringList& args,
                           const QString& launchedFrom = {}) {
@@ -203,7 +194,7 @@ private Q_SLOTS:
 
         WAIT_FOR_RECORDS(processes);
         QStringList handed;
-        for (const QStringList& args : recordedArguments()) {
+        for (const QStringList& args : m_tree.recordedArguments()) {
             QCOMPARE(args.first(), QStringLiteral("codes"));
             // GIO hands a local file to %u as its path, like %f.
             for (const QString& arg : args.mid(1))
@@ -355,7 +346,8 @@ private Q_SLOTS:
         QVERIFY(!layer.run(layer.helper.open({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)},
                                              QUrl::fromLocalFile(entry))));
         WAIT_FOR_RECORDS(1);
-        QCOMPARE(recordedArguments(), (QList<QStringList>{{QStringLiteral("viewer"), a, b}}));
+        QCOMPARE(m_tree.recordedArguments(),
+                 (QList<QStringList>{{QStringLiteral("viewer"), a, b}}));
         QCOMPARE(layer.clock.requestedSleeps(),
                  QList<std::chrono::nanoseconds>{WorkspaceHelper::pauseAfterLaunch});
     }
@@ -379,7 +371,7 @@ private Q_SLOTS:
         QCOMPARE(layer.lines.lines.size(), 1);
         // Started as usual, handed nothing.
         WAIT_FOR_RECORDS(1);
-        QCOMPARE(recordedArguments(), (QList<QStringList>{{QStringLiteral("refused")}}));
+        QCOMPARE(m_tree.recordedArguments(), (QList<QStringList>{{QStringLiteral("refused")}}));
     }
 };
 

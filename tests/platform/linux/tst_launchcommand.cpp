@@ -27,14 +27,6 @@ private:
         return runProgram(QStringLiteral(VANTORELLE_BINARY), args, env);
     }
 
-    QList<QStringList> recordedArguments() {
-        QList<QStringList> all;
-        for (qint64 pid : m_tree.recordedProcesses())
-            all.append(m_tree.argumentsOf(pid));
-        std::sort(all.begin(), all.end());
-        return all;
-    }
-
 private Q_SLOTS:
     void initTestCase() {
         m_tree.installProgram(QStringLiteral("recorder"));
@@ -83,10 +75,11 @@ private Q_SLOTS:
                  QStringLiteral("Could not find application with bundle identifier: ") + missing);
         // Each started once with its items; they outlive the command.
         QTRY_COMPARE_WITH_TIMEOUT(m_tree.recordedProcesses().size(), 2, 10000);
-        QCOMPARE(recordedArguments(), (QList<QStringList>{{QStringLiteral("links"),
-                                                           QStringLiteral("https://example.org"),
-                                                           QStringLiteral("https://example.net/x")},
-                                                          {QStringLiteral("viewer"), file}}));
+        QCOMPARE(
+            m_tree.recordedArguments(),
+            (QList<QStringList>{{QStringLiteral("links"), QStringLiteral("https://example.org"),
+                                 QStringLiteral("https://example.net/x")},
+                                {QStringLiteral("viewer"), file}}));
         for (qint64 pid : m_tree.recordedProcesses())
             QVERIFY(ProcFs::isLive(pid));
     }
