@@ -30,9 +30,9 @@ QList<quint32> X11Windows::clientWindows() {
     for (const xcb_atom_t list :
          {m_connection.ewmh()->_NET_CLIENT_LIST_STACKING, m_connection.ewmh()->_NET_CLIENT_LIST}) {
         if (const auto value = m_connection.property(m_connection.root(), list, XCB_ATOM_WINDOW)) {
-            windows.resize(value->size() / qsizetype(sizeof(quint32)));
-            std::memcpy(windows.data(), value->constData(), windows.size() * sizeof(quint32));
-            return windows;
+            // An empty list is a valid answer: no client windows.
+            const auto* ids = reinterpret_cast<const quint32*>(value->constData());
+            return QList<quint32>(ids, ids + value->size() / qsizetype(sizeof(quint32)));
         }
     }
     xcb_connection_t* c = m_connection.connection();
