@@ -1,7 +1,5 @@
 #include "FlatpakInstances.h"
 
-#include "ProcessList.h"
-
 #include <QFile>
 #include <glib.h>
 #include <memory>
@@ -22,15 +20,6 @@ std::optional<QString> applicationOf(qint64 pid, const QString& procRoot) {
     g_free(name);
     if (result.isEmpty())
         return std::nullopt;
-    return result;
-}
-
-QList<qint64> of(const QString& desktopId, const QString& procRoot) {
-    QList<qint64> result;
-    for (const qint64 pid : ProcessList::processIds(procRoot)) {
-        if (applicationOf(pid, procRoot) == desktopId)
-            result.append(pid);
-    }
     return result;
 }
 

@@ -11,7 +11,5 @@ namespace FlatpakInstances {
 // The Flatpak application ID of the process; none outside a sandbox or
 // when its root cannot be read.
 std::optional<QString> applicationOf(qint64 pid, const QString& procRoot = QStringLiteral("/proc"));
-// Every live process of the Flatpak application with this ID.
-QList<qint64> of(const QString& desktopId, const QString& procRoot = QStringLiteral("/proc"));
 
 } // namespace FlatpakInstances

@@ -1,6 +1,5 @@
 #include "SystemdAppProcesses.h"
 
-#include "ProcessList.h"
 #include "SystemdUnitNames.h"
 
 #include <QFile>
@@ -20,15 +19,6 @@ bool belongsTo(qint64 pid, const QString& desktopId, const QString& procRoot) {
     return std::any_of(units.cbegin(), units.cend(), [&desktopId](const QString& unit) {
         return SystemdUnitNames::isUnitOf(unit, desktopId);
     });
-}
-
-QList<qint64> of(const QString& desktopId, const QString& procRoot) {
-    QList<qint64> result;
-    for (const qint64 pid : ProcessList::processIds(procRoot)) {
-        if (belongsTo(pid, desktopId, procRoot))
-            result.append(pid);
-    }
-    return result;
 }
 
 } // namespace SystemdAppProcesses

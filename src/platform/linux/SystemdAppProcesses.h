@@ -13,7 +13,5 @@ namespace SystemdAppProcesses {
 QStringList unitsOf(qint64 pid, const QString& procRoot = QStringLiteral("/proc"));
 bool belongsTo(qint64 pid, const QString& desktopId,
                const QString& procRoot = QStringLiteral("/proc"));
-// Every live process in such a unit, by rising process ID.
-QList<qint64> of(const QString& desktopId, const QString& procRoot = QStringLiteral("/proc"));
 
 } // namespace SystemdAppProcesses

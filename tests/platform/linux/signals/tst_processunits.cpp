@@ -24,9 +24,9 @@ private:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    void addProcess(qint64 pid, const QByteArray& cgroupPath, char state = 'S') {
+    void addProcess(qint64 pid, const QByteArray& cgroupPath) {
         writeProcessFile(pid, QStringLiteral("stat"),
-                         QByteArray::number(pid) + " (some (odd) name) " + state + " 1 1 1 0");
+                         QByteArray::number(pid) + " (some (odd) name) S 1 1 1 0");
         writeProcessFile(pid, QStringLiteral("cgroup"), "0::" + cgroupPath + "\n");
     }
 
@@ -116,15 +116,19 @@ private Q_SLOTS:
         const QByteArray slice = "/user.slice/user-1000.slice/user@1000.service/app.slice/";
         addProcess(100, slice + "app-gnome-firefox\\x2desr-100.scope");
         addProcess(101, slice + "app-gnome-firefox\\x2desr-100.scope");
-        addProcess(102, slice + "app-gnome-firefox\\x2desr-100.scope", 'Z'); // gone, not reaped
         addProcess(200, slice + "app-gnome-org.gnome.Terminal@x.service");
         addProcess(300, "/user.slice/user-1000.slice/session-2.scope");
-        QCOMPARE(SystemdAppProcesses::of(QStringLiteral("firefox-esr"), m_proc.path()),
-                 (QList<qint64>{100, 101}));
-        QCOMPARE(SystemdAppProcesses::of(QStringLiteral("org.gnome.Terminal"), m_proc.path()),
-                 (QList<qint64>{200}));
-        QVERIFY(SystemdAppProcesses::of(QStringLiteral("firefox"), m_proc.path()).isEmpty());
-        QVERIFY(!SystemdAppProcesses::belongsTo(999, QStringLiteral("firefox-esr"), m_proc.path()));
+        const auto belongs = [this](qint64 pid, const char* desktopId) {
+            return SystemdAppProcesses::belongsTo(pid, QString::fromLatin1(desktopId),
+                                                  m_proc.path());
+        };
+        QVERIFY(belongs(100, "firefox-esr"));
+        QVERIFY(belongs(101, "firefox-esr"));
+        QVERIFY(!belongs(100, "firefox"));
+        QVERIFY(belongs(200, "org.gnome.Terminal"));
+        QVERIFY(!belongs(200, "firefox-esr"));
+        QVERIFY(!belongs(300, "firefox-esr"));
+        QVERIFY(!belongs(999, "firefox-esr")); // no such process
     }
 
     void flatpakInstances() {
@@ -139,8 +143,6 @@ private Q_SLOTS:
                  QStringLiteral("org.example.Viewer"));
         QCOMPARE(FlatpakInstances::applicationOf(401, m_proc.path()), std::nullopt);
         QCOMPARE(FlatpakInstances::applicationOf(402, m_proc.path()), std::nullopt);
-        QCOMPARE(FlatpakInstances::of(QStringLiteral("org.example.Viewer"), m_proc.path()),
-                 (QList<qint64>{400}));
         // The real /proc: this test runs in no sandbox.
         QCOMPARE(FlatpakInstances::applicationOf(QCoreApplication::applicationPid()), std::nullopt);
     }
