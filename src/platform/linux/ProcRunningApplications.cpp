@@ -15,11 +15,10 @@
 
 namespace {
 
-std::optional<ExecProgram> execProgramOf(const QString& desktopFileId) {
-    const auto info = DesktopEntries::loadApplication(DesktopEntries::winningPath(desktopFileId));
+std::optional<ExecProgram> execProgramOf(GDesktopAppInfo* info) {
     if (!info)
         return std::nullopt;
-    const char* commandLine = g_app_info_get_commandline(G_APP_INFO(info.get()));
+    const char* commandLine = g_app_info_get_commandline(G_APP_INFO(info));
     gchar** argv = nullptr;
     if (!commandLine || !g_shell_parse_argv(commandLine, nullptr, &argv, nullptr))
         return std::nullopt;
@@ -36,14 +35,21 @@ bool environmentNames(qint64 pid, const QString& desktopFileId) {
            DesktopEntries::idOfPath(QFile::decodeName(*launchedFrom)) == desktopFileId;
 }
 
-DesktopApp desktopAppOf(const QString& desktopFileId) {
+GObjectPtr<GDesktopAppInfo> entryOf(const QString& desktopFileId) {
+    return DesktopEntries::loadApplication(DesktopEntries::winningPath(desktopFileId));
+}
+
+DesktopApp desktopAppOf(const QString& desktopFileId, GDesktopAppInfo* info) {
     DesktopApp app{desktopFileId, {}, false};
-    const auto info = DesktopEntries::loadApplication(DesktopEntries::winningPath(desktopFileId));
     if (info) {
-        app.startupWmClass = QString::fromUtf8(g_desktop_app_info_get_startup_wm_class(info.get()));
-        app.dbusActivatable = g_desktop_app_info_get_boolean(info.get(), "DBusActivatable");
+        app.startupWmClass = QString::fromUtf8(g_desktop_app_info_get_startup_wm_class(info));
+        app.dbusActivatable = g_desktop_app_info_get_boolean(info, "DBusActivatable");
     }
     return app;
+}
+
+DesktopApp desktopAppOf(const QString& desktopFileId) {
+    return desktopAppOf(desktopFileId, entryOf(desktopFileId).get());
 }
 
 } // namespace
@@ -61,7 +67,9 @@ QList<RunningApplication> ProcRunningApplications::withBundleIdentifier(const QS
     QList<qint64> named;
     QList<qint64> sandboxed;
     QList<qint64> byProgram;
-    const std::optional<ExecProgram> program = execProgramOf(bundleId);
+    // One read of the entry serves every means below.
+    const GObjectPtr<GDesktopAppInfo> entry = entryOf(bundleId);
+    const std::optional<ExecProgram> program = execProgramOf(entry.get());
     for (qint64 pid : ProcFs::processIds()) {
         if (pid == self || own.contains(pid) || !ProcFs::isLive(pid))
             continue;
@@ -81,7 +89,8 @@ QList<RunningApplication> ProcRunningApplications::withBundleIdentifier(const QS
     bool present = !pids.isEmpty();
     if (m_signals) {
         bool signalled = false;
-        for (const qint64 pid : m_signals->processesOf(desktopAppOf(bundleId), &signalled)) {
+        for (const qint64 pid :
+             m_signals->processesOf(desktopAppOf(bundleId, entry.get()), &signalled)) {
             if (pid != self && !pids.contains(pid))
                 pids.append(pid);
         }
