@@ -47,8 +47,6 @@ public:
     void endAllOf(const QString& desktopId);
     // The ID of an open sequence of the application; empty when none is open.
     QString openSequenceOf(const QString& desktopId) const;
-    // A `remove:` with the ID was seen on the root window (from anyone).
-    bool isCompleted(const QString& startupId) const { return m_completed.contains(startupId); }
     // The application's latest launch was completed, by a `remove:` from anyone.
     bool hasCompletedLaunch(const QString& desktopId) const;
 
