@@ -124,12 +124,11 @@ QCoro::Task<> WorkspaceHelper::waitForAppLaunch(QString bundleId) {
 // --- Files ------------------------------------------------------------------------
 
 QCoro::Task<> WorkspaceHelper::open(QList<QUrl> urls, QUrl location) {
-    std::optional<QString> failure;
     try {
         co_await openFiles(urls, location);
     } catch (const WorkspaceError& error) {
-        failure = error.errorDescription();
-        m_services.lines.writeLine(QStringLiteral("Error during file opening: ") + *failure);
+        m_services.lines.writeLine(QStringLiteral("Error during file opening: ") +
+                                   error.errorDescription());
         throw;
     }
 }
