@@ -29,7 +29,7 @@ std::optional<QList<AppInfo>> cachedApps(const SettingsStore& settings) {
 
 } // namespace
 
-const QList<AppInfo>& installedApps(CommandContext& context, bool rescan) {
+QList<AppInfo> installedApps(CommandContext& context, bool rescan) {
     TrovendaleViewModel& viewModel = context.viewModel;
     SettingsStore& settings = viewModel.services().settings;
     // A cache that cannot be read is no cache, however fresh its time stamp.
@@ -50,7 +50,7 @@ CommandStatus apps(CommandContext& context, const QStringList& args) {
         else
             return CommandStatus::usageError;
     }
-    const QList<AppInfo>& apps = installedApps(context, rescan);
+    const QList<AppInfo> apps = installedApps(context, rescan);
     if (json) {
         // The cache's own bytes when they hold this catalogue (a failed cache
         // write leaves older ones behind), else the same form written afresh.

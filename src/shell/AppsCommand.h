@@ -14,6 +14,6 @@ namespace AppsCommand {
 CommandStatus apps(CommandContext& context, const QStringList& args);
 
 // The catalogue as `apps` gives it: the cache when fresh and readable, else a scan.
-const QList<AppInfo>& installedApps(CommandContext& context, bool rescan = false);
+QList<AppInfo> installedApps(CommandContext& context, bool rescan = false);
 
 } // namespace AppsCommand

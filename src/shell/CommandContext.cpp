@@ -2,11 +2,11 @@
 
 #include "state/TrovendaleViewModel.h"
 
-const AppSet* CommandContext::findSet(const QString& name) const {
+std::optional<AppSet> CommandContext::findSet(const QString& name) const {
     for (const auto& set : viewModel.appSets()) {
         if (set.name == name)
-            return &set;
+            return set;
     }
     viewModel.setError(TrovendaleError::appSetNotFound());
-    return nullptr;
+    return std::nullopt;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "model/AppSet.h"
+
 #include <QStringList>
 #include <QTextStream>
+#include <optional>
 
 class LaunchConfigRules;
 class TrovendaleViewModel;
-struct AppSet;
 
 // What a subcommand works with.
 struct CommandContext {
@@ -14,8 +16,9 @@ struct CommandContext {
     QTextStream& err;
     LaunchConfigRules& rules;
 
-    // The set with exactly this name; none (and the not-found error printed) otherwise.
-    const AppSet* findSet(const QString& name) const;
+    // A copy of the set with exactly this name; none (and the not-found error
+    // printed) otherwise.
+    std::optional<AppSet> findSet(const QString& name) const;
 };
 
 // A subcommand's result: an exit status, or a usage error.

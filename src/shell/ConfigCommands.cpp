@@ -54,7 +54,7 @@ CommandStatus configure(CommandContext& context, const QStringList& args) {
         items.append(type == LaunchType::file ? QDir::cleanPath(QFileInfo(item).absoluteFilePath())
                                               : item.trimmed());
     }
-    const AppSet* set = context.findSet(args[0]);
+    const auto set = context.findSet(args[0]);
     if (!set)
         return CommandStatus::done;
     const QString problem =
@@ -72,7 +72,7 @@ CommandStatus configure(CommandContext& context, const QStringList& args) {
 QCoro::Task<CommandStatus> test(CommandContext& context, QStringList args) {
     if (args.size() != 2)
         co_return CommandStatus::usageError;
-    const AppSet* set = context.findSet(args[0]);
+    const auto set = context.findSet(args[0]);
     if (!set)
         co_return CommandStatus::done;
     const auto config =

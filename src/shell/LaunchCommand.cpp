@@ -36,10 +36,8 @@ QCoro::Task<CommandStatus> launchNotifying(CommandContext& context, QStringList 
                 out << "Launching " << *viewModel.launchingAppName() << Qt::endl;
         });
 
-    if (const AppSet* found = context.findSet(args.first())) {
-        const AppSet set = *found;
-        co_await viewModel.launchAppSet(set);
-    }
+    if (const auto set = context.findSet(args.first()))
+        co_await viewModel.launchAppSet(*set);
     QObject::disconnect(progress);
     QObject::disconnect(errorWatch);
 

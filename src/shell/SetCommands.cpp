@@ -76,7 +76,7 @@ CommandStatus create(CommandContext& context, const QStringList& args) {
 CommandStatus rename(CommandContext& context, const QStringList& args) {
     if (args.size() != 2)
         return CommandStatus::usageError;
-    if (const AppSet* set = context.findSet(args[0]))
+    if (const auto set = context.findSet(args[0]))
         context.viewModel.renameAppSet(set->id, args[1]);
     return CommandStatus::done;
 }
@@ -84,17 +84,16 @@ CommandStatus rename(CommandContext& context, const QStringList& args) {
 CommandStatus duplicate(CommandContext& context, const QStringList& args) {
     if (args.size() != 1)
         return CommandStatus::usageError;
-    if (const AppSet* set = context.findSet(args[0]))
-        context.viewModel.duplicateAppSet(AppSet(*set), nullptr);
+    if (const auto set = context.findSet(args[0]))
+        context.viewModel.duplicateAppSet(*set, nullptr);
     return CommandStatus::done;
 }
 
 CommandStatus remove(CommandContext& context, const QStringList& args) {
     if (args.size() != 1)
         return CommandStatus::usageError;
-    if (const AppSet* set = context.findSet(args[0])) {
-        const int position = int(set - context.viewModel.appSets().constData());
-        context.viewModel.deleteAppSets({position});
+    if (const auto set = context.findSet(args[0])) {
+        context.viewModel.deleteAppSets({context.viewModel.positionOf(set->id)});
     }
     return CommandStatus::done;
 }
@@ -102,7 +101,7 @@ CommandStatus remove(CommandContext& context, const QStringList& args) {
 CommandStatus addApps(CommandContext& context, const QStringList& args) {
     if (args.size() < 2)
         return CommandStatus::usageError;
-    const AppSet* set = context.findSet(args[0]);
+    const auto set = context.findSet(args[0]);
     if (set && context.viewModel.addApplications(set->id, args.mid(1)))
         warnAboutUnknownApps(context, args.mid(1));
     return CommandStatus::done;
@@ -111,7 +110,7 @@ CommandStatus addApps(CommandContext& context, const QStringList& args) {
 CommandStatus removeApp(CommandContext& context, const QStringList& args) {
     if (args.size() != 2)
         return CommandStatus::usageError;
-    if (const AppSet* set = context.findSet(args[0]))
+    if (const auto set = context.findSet(args[0]))
         context.viewModel.removeApplication(args[1], set->id);
     return CommandStatus::done;
 }
@@ -122,7 +121,7 @@ CommandStatus order(CommandContext& context, const QStringList& args) {
     const auto launchOrder = launchOrderFromText(args[1]);
     if (!launchOrder)
         return CommandStatus::usageError;
-    if (const AppSet* set = context.findSet(args[0]))
+    if (const auto set = context.findSet(args[0]))
         context.viewModel.setLaunchOrder(set->id, *launchOrder);
     return CommandStatus::done;
 }

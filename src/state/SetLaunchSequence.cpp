@@ -22,7 +22,7 @@ QStringList SetLaunchSequence::launchOrder(const AppSet& set) {
 }
 
 QString SetLaunchSequence::displayName(const QString& bundleId) const {
-    const auto& apps = m_viewModel.installedApps();
+    const QList<AppInfo> apps = m_viewModel.installedApps();
     const auto found = std::find_if(apps.begin(), apps.end(), [&bundleId](const AppInfo& app) {
         return app.bundleIdentifier == bundleId;
     });
@@ -30,7 +30,7 @@ QString SetLaunchSequence::displayName(const QString& bundleId) const {
 }
 
 QCoro::Task<> SetLaunchSequence::run(AppSet set) {
-    const QList<AppSet>& sets = m_viewModel.appSets();
+    const QList<AppSet> sets = m_viewModel.appSets();
     const auto found =
         std::find_if(sets.begin(), sets.end(), [&set](const AppSet& s) { return s.id == set.id; });
     if (found == sets.end())

@@ -66,13 +66,10 @@ void TrovendaleViewModel::setAppSets(QList<AppSet> sets) {
     Q_EMIT appSetsChanged();
 }
 
-void TrovendaleViewModel::setSelectedApps(const QStringList& apps) {
+void TrovendaleViewModel::setSelectedApps(QStringList apps) {
     Q_EMIT objectWillChange();
-    m_selectedApps.clear();
-    for (const auto& app : apps) {
-        if (!m_selectedApps.contains(app))
-            m_selectedApps.append(app);
-    }
+    apps.removeDuplicates();
+    m_selectedApps = std::move(apps);
     Q_EMIT selectedAppsChanged();
 }
 
@@ -177,8 +174,14 @@ int TrovendaleViewModel::positionOf(const QUuid& id) const {
     return it == m_appSets.end() ? -1 : int(it - m_appSets.begin());
 }
 
-std::optional<AppSet> TrovendaleViewModel::createAppSet(const QString& name,
-                                                        UndoManager* undoManager) {
+std::optional<AppSet> TrovendaleViewModel::appSet(const QUuid& id) const {
+    const int position = positionOf(id);
+    if (position < 0)
+        return std::nullopt;
+    return m_appSets.at(position);
+}
+
+std::optional<AppSet> TrovendaleViewModel::createAppSet(QString name, UndoManager* undoManager) {
     const QString trimmedName = NameRules::trimmed(name);
     if (trimmedName.isEmpty()) {
         setError(TrovendaleError::emptyName());
@@ -204,7 +207,7 @@ std::optional<AppSet> TrovendaleViewModel::createAppSet(const QString& name,
     return set;
 }
 
-void TrovendaleViewModel::deleteAppSets(const QSet<int>& positions) {
+void TrovendaleViewModel::deleteAppSets(QSet<int> positions) {
     QList<int> ascending(positions.begin(), positions.end());
     std::sort(ascending.begin(), ascending.end());
     QList<QPair<int, AppSet>> removed;
@@ -239,7 +242,7 @@ QCoro::Task<> TrovendaleViewModel::undoDeletion(QList<QPair<int, AppSet>> remove
     co_return;
 }
 
-void TrovendaleViewModel::duplicateAppSet(const AppSet& set, UndoManager* undoManager) {
+void TrovendaleViewModel::duplicateAppSet(AppSet set, UndoManager* undoManager) {
     const AppSet copy = AppSet::create(uniqueCopyName(set.name), set.applications,
                                        m_services.clock.now(), set.launchConfigs);
     QList<AppSet> sets = m_appSets;
@@ -273,7 +276,7 @@ QString TrovendaleViewModel::uniqueCopyName(const QString& name) const {
     return NameRules::uniqueCopyName(name, m_appSets);
 }
 
-void TrovendaleViewModel::renameAppSet(const QUuid& id, const QString& newName) {
+void TrovendaleViewModel::renameAppSet(QUuid id, QString newName) {
     const QString trimmedName = NameRules::trimmed(newName);
     if (trimmedName.isEmpty()) {
         setError(TrovendaleError::emptyName());
@@ -305,7 +308,7 @@ QCoro::Task<> TrovendaleViewModel::undoRename(QUuid id, QString oldName) {
     co_return;
 }
 
-bool TrovendaleViewModel::addApplications(const QUuid& id, const QStringList& bundleIds) {
+bool TrovendaleViewModel::addApplications(QUuid id, QStringList bundleIds) {
     const int position = positionOf(id);
     if (position < 0) {
         setError(TrovendaleError::appSetNotFound());
@@ -333,7 +336,7 @@ bool TrovendaleViewModel::addApplications(const QUuid& id, const QStringList& bu
     return true;
 }
 
-void TrovendaleViewModel::removeApplication(const QString& bundleId, const QUuid& id) {
+void TrovendaleViewModel::removeApplication(QString bundleId, QUuid id) {
     const int position = positionOf(id);
     if (position < 0) {
         setError(TrovendaleError::appSetNotFound());
@@ -367,7 +370,7 @@ QCoro::Task<> TrovendaleViewModel::restoreContents(int position, QStringList app
     saveAppSets();
 }
 
-void TrovendaleViewModel::saveLaunchConfig(const AppLaunchConfig& config, const QUuid& id) {
+void TrovendaleViewModel::saveLaunchConfig(AppLaunchConfig config, QUuid id) {
     const int position = positionOf(id);
     if (position < 0)
         return;
@@ -379,7 +382,7 @@ void TrovendaleViewModel::saveLaunchConfig(const AppLaunchConfig& config, const 
     saveAppSets();
 }
 
-void TrovendaleViewModel::setLaunchOrder(const QUuid& id, AppSet::LaunchOrder order) {
+void TrovendaleViewModel::setLaunchOrder(QUuid id, AppSet::LaunchOrder order) {
     const int position = positionOf(id);
     if (position < 0) {
         setError(TrovendaleError::appSetNotFound());

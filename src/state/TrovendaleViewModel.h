@@ -25,28 +25,34 @@ public:
     explicit TrovendaleViewModel(const ViewModelServices& services, QObject* parent = nullptr);
     ~TrovendaleViewModel() override;
 
-    // Published fields.
-    const QList<AppSet>& appSets() const { return m_appSets; }
+    // Published fields. The getters hand out copies (Qt's containers share
+    // their data, so a copy is cheap): every edit replaces the list, so a
+    // reference into it would not survive the next change.
+    QList<AppSet> appSets() const { return m_appSets; }
     void setAppSets(QList<AppSet> sets);
+    // The set with this id in the current list, if there is one.
+    std::optional<AppSet> appSet(const QUuid& id) const;
+    // Its position in the current list, or -1.
+    int positionOf(const QUuid& id) const;
     // The applications ticked in a picker, in the order they were ticked.
-    const QStringList& selectedApps() const { return m_selectedApps; }
-    void setSelectedApps(const QStringList& apps);
+    QStringList selectedApps() const { return m_selectedApps; }
+    void setSelectedApps(QStringList apps);
     void toggleSelectedApp(const QString& bundleId);
-    const QList<AppInfo>& installedApps() const { return m_installedApps; }
+    QList<AppInfo> installedApps() const { return m_installedApps; }
     void setInstalledApps(QList<AppInfo> apps);
     bool isLoading() const { return m_isLoading; }
     void setIsLoading(bool loading);
-    const std::optional<TrovendaleError>& error() const { return m_error; }
+    std::optional<TrovendaleError> error() const { return m_error; }
     void setError(std::optional<TrovendaleError> error);
-    const std::optional<AppSet>& selectedSet() const { return m_selectedSet; }
+    std::optional<AppSet> selectedSet() const { return m_selectedSet; }
     void setSelectedSet(std::optional<AppSet> set);
-    const std::optional<QString>& launchingAppName() const { return m_launchingAppName; }
+    std::optional<QString> launchingAppName() const { return m_launchingAppName; }
     void setLaunchingAppName(std::optional<QString> name);
-    const std::optional<AppSet>& editingSet() const { return m_editingSet; }
+    std::optional<AppSet> editingSet() const { return m_editingSet; }
     void setEditingSet(std::optional<AppSet> set);
     bool showingAppPicker() const { return m_showingAppPicker; }
     void setShowingAppPicker(bool showing);
-    const std::optional<AppSet>& setToDelete() const { return m_setToDelete; }
+    std::optional<AppSet> setToDelete() const { return m_setToDelete; }
     void setSetToDelete(std::optional<AppSet> set);
     bool isFirstLaunch() const { return m_isFirstLaunch; }
     // Also writes "hasLaunched" = !firstLaunch.
@@ -59,16 +65,17 @@ public:
     void loadAppSets();
     void saveAppSets();
 
-    // Editing.
-    std::optional<AppSet> createAppSet(const QString& name, UndoManager* undoManager);
-    void deleteAppSets(const QSet<int>& positions);
-    void duplicateAppSet(const AppSet& set, UndoManager* undoManager);
+    // Editing. The arguments are taken by value: a caller may pass a value
+    // read from this object, which the operation itself replaces.
+    std::optional<AppSet> createAppSet(QString name, UndoManager* undoManager);
+    void deleteAppSets(QSet<int> positions);
+    void duplicateAppSet(AppSet set, UndoManager* undoManager);
     QString uniqueCopyName(const QString& name) const;
-    void renameAppSet(const QUuid& id, const QString& newName);
-    bool addApplications(const QUuid& id, const QStringList& bundleIds);
-    void removeApplication(const QString& bundleId, const QUuid& id);
-    void saveLaunchConfig(const AppLaunchConfig& config, const QUuid& id);
-    void setLaunchOrder(const QUuid& id, AppSet::LaunchOrder order);
+    void renameAppSet(QUuid id, QString newName);
+    bool addApplications(QUuid id, QStringList bundleIds);
+    void removeApplication(QString bundleId, QUuid id);
+    void saveLaunchConfig(AppLaunchConfig config, QUuid id);
+    void setLaunchOrder(QUuid id, AppSet::LaunchOrder order);
 
     // Launching.
     QCoro::Task<> launchAppSet(AppSet set);
@@ -100,7 +107,6 @@ Q_SIGNALS:
     void isFirstLaunchChanged();
 
 private:
-    int positionOf(const QUuid& id) const;
     void registerUndoTask(UndoManager* undoManager, std::function<QCoro::Task<>()> task);
     QCoro::Task<> undoCreation(QUuid createdId);
     QCoro::Task<> undoDeletion(QList<QPair<int, AppSet>> removed);

@@ -256,6 +256,16 @@ private Q_SLOTS:
         QVERIFY(f.undoManager.canUndo()); // the rename back registered its own undo
     }
 
+    void editingInsideALoopOverTheSetsReachesEverySet() {
+        ViewModelFixture f;
+        f.store({makeSet("One"), makeSet("Two"), makeSet("Three")});
+        TrovendaleViewModel& vm = f.make();
+        // Each rename replaces the list; the loop walks what it was handed.
+        for (const AppSet& set : vm.appSets())
+            vm.renameAppSet(set.id, set.name + " done");
+        QCOMPARE(names(vm.appSets()), QStringList({"One done", "Two done", "Three done"}));
+    }
+
     void addAppendsNewIdentifiersAndDropsTheirStaleConfigs() {
         ViewModelFixture f;
         AppSet set = makeSet("S", {"a", "b"});

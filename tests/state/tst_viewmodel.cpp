@@ -102,6 +102,8 @@ private Q_SLOTS:
         QCOMPARE(vm.selectedApps(), QStringList({"c", "b", "a"}));
         vm.setSelectedApps({"x", "y", "x"});
         QCOMPARE(vm.selectedApps(), QStringList({"x", "y"}));
+        vm.setSelectedApps(vm.selectedApps()); // its own value back
+        QCOMPARE(vm.selectedApps(), QStringList({"x", "y"}));
     }
 
     void menuBarRefreshAnswersWithTheSets() {
