@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QList>
 #include <QString>
 
@@ -11,15 +12,17 @@ struct RunningApplication {
     friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
 };
 
-// The applications that are running now, by identifier.
+// The applications that are running now, by identifier. Finding them reads
+// the system's process list and asks the desktop, which can take a while: the
+// operations suspend rather than hold the calling thread.
 class RunningApplications {
 public:
     virtual ~RunningApplications() = default;
 
     // The running applications with this identifier; empty when none runs.
-    virtual QList<RunningApplication> withBundleIdentifier(const QString& bundleId) = 0;
+    virtual QCoro::Task<QList<RunningApplication>> withBundleIdentifier(QString bundleId) = 0;
     // True once the application has come up far enough to take files and links.
-    virtual bool isFinishedLaunching(const RunningApplication& application) = 0;
+    virtual QCoro::Task<bool> isFinishedLaunching(RunningApplication application) = 0;
     // Brings all windows of the application forward, where the desktop allows it.
-    virtual void activate(const RunningApplication& application) = 0;
+    virtual QCoro::Task<> activate(RunningApplication application) = 0;
 };

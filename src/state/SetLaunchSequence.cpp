@@ -78,7 +78,11 @@ QCoro::Task<> SetLaunchSequence::launchOne(WorkspaceHelper& workspace, AppSet cu
     const bool configured = config != current.launchConfigs.end();
     // An application with items that is not running is started once, with
     // them; one that runs is activated first and handed them afterwards.
-    const bool startsWithItems = configured && !workspace.isRunning(bundleId);
+    bool startsWithItems = false;
+    if (configured) {
+        const bool runs = co_await workspace.isRunning(bundleId);
+        startsWithItems = !runs;
+    }
 
     std::optional<QString> failure;
     bool handOver = configured;

@@ -48,23 +48,30 @@ bool WorkspaceHelper::fileExists(const QString& path) const {
     return m_services.workspace.fileExists(path);
 }
 
-bool WorkspaceHelper::isRunning(const QString& bundleId) {
-    return !m_services.running.withBundleIdentifier(bundleId).isEmpty();
+QCoro::Task<bool> WorkspaceHelper::isRunning(QString bundleId) {
+    const QList<RunningApplication> running =
+        co_await m_services.running.withBundleIdentifier(std::move(bundleId));
+    co_return !running.isEmpty();
 }
 
-std::optional<RunningApplication> WorkspaceHelper::runningApplication(const QUrl& location) {
+QCoro::Task<std::optional<RunningApplication>> WorkspaceHelper::runningApplication(QUrl location) {
     const auto bundleId = m_services.workspace.bundleIdentifier(location);
     if (!bundleId || bundleId->isEmpty())
-        return std::nullopt;
-    const QList<RunningApplication> running = m_services.running.withBundleIdentifier(*bundleId);
+        co_return std::nullopt;
+    const QList<RunningApplication> running =
+        co_await m_services.running.withBundleIdentifier(*bundleId);
     if (running.isEmpty())
-        return std::nullopt;
-    return running.first();
+        co_return std::nullopt;
+    co_return running.first();
 }
 
-bool WorkspaceHelper::hasFinishedLaunching(const QString& bundleId) {
-    const QList<RunningApplication> running = m_services.running.withBundleIdentifier(bundleId);
-    return !running.isEmpty() && m_services.running.isFinishedLaunching(running.first());
+QCoro::Task<bool> WorkspaceHelper::hasFinishedLaunching(QString bundleId) {
+    const QList<RunningApplication> running =
+        co_await m_services.running.withBundleIdentifier(std::move(bundleId));
+    if (running.isEmpty())
+        co_return false;
+    const bool finished = co_await m_services.running.isFinishedLaunching(running.first());
+    co_return finished;
 }
 
 std::optional<QUrl> WorkspaceHelper::firstRefused(const QList<QUrl>& urls) const {
@@ -81,8 +88,9 @@ std::optional<QUrl> WorkspaceHelper::firstRefused(const QList<QUrl>& urls) const
 QCoro::Task<> WorkspaceHelper::openApplication(QUrl location) {
     if (!m_services.workspace.fileExists(pathOf(location)))
         throw WorkspaceError::appNotFound(pathOf(location));
-    if (const auto running = runningApplication(location)) {
-        m_services.running.activate(*running);
+    const std::optional<RunningApplication> running = co_await runningApplication(location);
+    if (running) {
+        co_await m_services.running.activate(*running);
         co_return;
     }
     const QList<QUrl> noItems;
@@ -106,7 +114,8 @@ QCoro::Task<> WorkspaceHelper::handOver(QUrl location, QList<QUrl> items) {
 }
 
 QCoro::Task<> WorkspaceHelper::waitForAppLaunch(QString bundleId) {
-    if (hasFinishedLaunching(bundleId))
+    const bool finishedAtOnce = co_await hasFinishedLaunching(bundleId);
+    if (finishedAtOnce)
         co_return;
     double waited = 0.0;
     std::chrono::nanoseconds delay = pollDelays[0];
@@ -115,7 +124,8 @@ QCoro::Task<> WorkspaceHelper::waitForAppLaunch(QString bundleId) {
         waited += inSeconds(delay);
         if (waited >= launchLimitSeconds)
             throw WorkspaceError::appLaunchTimeout(bundleId);
-        if (hasFinishedLaunching(bundleId))
+        const bool finished = co_await hasFinishedLaunching(bundleId);
+        if (finished)
             co_return;
         delay = pollDelays[std::min(int(waited), 4)];
     }
@@ -134,9 +144,9 @@ QCoro::Task<> WorkspaceHelper::open(QList<QUrl> urls, QUrl location) {
 }
 
 QCoro::Task<> WorkspaceHelper::openFiles(QList<QUrl> urls, QUrl location) {
-    const std::optional<RunningApplication> running = runningApplication(location);
+    const std::optional<RunningApplication> running = co_await runningApplication(location);
     if (running) {
-        m_services.running.activate(*running);
+        co_await m_services.running.activate(*running);
         co_await m_services.clock.sleep(pauseAfterActivation);
         if (urls.isEmpty())
             co_return;
@@ -229,7 +239,8 @@ QCoro::Task<> WorkspaceHelper::openWithURL(QString link, std::optional<QString> 
 
 QCoro::Task<> WorkspaceHelper::openLinkWithApplication(QUrl url, QUrl location) {
     const QList<QUrl> items{url};
-    if (runningApplication(location)) {
+    const std::optional<RunningApplication> running = co_await runningApplication(location);
+    if (running) {
         co_await openApplication(location);
         co_await m_services.clock.sleep(pauseAfterLaunch);
         co_await handOver(location, items);
@@ -241,7 +252,10 @@ QCoro::Task<> WorkspaceHelper::openLinkWithApplication(QUrl url, QUrl location) 
 
 QCoro::Task<> WorkspaceHelper::openLinks(QStringList links, QUrl location) {
     const auto bundleId = m_services.workspace.bundleIdentifier(location);
-    if (bundleId && runningApplication(location)) {
+    std::optional<RunningApplication> running;
+    if (bundleId)
+        running = co_await runningApplication(location);
+    if (running) {
         for (const QString& link : links)
             co_await openWithURL(link, bundleId);
         co_return;

@@ -49,7 +49,7 @@ public:
     // The location of the installed application with this identifier, if any.
     std::optional<QUrl> urlForApplication(const QString& bundleId) const;
     bool fileExists(const QString& path) const;
-    bool isRunning(const QString& bundleId);
+    QCoro::Task<bool> isRunning(QString bundleId);
 
     // Activates the application when it runs, else starts it.
     QCoro::Task<> openApplication(QUrl location);
@@ -74,8 +74,8 @@ public:
     LineSink& lines() { return m_services.lines; }
 
 private:
-    std::optional<RunningApplication> runningApplication(const QUrl& location);
-    bool hasFinishedLaunching(const QString& bundleId);
+    QCoro::Task<std::optional<RunningApplication>> runningApplication(QUrl location);
+    QCoro::Task<bool> hasFinishedLaunching(QString bundleId);
     std::optional<QUrl> firstRefused(const QList<QUrl>& urls) const;
     QCoro::Task<> openFiles(QList<QUrl> urls, QUrl location);
     QCoro::Task<> startWithItems(QUrl location, QList<QUrl> items);

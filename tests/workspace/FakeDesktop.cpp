@@ -56,25 +56,26 @@ QCoro::Task<std::optional<QString>> FakeDesktop::openWithDefaultHandler(QUrl url
     co_return m_defaultFailure;
 }
 
-QList<RunningApplication> FakeDesktop::withBundleIdentifier(const QString& bundleId) {
+QCoro::Task<QList<RunningApplication>> FakeDesktop::withBundleIdentifier(QString bundleId) {
     if (!m_running.contains(bundleId))
-        return {};
-    return {RunningApplication{bundleId, {4242}}};
+        co_return QList<RunningApplication>{};
+    co_return QList<RunningApplication>{RunningApplication{bundleId, {4242}}};
 }
 
-bool FakeDesktop::isFinishedLaunching(const RunningApplication& application) {
+QCoro::Task<bool> FakeDesktop::isFinishedLaunching(RunningApplication application) {
     ++m_checks[application.bundleId];
     int& remaining = m_running[application.bundleId];
     if (remaining < 0)
-        return false;
+        co_return false;
     if (remaining == 0)
-        return true;
+        co_return true;
     --remaining;
-    return remaining == 0;
+    co_return remaining == 0;
 }
 
-void FakeDesktop::activate(const RunningApplication& application) {
+QCoro::Task<> FakeDesktop::activate(RunningApplication application) {
     m_activations.append(application.bundleId);
+    co_return;
 }
 
 bool FakeFolderAccess::canRead(const QString& path) const {

@@ -54,9 +54,9 @@ public:
     QCoro::Task<std::optional<QString>> openWithDefaultHandler(QUrl url) override;
 
     // RunningApplications
-    QList<RunningApplication> withBundleIdentifier(const QString& bundleId) override;
-    bool isFinishedLaunching(const RunningApplication& application) override;
-    void activate(const RunningApplication& application) override;
+    QCoro::Task<QList<RunningApplication>> withBundleIdentifier(QString bundleId) override;
+    QCoro::Task<bool> isFinishedLaunching(RunningApplication application) override;
+    QCoro::Task<> activate(RunningApplication application) override;
 
 private:
     FakeClock& m_clock;

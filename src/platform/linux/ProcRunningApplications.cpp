@@ -58,7 +58,8 @@ ProcRunningApplications::ProcRunningApplications(LaunchedProcesses& launched,
                                                  DesktopSignals* signals)
     : m_launched(launched), m_signals(signals) {}
 
-QList<RunningApplication> ProcRunningApplications::withBundleIdentifier(const QString& bundleId) {
+QCoro::Task<QList<RunningApplication>>
+ProcRunningApplications::withBundleIdentifier(QString bundleId) {
     QList<qint64> pids = m_launched.live(bundleId);
     const QSet<qint64> own(pids.begin(), pids.end());
     const qint64 self = QCoreApplication::applicationPid();
@@ -97,24 +98,25 @@ QList<RunningApplication> ProcRunningApplications::withBundleIdentifier(const QS
         present = present || signalled;
     }
     if (!present)
-        return {};
-    return {RunningApplication{bundleId, pids}};
+        co_return QList<RunningApplication>{};
+    co_return QList<RunningApplication>{RunningApplication{bundleId, pids}};
 }
 
-bool ProcRunningApplications::isFinishedLaunching(const RunningApplication& application) {
+QCoro::Task<bool> ProcRunningApplications::isFinishedLaunching(RunningApplication application) {
     for (qint64 pid : application.processIds) {
         const auto stat = ProcFs::stat(pid);
         if (stat && stat->state != 'Z' && ProcFs::secondsRunning(*stat) >= finishedAfterSeconds)
-            return true;
+            co_return true;
     }
-    return m_signals && m_signals->isFinishedLaunching(desktopAppOf(application.bundleId),
-                                                       application.processIds);
+    co_return m_signals &&
+        m_signals->isFinishedLaunching(desktopAppOf(application.bundleId), application.processIds);
 }
 
-void ProcRunningApplications::activate(const RunningApplication& application) {
+QCoro::Task<> ProcRunningApplications::activate(RunningApplication application) {
     // Raising windows needs the desktop's own channels; without them the
     // application stays as it is, which is not an error.
     qCDebug(trovendaleLog) << "Already running:" << application.bundleId;
     if (m_signals)
         m_signals->activate(desktopAppOf(application.bundleId), application.processIds);
+    co_return;
 }

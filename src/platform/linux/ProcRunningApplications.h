@@ -21,9 +21,9 @@ public:
     explicit ProcRunningApplications(LaunchedProcesses& launched,
                                      DesktopSignals* signals = nullptr);
 
-    QList<RunningApplication> withBundleIdentifier(const QString& bundleId) override;
-    bool isFinishedLaunching(const RunningApplication& application) override;
-    void activate(const RunningApplication& application) override;
+    QCoro::Task<QList<RunningApplication>> withBundleIdentifier(QString bundleId) override;
+    QCoro::Task<bool> isFinishedLaunching(RunningApplication application) override;
+    QCoro::Task<> activate(RunningApplication application) override;
 
     static constexpr double finishedAfterSeconds = 1.0;
 

@@ -281,13 +281,14 @@ private Q_SLOTS:
 
         // A new run knows nothing of what was started before it.
         RealLayer layer;
-        const auto running = layer.running.withBundleIdentifier(id);
+        const auto running = QCoro::waitFor(layer.running.withBundleIdentifier(id));
         QCOMPARE(running.size(), 1);
         QVERIFY(running.first().processIds.contains(pid));
         QVERIFY(!layer.run(layer.helper.openApplication(QUrl::fromLocalFile(entry))));
         QCOMPARE(m_tree.recordedProcesses().size(), 1);
         // Finished once it has run for a second; then the wait ends at its first check.
-        QTRY_VERIFY_WITH_TIMEOUT(layer.running.isFinishedLaunching(running.first()), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(QCoro::waitFor(layer.running.isFinishedLaunching(running.first())),
+                                 5000);
         QVERIFY(!layer.run(layer.helper.waitForAppLaunch(id)));
         QVERIFY(layer.clock.requestedSleeps().isEmpty());
     }
@@ -304,9 +305,9 @@ private Q_SLOTS:
         WAIT_FOR_RECORDS(1);
 
         RealLayer layer;
-        QVERIFY(layer.running.withBundleIdentifier(id).isEmpty());
-        QVERIFY(layer.running.withBundleIdentifier(fixtureId("other")).isEmpty());
-        QVERIFY(layer.running.withBundleIdentifier(fixtureId("none")).isEmpty());
+        QVERIFY(QCoro::waitFor(layer.running.withBundleIdentifier(id)).isEmpty());
+        QVERIFY(QCoro::waitFor(layer.running.withBundleIdentifier(fixtureId("other"))).isEmpty());
+        QVERIFY(QCoro::waitFor(layer.running.withBundleIdentifier(fixtureId("none"))).isEmpty());
     }
 
     void aLinkReachesTheApplicationWithTheSchemeAdded() {

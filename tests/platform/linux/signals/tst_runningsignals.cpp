@@ -86,8 +86,12 @@ private:
         return QCoro::waitFor(m_workspace->launch(entry(id), {}));
     }
     RunningApplication runningOne(const QString& id) {
-        const QList<RunningApplication> running = m_running->withBundleIdentifier(id);
+        const QList<RunningApplication> running =
+            QCoro::waitFor(m_running->withBundleIdentifier(id));
         return running.isEmpty() ? RunningApplication{} : running.first();
+    }
+    bool finished(const RunningApplication& application) {
+        return QCoro::waitFor(m_running->isFinishedLaunching(application));
     }
     qint64 activeWindowPid() {
         auto x = XcbConnection::open(m_session.environment());
@@ -168,7 +172,7 @@ private Q_SLOTS:
                                   20000);
         // Without any process to go by, only the window and the startup sequence tell.
         const RunningApplication byWindowOnly{appId("Windowed"), {}};
-        QTRY_VERIFY_WITH_TIMEOUT(m_running->isFinishedLaunching(byWindowOnly), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(finished(byWindowOnly), 20000);
         QCOMPARE(runningOne(appId("Windowed")).processIds, pids);
     }
 
@@ -178,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(pids.size(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(ProcFs::secondsRunning(*ProcFs::stat(pids.first())) >= 1.0, 20000);
         // Already running: no window is needed, and nothing waits for one.
-        QVERIFY(m_running->isFinishedLaunching(runningOne(appId("Windowless"))));
+        QVERIFY(finished(runningOne(appId("Windowless"))));
     }
 
     void activationRaisesTheLaunchedApplication() {
@@ -187,13 +191,13 @@ private Q_SLOTS:
         QCOMPARE(launch(appId("Cover")), std::nullopt);
         const qint64 cover = m_launched.live(appId("Cover")).value(0);
         QTRY_COMPARE_WITH_TIMEOUT(activeWindowPid(), cover, 20000);
-        m_running->activate(runningOne(appId("Windowed")));
+        QCoro::waitFor(m_running->activate(runningOne(appId("Windowed"))));
         QTRY_COMPARE_WITH_TIMEOUT(activeWindowPid(), windowed, 20000);
     }
 
     void busApplicationRunsByItsName() {
         const QString id = appId("BusApp");
-        QVERIFY(m_running->withBundleIdentifier(id).isEmpty());
+        QVERIFY(QCoro::waitFor(m_running->withBundleIdentifier(id)).isEmpty());
         // Started by someone else: no environment or command line of ours to go by.
         auto* application = new QProcess(this);
         m_processes.append(application);
@@ -202,8 +206,8 @@ private Q_SLOTS:
         QCOMPARE(application->readLine().trimmed(), QByteArray("ready"));
         const RunningApplication running = runningOne(id);
         QCOMPARE(running.processIds, QList<qint64>{application->processId()});
-        QVERIFY(m_running->isFinishedLaunching(RunningApplication{id, {}}));
-        m_running->activate(running);
+        QVERIFY(finished(RunningApplication{id, {}}));
+        QCoro::waitFor(m_running->activate(running));
         QTRY_VERIFY_WITH_TIMEOUT(application->canReadLine(), 20000);
         const QByteArray line = application->readLine().trimmed();
         QVERIFY2(line.startsWith("Activate desktop-startup-id=vantorelle-") &&
