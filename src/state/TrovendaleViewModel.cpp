@@ -198,12 +198,12 @@ std::optional<AppSet> TrovendaleViewModel::createAppSet(QString name, UndoManage
         return std::nullopt;
     }
     const AppSet set = AppSet::create(trimmedName, m_selectedApps, m_services.clock.now());
-    registerUndoTask(undoManager, [this, id = set.id] { return undoCreation(id); });
     QList<AppSet> sets = m_appSets;
     sets.append(set);
     setAppSets(std::move(sets));
     saveAppSets();
     setSelectedApps({});
+    registerUndoTask(undoManager, [this, id = set.id] { return undoCreation(id); });
     return set;
 }
 
@@ -220,16 +220,17 @@ void TrovendaleViewModel::deleteAppSets(QSet<int> positions) {
         if (!positions.contains(i))
             remaining.append(m_appSets.at(i));
     }
-    if (m_selectedSet) {
-        const bool selectedRemoved = std::any_of(removed.begin(), removed.end(), [this](auto& r) {
+    const bool selectedRemoved =
+        m_selectedSet && std::any_of(removed.begin(), removed.end(), [this](const auto& r) {
             return r.second.id == m_selectedSet->id;
         });
-        if (selectedRemoved)
-            setSelectedSet(std::nullopt);
-    }
-    registerUndoTask(m_services.undoManager, [this, removed] { return undoDeletion(removed); });
+    // The new list first: a slot that follows the selection must not find
+    // the deleted sets still published.
     setAppSets(std::move(remaining));
+    if (selectedRemoved)
+        setSelectedSet(std::nullopt);
     saveAppSets();
+    registerUndoTask(m_services.undoManager, [this, removed] { return undoDeletion(removed); });
 }
 
 QCoro::Task<> TrovendaleViewModel::undoDeletion(QList<QPair<int, AppSet>> removed) {
@@ -247,9 +248,9 @@ void TrovendaleViewModel::duplicateAppSet(AppSet set, UndoManager* undoManager) 
                                        m_services.clock.now(), set.launchConfigs);
     QList<AppSet> sets = m_appSets;
     sets.append(copy);
-    registerUndoTask(undoManager, [this, id = copy.id] { return undoCreation(id); });
     setAppSets(std::move(sets));
     saveAppSets();
+    registerUndoTask(undoManager, [this, id = copy.id] { return undoCreation(id); });
 }
 
 void TrovendaleViewModel::registerUndoTask(UndoManager* undoManager,
@@ -297,10 +298,10 @@ void TrovendaleViewModel::renameAppSet(QUuid id, QString newName) {
     QList<AppSet> sets = m_appSets;
     const QString oldName = sets[position].name;
     sets[position].name = trimmedName;
-    registerUndoTask(m_services.undoManager,
-                     [this, id, oldName] { return undoRename(id, oldName); });
     setAppSets(std::move(sets));
     saveAppSets();
+    registerUndoTask(m_services.undoManager,
+                     [this, id, oldName] { return undoRename(id, oldName); });
 }
 
 QCoro::Task<> TrovendaleViewModel::undoRename(QUuid id, QString oldName) {
@@ -326,13 +327,13 @@ bool TrovendaleViewModel::addApplications(QUuid id, QStringList bundleIds) {
     set.applications.append(added);
     set.launchConfigs.removeIf(
         [&added](const AppLaunchConfig& config) { return added.contains(config.bundleId); });
-    registerUndoTask(m_services.undoManager, [this, position, oldApplications, oldConfigs] {
-        return restoreContents(position, oldApplications, oldConfigs);
-    });
     setAppSets(std::move(sets));
     saveAppSets();
     setSelectedApps({});
     Q_EMIT objectWillChange();
+    registerUndoTask(m_services.undoManager, [this, position, oldApplications, oldConfigs] {
+        return restoreContents(position, oldApplications, oldConfigs);
+    });
     return true;
 }
 
@@ -349,13 +350,13 @@ void TrovendaleViewModel::removeApplication(QString bundleId, QUuid id) {
     set.applications.removeAll(bundleId);
     set.launchConfigs.removeIf(
         [&bundleId](const AppLaunchConfig& config) { return config.bundleId == bundleId; });
-    registerUndoTask(m_services.undoManager, [this, position, oldApplications, oldConfigs] {
-        return restoreContents(position, oldApplications, oldConfigs);
-    });
     setAppSets(std::move(sets));
     saveAppSets();
     setSelectedApps({});
     Q_EMIT objectWillChange();
+    registerUndoTask(m_services.undoManager, [this, position, oldApplications, oldConfigs] {
+        return restoreContents(position, oldApplications, oldConfigs);
+    });
 }
 
 QCoro::Task<> TrovendaleViewModel::restoreContents(int position, QStringList applications,

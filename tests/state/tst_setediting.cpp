@@ -116,6 +116,23 @@ private Q_SLOTS:
         QCOMPARE(names(f.stored()), QStringList{"C"});
     }
 
+    void aSlotKeepingTheSelectionSeesTheListWithoutTheDeletedSet() {
+        ViewModelFixture f;
+        f.store({makeSet("A"), makeSet("B")});
+        TrovendaleViewModel& vm = f.make();
+        // As a sidebar does: a cleared selection falls back to the row still
+        // shown for the set that was selected, if the list still has it.
+        const QUuid shown = vm.selectedSet()->id;
+        connect(&vm, &TrovendaleViewModel::selectedSetChanged, &vm, [&vm, shown] {
+            if (!vm.selectedSet())
+                if (const auto row = vm.appSet(shown))
+                    vm.setSelectedSet(row);
+        });
+        vm.deleteAppSets({0});
+        QVERIFY(!vm.selectedSet());
+        QCOMPARE(names(vm.appSets()), QStringList{"B"});
+    }
+
     void undoOfADeletionPutsEachSetBackInItsPlace() {
         ViewModelFixture f;
         f.store({makeSet("A"), makeSet("B"), makeSet("C"), makeSet("D"), makeSet("E")});
