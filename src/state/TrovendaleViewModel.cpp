@@ -203,11 +203,17 @@ std::optional<AppSet> TrovendaleViewModel::createAppSet(QString name, UndoManage
     setAppSets(std::move(sets));
     saveAppSets();
     setSelectedApps({});
-    registerUndoTask(undoManager, [this, id = set.id] { return undoCreation(id); });
+    registerUndoTask(undoManager, tr("New Set"), [this, id = set.id](UndoManager* manager) {
+        return undoCreation(manager, id);
+    });
     return set;
 }
 
 void TrovendaleViewModel::deleteAppSets(QSet<int> positions) {
+    deleteSets(positions, m_services.undoManager);
+}
+
+void TrovendaleViewModel::deleteSets(const QSet<int>& positions, UndoManager* undoManager) {
     QList<int> ascending(positions.begin(), positions.end());
     std::sort(ascending.begin(), ascending.end());
     QList<QPair<int, AppSet>> removed;
@@ -230,16 +236,39 @@ void TrovendaleViewModel::deleteAppSets(QSet<int> positions) {
     if (selectedRemoved)
         setSelectedSet(std::nullopt);
     saveAppSets();
-    registerUndoTask(m_services.undoManager, [this, removed] { return undoDeletion(removed); });
+    registerUndoTask(
+        undoManager, removed.size() > 1 ? tr("Delete Sets") : tr("Delete Set"),
+        [this, removed](UndoManager* manager) { return undoDeletion(manager, removed); });
 }
 
-QCoro::Task<> TrovendaleViewModel::undoDeletion(QList<QPair<int, AppSet>> removed) {
+QCoro::Task<> TrovendaleViewModel::undoDeletion(UndoManager* undoManager,
+                                                QList<QPair<int, AppSet>> removed) {
     // Ascending former positions: each set goes back exactly where it was.
     QList<AppSet> sets = m_appSets;
-    for (const auto& [position, set] : removed)
+    QList<QUuid> restored;
+    for (const auto& [position, set] : removed) {
+        if (positionOf(set.id) >= 0)
+            continue; // back already
         sets.insert(std::min<qsizetype>(position, sets.size()), set);
+        restored.append(set.id);
+    }
+    if (restored.isEmpty())
+        co_return;
     setAppSets(std::move(sets));
     saveAppSets();
+    registerUndoTask(
+        undoManager, restored.size() > 1 ? tr("Delete Sets") : tr("Delete Set"),
+        [this, restored](UndoManager* manager) { return deleteAgain(manager, restored); });
+}
+
+QCoro::Task<> TrovendaleViewModel::deleteAgain(UndoManager* undoManager, QList<QUuid> ids) {
+    QSet<int> positions;
+    for (const QUuid& id : ids) {
+        if (const int position = positionOf(id); position >= 0)
+            positions.insert(position);
+    }
+    if (!positions.isEmpty())
+        deleteSets(positions, undoManager);
     co_return;
 }
 
@@ -250,26 +279,23 @@ void TrovendaleViewModel::duplicateAppSet(AppSet set, UndoManager* undoManager) 
     sets.append(copy);
     setAppSets(std::move(sets));
     saveAppSets();
-    registerUndoTask(undoManager, [this, id = copy.id] { return undoCreation(id); });
-}
-
-void TrovendaleViewModel::registerUndoTask(UndoManager* undoManager,
-                                           std::function<QCoro::Task<>()> task) {
-    if (!undoManager)
-        return;
-    // Undo steps happen just after the undo command returns, on the next turn.
-    QPointer<TrovendaleViewModel> self(this);
-    undoManager->registerUndo([self, task = std::move(task)] {
-        if (self)
-            startOnNextTurn(self, task);
+    registerUndoTask(undoManager, tr("Duplicate Set"), [this, id = copy.id](UndoManager* manager) {
+        return undoCreation(manager, id);
     });
 }
 
-QCoro::Task<> TrovendaleViewModel::undoCreation(QUuid createdId) {
+void TrovendaleViewModel::registerUndoTask(UndoManager* undoManager, const QString& actionName,
+                                           UndoManager::DeferredWork work) {
+    // Undo steps happen just after the undo command returns, on the next turn.
+    if (undoManager)
+        undoManager->registerUndoOnNextTurn(actionName, this, std::move(work));
+}
+
+QCoro::Task<> TrovendaleViewModel::undoCreation(UndoManager* undoManager, QUuid createdId) {
     // The created set, wherever it is now; nothing if it is already gone.
     const int position = positionOf(createdId);
     if (position >= 0)
-        deleteAppSets({position});
+        deleteSets({position}, undoManager);
     co_return;
 }
 
@@ -278,6 +304,11 @@ QString TrovendaleViewModel::uniqueCopyName(const QString& name) const {
 }
 
 void TrovendaleViewModel::renameAppSet(QUuid id, QString newName) {
+    renameSet(id, newName, m_services.undoManager);
+}
+
+void TrovendaleViewModel::renameSet(const QUuid& id, const QString& newName,
+                                    UndoManager* undoManager) {
     const QString trimmedName = NameRules::trimmed(newName);
     if (trimmedName.isEmpty()) {
         setError(TrovendaleError::emptyName());
@@ -300,12 +331,13 @@ void TrovendaleViewModel::renameAppSet(QUuid id, QString newName) {
     sets[position].name = trimmedName;
     setAppSets(std::move(sets));
     saveAppSets();
-    registerUndoTask(m_services.undoManager,
-                     [this, id, oldName] { return undoRename(id, oldName); });
+    registerUndoTask(undoManager, tr("Rename Set"), [this, id, oldName](UndoManager* manager) {
+        return renameBack(manager, id, oldName);
+    });
 }
 
-QCoro::Task<> TrovendaleViewModel::undoRename(QUuid id, QString oldName) {
-    renameAppSet(id, oldName);
+QCoro::Task<> TrovendaleViewModel::renameBack(UndoManager* undoManager, QUuid id, QString oldName) {
+    renameSet(id, oldName, undoManager);
     co_return;
 }
 
@@ -331,9 +363,8 @@ bool TrovendaleViewModel::addApplications(QUuid id, QStringList bundleIds) {
     saveAppSets();
     setSelectedApps({});
     Q_EMIT objectWillChange();
-    registerUndoTask(m_services.undoManager, [this, position, oldApplications, oldConfigs] {
-        return restoreContents(position, oldApplications, oldConfigs);
-    });
+    registerContentsUndo(tr("Add Applications"), id, oldApplications, oldConfigs,
+                         m_services.undoManager);
     return true;
 }
 
@@ -354,21 +385,36 @@ void TrovendaleViewModel::removeApplication(QString bundleId, QUuid id) {
     saveAppSets();
     setSelectedApps({});
     Q_EMIT objectWillChange();
-    registerUndoTask(m_services.undoManager, [this, position, oldApplications, oldConfigs] {
-        return restoreContents(position, oldApplications, oldConfigs);
-    });
+    registerContentsUndo(tr("Remove Application"), id, oldApplications, oldConfigs,
+                         m_services.undoManager);
 }
 
-QCoro::Task<> TrovendaleViewModel::restoreContents(int position, QStringList applications,
+void TrovendaleViewModel::registerContentsUndo(const QString& actionName, const QUuid& id,
+                                               const QStringList& applications,
+                                               const QList<AppLaunchConfig>& launchConfigs,
+                                               UndoManager* undoManager) {
+    registerUndoTask(undoManager, actionName,
+                     [this, actionName, id, applications, launchConfigs](UndoManager* manager) {
+                         return restoreContents(manager, actionName, id, applications,
+                                                launchConfigs);
+                     });
+}
+
+QCoro::Task<> TrovendaleViewModel::restoreContents(UndoManager* undoManager, QString actionName,
+                                                   QUuid id, QStringList applications,
                                                    QList<AppLaunchConfig> launchConfigs) {
-    // Addressed by position, as registered; a position the list no longer has is left alone.
-    if (position < 0 || position >= m_appSets.size())
+    // Found by id: positions move with every deletion in between. A set that
+    // is gone is left alone.
+    const int position = positionOf(id);
+    if (position < 0)
         co_return;
     QList<AppSet> sets = m_appSets;
-    sets[position].applications = std::move(applications);
-    sets[position].launchConfigs = std::move(launchConfigs);
+    AppSet& set = sets[position];
+    const QStringList replacedApplications = std::exchange(set.applications, applications);
+    const QList<AppLaunchConfig> replacedConfigs = std::exchange(set.launchConfigs, launchConfigs);
     setAppSets(std::move(sets));
     saveAppSets();
+    registerContentsUndo(actionName, id, replacedApplications, replacedConfigs, undoManager);
 }
 
 void TrovendaleViewModel::saveLaunchConfig(AppLaunchConfig config, QUuid id) {

@@ -4,6 +4,7 @@
 #include "ViewModelServices.h"
 #include "model/AppInfo.h"
 #include "model/AppSet.h"
+#include "platform/UndoManager.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -107,12 +108,22 @@ Q_SIGNALS:
     void isFirstLaunchChanged();
 
 private:
-    void registerUndoTask(UndoManager* undoManager, std::function<QCoro::Task<>()> task);
-    QCoro::Task<> undoCreation(QUuid createdId);
-    QCoro::Task<> undoDeletion(QList<QPair<int, AppSet>> removed);
-    QCoro::Task<> undoRename(QUuid id, QString oldName);
-    QCoro::Task<> restoreContents(int position, QStringList applications,
-                                  QList<AppLaunchConfig> launchConfigs);
+    // The edits behind the public operations, registering their undo with
+    // the given manager (that of the step being undone or redone, if any).
+    void deleteSets(const QSet<int>& positions, UndoManager* undoManager);
+    void renameSet(const QUuid& id, const QString& newName, UndoManager* undoManager);
+    void registerUndoTask(UndoManager* undoManager, const QString& actionName,
+                          UndoManager::DeferredWork work);
+    void registerContentsUndo(const QString& actionName, const QUuid& id,
+                              const QStringList& applications,
+                              const QList<AppLaunchConfig>& launchConfigs,
+                              UndoManager* undoManager);
+    QCoro::Task<> undoCreation(UndoManager* undoManager, QUuid createdId);
+    QCoro::Task<> undoDeletion(UndoManager* undoManager, QList<QPair<int, AppSet>> removed);
+    QCoro::Task<> deleteAgain(UndoManager* undoManager, QList<QUuid> ids);
+    QCoro::Task<> renameBack(UndoManager* undoManager, QUuid id, QString oldName);
+    QCoro::Task<> restoreContents(UndoManager* undoManager, QString actionName, QUuid id,
+                                  QStringList applications, QList<AppLaunchConfig> launchConfigs);
     QCoro::Task<> rescanAfterFolderChange();
 
     ViewModelServices m_services;

@@ -2,6 +2,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -37,6 +38,56 @@ private Q_SLOTS:
 
         registerStep("c"); // a new edit drops what could be redone
         QVERIFY(!undo.canRedo());
+    }
+
+    void workOnTheNextTurnRegistersOnTheOppositeStack() {
+        UndoManager undo;
+        QObject context;
+        QStringList log;
+        // Each step's work, done on a later turn, registers its inverse.
+        std::function<void(QString, QString, UndoManager*)> registerStep =
+            [&](QString actionName, QString value, UndoManager* manager) {
+                manager->registerUndoOnNextTurn(
+                    actionName, &context, [&, value](UndoManager* during) {
+                        registerStep("a name the step overrides", value == "old" ? "new" : "old",
+                                     during);
+                        return record(&log, value);
+                    });
+            };
+        registerStep("Rename Set", "old", &undo);
+        QCOMPARE(undo.undoMenuItemTitle(), QStringLiteral("Undo Rename Set"));
+
+        undo.undo();
+        QVERIFY(log.isEmpty());
+        QTRY_COMPARE(log, QStringList{"old"});
+        QVERIFY(!undo.canUndo());
+        QCOMPARE(undo.redoMenuItemTitle(), QStringLiteral("Redo Rename Set"));
+
+        undo.redo();
+        QTRY_COMPARE(log, QStringList({"old", "new"}));
+        QVERIFY(!undo.canRedo());
+        QCOMPARE(undo.undoMenuItemTitle(), QStringLiteral("Undo Rename Set"));
+        QCOMPARE(undo.redoMenuItemTitle(), QStringLiteral("Redo"));
+    }
+
+    void changesOfAbilityOrNamesAreSignalled() {
+        UndoManager undo;
+        QSignalSpy changed(&undo, &UndoManager::changed);
+        undo.registerUndo("Rename Set", [] {});
+        QCOMPARE(changed.count(), 1);
+        undo.registerUndo("Rename Set", [] {}); // nothing the menu shows changed
+        QCOMPARE(changed.count(), 1);
+        undo.registerUndo("Delete Set", [] {});
+        QCOMPARE(changed.count(), 2);
+        undo.undo(); // the undo name and the ability to redo
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(undo.undoActionName(), QStringLiteral("Rename Set"));
+        undo.removeAllActions();
+        QCOMPARE(changed.count(), 4);
+        undo.removeAllActions();
+        undo.undo();
+        QCOMPARE(changed.count(), 4);
+        QVERIFY(!undo.canUndo() && !undo.canRedo());
     }
 
     void nextTurnRunsOnlyWhenTheLoopTurns() {

@@ -15,12 +15,16 @@ AppLaunchConfig filesFor(const QString& id, const QString& path) {
     return {id, LaunchAction::files({path})};
 }
 
+using Edit = std::function<void(TrovendaleViewModel&, UndoManager&)>;
+
 // Lets next-turn tasks run.
 void turnEventLoop() {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }
 } // namespace
+
+Q_DECLARE_METATYPE(Edit)
 
 class TestSetEditing : public QObject {
     Q_OBJECT
@@ -270,7 +274,56 @@ private Q_SLOTS:
         turnEventLoop();
         QCOMPARE(vm.appSets().first().name, QStringLiteral("A"));
         QCOMPARE(f.stored().first().name, QStringLiteral("A"));
-        QVERIFY(f.undoManager.canUndo()); // the rename back registered its own undo
+        QVERIFY(!f.undoManager.canUndo());
+        QCOMPARE(f.undoManager.redoMenuItemTitle(), QStringLiteral("Redo Rename Set"));
+    }
+
+    void undoRedoUndoGivesBackEachState_data() {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QString>("actionName");
+        QTest::newRow("creation") << Edit([](TrovendaleViewModel& vm, UndoManager& undo) {
+            vm.setSelectedApps({"n"});
+            vm.createAppSet("New", &undo);
+        }) << "New Set";
+        QTest::newRow("deletion") << Edit([](TrovendaleViewModel& vm, UndoManager&) {
+            vm.deleteAppSets({0, 2});
+        }) << "Delete Sets";
+        QTest::newRow("rename") << Edit([](TrovendaleViewModel& vm, UndoManager&) {
+            vm.renameAppSet(vm.appSets().at(1).id, "Renamed");
+        }) << "Rename Set";
+        QTest::newRow("add") << Edit([](TrovendaleViewModel& vm, UndoManager&) {
+            vm.addApplications(vm.appSets().at(1).id, {"y", "z"});
+        }) << "Add Applications";
+        QTest::newRow("remove") << Edit([](TrovendaleViewModel& vm, UndoManager&) {
+            vm.removeApplication("x", vm.appSets().at(1).id);
+        }) << "Remove Application";
+    }
+    void undoRedoUndoGivesBackEachState() {
+        QFETCH(Edit, edit);
+        QFETCH(QString, actionName);
+        ViewModelFixture f;
+        AppSet configured = makeSet("B", {"x", "y"});
+        configured.launchConfigs = {filesFor("x", "/1"), filesFor("y", "/2")};
+        f.store({makeSet("A"), configured, makeSet("C")});
+        TrovendaleViewModel& vm = f.make();
+        const QList<AppSet> before = vm.appSets();
+        edit(vm, f.undoManager);
+        const QList<AppSet> after = vm.appSets();
+        QVERIFY(after != before);
+        QCOMPARE(f.undoManager.undoActionName(), actionName);
+
+        const QList<QPair<void (UndoManager::*)(), QList<AppSet>>> steps{
+            {&UndoManager::undo, before},
+            {&UndoManager::redo, after},
+            {&UndoManager::undo, before}};
+        for (const auto& [step, expected] : steps) {
+            (f.undoManager.*step)();
+            turnEventLoop();
+            QCOMPARE(vm.appSets(), expected);
+            QCOMPARE(f.stored(), expected);
+        }
+        QVERIFY(!f.undoManager.canUndo());
+        QCOMPARE(f.undoManager.redoActionName(), actionName);
     }
 
     void editingInsideALoopOverTheSetsReachesEverySet() {
@@ -348,7 +401,21 @@ private Q_SLOTS:
         QCOMPARE(vm.appSets().first(), set);
     }
 
-    void restoreAtAPositionThatIsGoneDoesNothing() {
+    void restoreFindsTheSetWhereverItMoved() {
+        ViewModelFixture f;
+        const AppSet b = makeSet("B", {"x"});
+        f.store({makeSet("A"), b, makeSet("C", {"c"})});
+        TrovendaleViewModel& vm = f.make();
+        vm.addApplications(b.id, {"y"});
+        const AppSet c = vm.appSets().at(2);
+        f.undoManager.undo();
+        vm.deleteAppSets({0}); // before the undo's work runs
+        turnEventLoop();
+        QCOMPARE(vm.appSets(), QList<AppSet>({b, c}));
+        QCOMPARE(f.stored(), vm.appSets());
+    }
+
+    void restoreOfASetThatIsGoneDoesNothing() {
         ViewModelFixture f;
         f.store({makeSet("A"), makeSet("B", {"x"})});
         TrovendaleViewModel& vm = f.make(/*withUndo=*/true);
