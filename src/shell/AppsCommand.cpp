@@ -32,8 +32,7 @@ std::optional<QList<AppInfo>> cachedApps(const SettingsStore& settings) {
 QList<AppInfo> installedApps(CommandContext& context, bool rescan) {
     TrovendaleViewModel& viewModel = context.viewModel;
     SettingsStore& settings = viewModel.services().settings;
-    // A cache that cannot be read is no cache, however fresh its time stamp.
-    if (rescan || !cachedApps(settings))
+    if (rescan)
         settings.remove(SettingsKeys::appsLastUpdateTime);
     QCoro::waitFor(viewModel.loadInstalledApps());
     return viewModel.installedApps();

@@ -456,20 +456,25 @@ void TrovendaleViewModel::loadCachedInstalledApps() {
         return;
     try {
         setInstalledApps(RecordJson::decodeAppInfos(JsonReader(JsonText::read(*bytes))));
+        m_catalogueKnown = true;
     } catch (const DecodingError&) {
         // An unreadable cache is as good as none.
     }
 }
 
 QCoro::Task<> TrovendaleViewModel::loadInstalledApps() {
+    // A fresh time stamp counts only over a cache that was read: without
+    // one, the catalogue would stay empty until the hour passes.
     const double lastUpdate = m_services.settings.doubleValue(SettingsKeys::appsLastUpdateTime);
-    if (secondsSinceEpoch(m_services.clock.now()) - lastUpdate < catalogLifetimeSeconds)
+    if (m_catalogueKnown &&
+        secondsSinceEpoch(m_services.clock.now()) - lastUpdate < catalogLifetimeSeconds)
         co_return;
     if (!m_services.catalog)
         co_return;
     setIsLoading(true);
     const QList<AppInfo> apps = sortedByName(m_services.catalog->scanInstalledApps());
     setInstalledApps(apps);
+    m_catalogueKnown = true;
     setIsLoading(false);
     saveInstalledAppsCache(apps);
 }

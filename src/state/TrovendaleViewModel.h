@@ -140,4 +140,6 @@ private:
     bool m_showingAppPicker = false;
     std::optional<AppSet> m_setToDelete;
     bool m_isFirstLaunch = true;
+    // installedApps holds what a readable cache or a scan gave.
+    bool m_catalogueKnown = false;
 };

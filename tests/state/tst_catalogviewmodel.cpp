@@ -150,24 +150,29 @@ private Q_SLOTS:
         QCOMPARE(vm.installedApps(), scanned); // the icon comes back from the location
     }
 
-    void undecodableCacheIgnored_data() {
+    void unreadableCacheIsRescannedWhateverItsAge_data() {
         QTest::addColumn<QVariant>("stored");
         QTest::newRow("not JSON") << QVariant(QByteArray("[{\"id\":"));
         QTest::newRow("wrong shape") << QVariant(QByteArray("{\"apps\":[]}"));
         QTest::newRow("record without a name") << QVariant(QByteArray(
             "[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"bundleIdentifier\":\"a\"}]"));
         QTest::newRow("not data") << QVariant(42);
+        QTest::newRow("missing") << QVariant();
     }
-    void undecodableCacheIgnored() {
+    void unreadableCacheIsRescannedWhateverItsAge() {
         QFETCH(QVariant, stored);
         CatalogFixture f;
-        f.settings.setValue(SettingsKeys::cachedInstalledApps, stored);
+        if (stored.isValid())
+            f.settings.setValue(SettingsKeys::cachedInstalledApps, stored);
         f.stampCache(60);
         TrovendaleViewModel& vm = f.start();
+        QVERIFY(vm.installedApps().isEmpty()); // nothing shown from it
         f.clock.runUntilIdle();
-        QVERIFY(vm.installedApps().isEmpty());
+        QCOMPARE(f.catalog.scans, 1);
+        QCOMPARE(namesOf(vm.installedApps()), (QStringList{"Adobe", "calendar", "zoom"}));
+        QCOMPARE(f.settings.data(SettingsKeys::cachedInstalledApps),
+                 JsonText::write(RecordJson::encode(vm.installedApps())));
         QVERIFY(!vm.error());
-        QCOMPARE(f.catalog.scans, 0);
     }
 
     void emptyScanIsCachedAndStamped() {
@@ -190,6 +195,7 @@ private Q_SLOTS:
 
     void rescanOneSecondAfterEachFolderChange() {
         CatalogFixture f;
+        f.cache({app("Cached", "cached")});
         f.stampCache(60); // fresh: only the folder change makes it scan
         TrovendaleViewModel& vm = f.start();
         f.clock.runUntilIdle();
@@ -224,6 +230,7 @@ private Q_SLOTS:
 
     void watcherLivesAsLongAsTheViewModel() {
         CatalogFixture f;
+        f.cache({app("Cached", "cached")});
         f.stampCache(60);
         f.start();
         QCOMPARE(f.watchers.alive, 1);
