@@ -281,31 +281,38 @@ private Q_SLOTS:
     void undoRedoUndoGivesBackEachState_data() {
         QTest::addColumn<Edit>("edit");
         QTest::addColumn<QString>("actionName");
-        QTest::newRow("creation") << Edit([](TrovendaleViewModel& vm, UndoManager& undo) {
+        QTest::addColumn<bool>("viewModelHasUndo");
+        const Edit create = [](TrovendaleViewModel& vm, UndoManager& undo) {
             vm.setSelectedApps({"n"});
             vm.createAppSet("New", &undo);
-        }) << "New Set";
+        };
+        QTest::newRow("creation") << create << "New Set" << true;
+        // The new-set sheet's manager, while the view model has none of its own.
+        QTest::newRow("creation, the caller's manager") << create << "New Set" << false;
         QTest::newRow("deletion") << Edit([](TrovendaleViewModel& vm, UndoManager&) {
             vm.deleteAppSets({0, 2});
-        }) << "Delete Sets";
+        }) << "Delete Sets" << true;
         QTest::newRow("rename") << Edit([](TrovendaleViewModel& vm, UndoManager&) {
             vm.renameAppSet(vm.appSets().at(1).id, "Renamed");
-        }) << "Rename Set";
+        }) << "Rename Set" << true;
         QTest::newRow("add") << Edit([](TrovendaleViewModel& vm, UndoManager&) {
             vm.addApplications(vm.appSets().at(1).id, {"y", "z"});
-        }) << "Add Applications";
+        }) << "Add Applications"
+                             << true;
         QTest::newRow("remove") << Edit([](TrovendaleViewModel& vm, UndoManager&) {
             vm.removeApplication("x", vm.appSets().at(1).id);
-        }) << "Remove Application";
+        }) << "Remove Application"
+                                << true;
     }
     void undoRedoUndoGivesBackEachState() {
         QFETCH(Edit, edit);
         QFETCH(QString, actionName);
+        QFETCH(bool, viewModelHasUndo);
         ViewModelFixture f;
         AppSet configured = makeSet("B", {"x", "y"});
         configured.launchConfigs = {filesFor("x", "/1"), filesFor("y", "/2")};
         f.store({makeSet("A"), configured, makeSet("C")});
-        TrovendaleViewModel& vm = f.make();
+        TrovendaleViewModel& vm = f.make(viewModelHasUndo);
         const QList<AppSet> before = vm.appSets();
         edit(vm, f.undoManager);
         const QList<AppSet> after = vm.appSets();
