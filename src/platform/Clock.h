@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CancellationToken.h"
+
 #include <QCoroTask>
 #include <QDateTime>
 #include <chrono>
@@ -10,5 +12,7 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
-    virtual QCoro::Task<> sleep(std::chrono::nanoseconds duration) = 0;
+    // Ends early when `cancel` trips, at once if it has, throwing CancellationError.
+    virtual QCoro::Task<> sleep(std::chrono::nanoseconds duration, CancellationToken cancel) = 0;
+    QCoro::Task<> sleep(std::chrono::nanoseconds duration) { return sleep(duration, {}); }
 };

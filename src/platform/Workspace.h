@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CancellationToken.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QString>
@@ -23,10 +25,18 @@ public:
     virtual std::optional<QString> bundleIdentifier(const QUrl& location) const = 0;
     // The file manager's existence test: a file or folder is at `path`.
     virtual bool fileExists(const QString& path) const = 0;
+    // The application at `location` can be handed links itself; an entry
+    // whose Exec takes only files, or nothing, cannot.
+    virtual bool takesLinks(const QUrl& location) const = 0;
 
     // Starts the application at `location`, handing it `items` (file URLs or
     // links; none is a plain start). Gives the platform's reason when it cannot.
-    virtual QCoro::Task<std::optional<QString>> launch(QUrl location, QList<QUrl> items) = 0;
-    // Hands `url` to the application that handles its kind by default.
-    virtual QCoro::Task<std::optional<QString>> openWithDefaultHandler(QUrl url) = 0;
+    // When `cancel` trips before the start has completed, whatever the desktop
+    // shows of it (a busy cursor) is ended.
+    virtual QCoro::Task<std::optional<QString>> launch(QUrl location, QList<QUrl> items,
+                                                       CancellationToken cancel) = 0;
+    // Hands `url` to the application that handles its kind by default; a
+    // start given up through `cancel` is ended as with launch().
+    virtual QCoro::Task<std::optional<QString>>
+    openWithDefaultHandler(QUrl url, CancellationToken cancel) = 0;
 };

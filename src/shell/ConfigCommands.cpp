@@ -2,6 +2,7 @@
 
 #include "state/TrovendaleViewModel.h"
 #include "workspace/LaunchConfigRules.h"
+#include "workspace/WorkspaceHelper.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,6 +41,16 @@ QString refusal(const LaunchConfigRules& rules, const AppInfo& app, LaunchType t
     return QStringLiteral("\"%1\" is not a usable link").arg(*fault);
 }
 
+// An entry that advertises a scheme but whose Exec takes only files, or
+// nothing, is started without its links; they go to their default handlers.
+bool takesLinksItself(const TrovendaleViewModel& viewModel, const QString& bundleId) {
+    WorkspaceHelper* workspace = viewModel.services().workspace;
+    if (!workspace)
+        return true;
+    const std::optional<QUrl> location = workspace->urlForApplication(bundleId);
+    return !location || workspace->takesLinks(*location);
+}
+
 } // namespace
 
 CommandStatus configure(CommandContext& context, const QStringList& args) {
@@ -62,6 +73,12 @@ CommandStatus configure(CommandContext& context, const QStringList& args) {
     if (!problem.isEmpty()) {
         context.err << "vantorelle: " << problem << Qt::endl;
         return CommandStatus::failed;
+    }
+    if (type == LaunchType::url && !takesLinksItself(context.viewModel, args[1])) {
+        context.err << "vantorelle: warning: " << args[1]
+                    << " cannot take links itself; they will open with the default handler "
+                       "for their scheme"
+                    << Qt::endl;
     }
     const LaunchAction action =
         type == LaunchType::file ? LaunchAction::files(items) : LaunchAction::urls(items);

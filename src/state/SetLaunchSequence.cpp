@@ -3,14 +3,35 @@
 #include "TrovendaleViewModel.h"
 #include "platform/Clock.h"
 #include "platform/LineSink.h"
+#include "platform/LogChannel.h"
 #include "workspace/WorkspaceError.h"
 #include "workspace/WorkspaceHelper.h"
 
 #include <QDateTime>
-#include <QPointer>
 #include <algorithm>
 
-SetLaunchSequence::SetLaunchSequence(TrovendaleViewModel& viewModel) : m_viewModel(viewModel) {}
+namespace {
+
+// What one application's failure tells the user; a cancellation goes on up.
+QString describeFailure(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const CancellationError&) {
+        throw;
+    } catch (const WorkspaceError& error) {
+        return error.errorDescription();
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+} // namespace
+
+SetLaunchSequence::SetLaunchSequence(TrovendaleViewModel& viewModel, CancellationToken cancel,
+                                     Progress progress)
+    : m_viewModel(viewModel), m_cancel(std::move(cancel)), m_progress(std::move(progress)) {}
 
 QStringList SetLaunchSequence::launchOrder(const AppSet& set) {
     QStringList order = set.applications;
@@ -51,16 +72,24 @@ QCoro::Task<> SetLaunchSequence::run(AppSet set) {
     m_viewModel.saveAppSets();
 
     WorkspaceHelper* workspace = m_viewModel.services().workspace;
-    QPointer<TrovendaleViewModel> alive(&m_viewModel);
-    for (const QString& bundleId : launchOrder(current)) {
-        if (!workspace)
-            m_viewModel.setError(TrovendaleError::appNotFound(bundleId));
-        else
-            co_await launchOne(*workspace, current, bundleId);
-        if (!alive)
+    const QStringList order = launchOrder(current);
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        if (!workspace) {
+            m_viewModel.setError(TrovendaleError::appNotFound(order[i]));
+            continue;
+        }
+        try {
+            co_await launchOne(*workspace, current, order[i]);
+        } catch (const CancellationError&) {
+            // Nothing here may be touched any more; the log is left to tell.
+            qCWarning(trovendaleLog).noquote()
+                << QStringLiteral("Launch of \"%1\" cancelled during %2; left unlaunched: %3")
+                       .arg(current.name, order[i],
+                            i + 1 < order.size() ? order.mid(i + 1).join(QStringLiteral(", "))
+                                                 : QStringLiteral("none"));
             co_return;
+        }
     }
-    m_viewModel.setLaunchingAppName(std::nullopt);
 }
 
 QCoro::Task<> SetLaunchSequence::launchOne(WorkspaceHelper& workspace, AppSet current,
@@ -70,7 +99,7 @@ QCoro::Task<> SetLaunchSequence::launchOne(WorkspaceHelper& workspace, AppSet cu
         m_viewModel.setError(TrovendaleError::appNotFound(bundleId));
         co_return;
     }
-    m_viewModel.setLaunchingAppName(displayName(bundleId));
+    m_progress(displayName(bundleId));
 
     const auto config =
         std::find_if(current.launchConfigs.begin(), current.launchConfigs.end(),
@@ -81,37 +110,41 @@ QCoro::Task<> SetLaunchSequence::launchOne(WorkspaceHelper& workspace, AppSet cu
     bool startsWithItems = false;
     if (configured) {
         const bool runs = co_await workspace.isRunning(bundleId);
+        m_cancel.throwIfCancelled();
         startsWithItems = !runs;
     }
 
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     bool handOver = configured;
     try {
         if (!startsWithItems)
-            co_await workspace.openApplication(*location);
+            co_await workspace.openApplication(*location, m_cancel);
         if (configured && !startsWithItems)
-            co_await workspace.waitForAppLaunch(bundleId);
+            co_await workspace.waitForAppLaunch(bundleId, m_cancel);
     } catch (const WorkspaceError& error) {
         if (error.kind() == WorkspaceError::Kind::appLaunchTimeout) {
             workspace.lines().writeLine(QStringLiteral("Warning: Timed out waiting for ") +
                                         bundleId + QStringLiteral(" to launch"));
             handOver = false;
         } else {
-            failure = error.errorDescription();
+            failure = std::current_exception();
         }
+    } catch (...) {
+        failure = std::current_exception();
     }
     if (!failure && handOver) {
         try {
             co_await handOverItems(workspace, *config, *location, startsWithItems);
-        } catch (const WorkspaceError& error) {
-            failure = error.errorDescription();
+        } catch (...) {
+            failure = std::current_exception();
         }
     }
     if (failure) {
-        m_viewModel.setError(TrovendaleError::launchFailed(bundleId, *failure));
+        const QString cause = describeFailure(failure);
+        m_viewModel.setError(TrovendaleError::launchFailed(bundleId, cause));
         co_return;
     }
-    co_await m_viewModel.services().clock.sleep(pauseAfterApplication);
+    co_await m_viewModel.services().clock.sleep(pauseAfterApplication, m_cancel);
 }
 
 QCoro::Task<> SetLaunchSequence::handOverItems(WorkspaceHelper& workspace, AppLaunchConfig config,
@@ -126,14 +159,14 @@ QCoro::Task<> SetLaunchSequence::handOverItems(WorkspaceHelper& workspace, AppLa
         // With nothing left a running application is handed nothing; one
         // that is not running still has to be started.
         if (!files.isEmpty() || startsWithItems)
-            co_await workspace.open(files, location);
+            co_await workspace.open(files, location, m_cancel);
         co_return;
     }
     if (startsWithItems) {
-        co_await workspace.openLinks(items, location);
+        co_await workspace.openLinks(items, location, m_cancel);
         co_return;
     }
     const std::optional<QString> bundleId = config.bundleId;
     for (const QString& link : items)
-        co_await workspace.openWithURL(link, bundleId);
+        co_await workspace.openWithURL(link, bundleId, m_cancel);
 }

@@ -1,22 +1,32 @@
 #pragma once
 
 #include "model/AppSet.h"
+#include "platform/CancellationToken.h"
 
 #include <QCoroTask>
 #include <chrono>
+#include <functional>
 
 class TrovendaleViewModel;
 class WorkspaceHelper;
 
 // Launches the applications of one set, one after another, each with the
-// files or links of its launch configuration. A failure of one application
-// is published and never stops the set.
+// files or links of its launch configuration. A failure of one application,
+// whatever it throws, is published and never stops the set.
+//
+// Once `cancel` trips (the view model is going away, or the program quits)
+// the sequence ends at its next suspension and touches nothing of the view
+// model or the workspace after it: both may be gone by then.
 class SetLaunchSequence {
 public:
     static constexpr std::chrono::nanoseconds pauseAfterApplication =
         std::chrono::milliseconds(500);
 
-    explicit SetLaunchSequence(TrovendaleViewModel& viewModel);
+    // Called with the display name of each application as its launch begins.
+    using Progress = std::function<void(const QString& name)>;
+
+    SetLaunchSequence(TrovendaleViewModel& viewModel, CancellationToken cancel, Progress progress);
+    // Never throws.
     QCoro::Task<> run(AppSet set);
 
     // The identifiers in the order the set launches them.
@@ -29,4 +39,6 @@ private:
     QString displayName(const QString& bundleId) const;
 
     TrovendaleViewModel& m_viewModel;
+    CancellationToken m_cancel;
+    Progress m_progress;
 };

@@ -13,11 +13,13 @@
 #include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "platform/FolderWatcher.h"
+#include "platform/LogChannel.h"
 #include "platform/NextTurn.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "platform/UndoManager.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <algorithm>
 
@@ -54,9 +56,14 @@ TrovendaleViewModel::TrovendaleViewModel(const ViewModelServices& services, QObj
     setUpFileWatcher();
     if (m_services.refreshCatalogAtStartUp && m_services.catalog)
         startOnNextTurn(this, [this] { return loadInstalledApps(); });
+    if (const QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &TrovendaleViewModel::cancelLaunches);
 }
 
-TrovendaleViewModel::~TrovendaleViewModel() = default;
+TrovendaleViewModel::~TrovendaleViewModel() {
+    // The launches end now, while everything they used is still whole.
+    m_launchCancellation.cancel();
+}
 
 // --- Published fields ---------------------------------------------------------
 
@@ -444,8 +451,38 @@ void TrovendaleViewModel::setLaunchOrder(QUuid id, AppSet::LaunchOrder order) {
 // --- Launching ----------------------------------------------------------------
 
 QCoro::Task<> TrovendaleViewModel::launchAppSet(AppSet set) {
-    SetLaunchSequence sequence(*this);
-    co_await sequence.run(std::move(set));
+    const CancellationToken cancel = m_launchCancellation.token();
+    if (cancel.isCancelled())
+        co_return; // the program quits
+    const int launch = m_launchProgress.begin();
+    SetLaunchSequence sequence(
+        *this, cancel, [this, launch](const QString& name) { showLaunching(launch, name); });
+    try {
+        co_await sequence.run(std::move(set));
+    } catch (const std::exception& error) {
+        qCWarning(trovendaleLog) << "A set launch ended with an error:" << error.what();
+    }
+    // A cancelled launch finds the view model gone, or its progress cleared.
+    if (!cancel.isCancelled())
+        endLaunch(launch);
+}
+
+void TrovendaleViewModel::showLaunching(int launch, const QString& name) {
+    m_launchProgress.show(launch, name);
+    setLaunchingAppName(name);
+}
+
+void TrovendaleViewModel::endLaunch(int launch) {
+    m_launchProgress.end(launch);
+    if (m_launchProgress.current() != m_launchingAppName)
+        setLaunchingAppName(m_launchProgress.current());
+}
+
+void TrovendaleViewModel::cancelLaunches() {
+    m_launchCancellation.cancel();
+    m_launchProgress.clear();
+    if (m_launchingAppName)
+        setLaunchingAppName(std::nullopt);
 }
 
 // --- The catalogue ------------------------------------------------------------

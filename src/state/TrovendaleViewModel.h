@@ -1,9 +1,11 @@
 #pragma once
 
+#include "LaunchProgress.h"
 #include "TrovendaleError.h"
 #include "ViewModelServices.h"
 #include "model/AppInfo.h"
 #include "model/AppSet.h"
+#include "platform/CancellationSource.h"
 #include "platform/UndoManager.h"
 
 #include <QCoroTask>
@@ -78,7 +80,10 @@ public:
     void saveLaunchConfig(AppLaunchConfig config, QUuid id);
     void setLaunchOrder(QUuid id, AppSet::LaunchOrder order);
 
-    // Launching.
+    // Launching. Launches may overlap; each is given up when the view model
+    // goes away or the program quits, and then ends at once. A caller that
+    // awaits it must not touch the view model afterwards unless it knows the
+    // view model is still there.
     QCoro::Task<> launchAppSet(AppSet set);
 
     // The catalogue.
@@ -125,6 +130,9 @@ private:
     QCoro::Task<> restoreContents(UndoManager* undoManager, QString actionName, QUuid id,
                                   QStringList applications, QList<AppLaunchConfig> launchConfigs);
     QCoro::Task<> rescanAfterFolderChange();
+    void showLaunching(int launch, const QString& name);
+    void endLaunch(int launch);
+    void cancelLaunches();
 
     ViewModelServices m_services;
     std::unique_ptr<FolderWatcher> m_fileWatcher;
@@ -142,4 +150,7 @@ private:
     bool m_isFirstLaunch = true;
     // installedApps holds what a readable cache or a scan gave.
     bool m_catalogueKnown = false;
+
+    LaunchProgress m_launchProgress;
+    CancellationSource m_launchCancellation; // owns every running launch's token
 };

@@ -22,7 +22,7 @@ public:
     const QString& text() const { return m_text; }
     const QUrl& url() const { return m_url; }
     QString errorDescription() const;
-    const char* what() const noexcept override { return "WorkspaceError"; }
+    const char* what() const noexcept override { return m_what.constData(); }
 
     friend bool operator==(const WorkspaceError& a, const WorkspaceError& b) {
         return a.m_kind == b.m_kind && a.m_text == b.m_text && a.m_url == b.m_url;
@@ -30,9 +30,11 @@ public:
 
 private:
     WorkspaceError(Kind kind, QString text, QUrl url = {})
-        : m_kind(kind), m_text(std::move(text)), m_url(std::move(url)) {}
+        : m_kind(kind), m_text(std::move(text)), m_url(std::move(url)),
+          m_what(errorDescription().toUtf8()) {}
 
     Kind m_kind;
     QString m_text;
     QUrl m_url;
+    QByteArray m_what;
 };

@@ -54,23 +54,28 @@ QCoro::Task<bool> WorkspaceHelper::isRunning(QString bundleId) {
     co_return !running.isEmpty();
 }
 
-QCoro::Task<std::optional<RunningApplication>> WorkspaceHelper::runningApplication(QUrl location) {
+QCoro::Task<std::optional<RunningApplication>>
+WorkspaceHelper::runningApplication(QUrl location, CancellationToken cancel) {
     const auto bundleId = m_services.workspace.bundleIdentifier(location);
     if (!bundleId || bundleId->isEmpty())
         co_return std::nullopt;
     const QList<RunningApplication> running =
         co_await m_services.running.withBundleIdentifier(*bundleId);
+    cancel.throwIfCancelled();
     if (running.isEmpty())
         co_return std::nullopt;
     co_return running.first();
 }
 
-QCoro::Task<bool> WorkspaceHelper::hasFinishedLaunching(QString bundleId) {
+QCoro::Task<bool> WorkspaceHelper::hasFinishedLaunching(QString bundleId,
+                                                        CancellationToken cancel) {
     const QList<RunningApplication> running =
         co_await m_services.running.withBundleIdentifier(std::move(bundleId));
+    cancel.throwIfCancelled();
     if (running.isEmpty())
         co_return false;
     const bool finished = co_await m_services.running.isFinishedLaunching(running.first());
+    cancel.throwIfCancelled();
     co_return finished;
 }
 
@@ -85,46 +90,53 @@ std::optional<QUrl> WorkspaceHelper::firstRefused(const QList<QUrl>& urls) const
 
 // --- Applications ---------------------------------------------------------------
 
-QCoro::Task<> WorkspaceHelper::openApplication(QUrl location) {
+QCoro::Task<> WorkspaceHelper::openApplication(QUrl location, CancellationToken cancel) {
     if (!m_services.workspace.fileExists(pathOf(location)))
         throw WorkspaceError::appNotFound(pathOf(location));
-    const std::optional<RunningApplication> running = co_await runningApplication(location);
+    const std::optional<RunningApplication> running = co_await runningApplication(location, cancel);
     if (running) {
         co_await m_services.running.activate(*running);
+        cancel.throwIfCancelled();
         co_return;
     }
     const QList<QUrl> noItems;
-    co_await startWithItems(location, noItems);
+    co_await startWithItems(location, noItems, cancel);
 }
 
-QCoro::Task<> WorkspaceHelper::startWithItems(QUrl location, QList<QUrl> items) {
+QCoro::Task<> WorkspaceHelper::startWithItems(QUrl location, QList<QUrl> items,
+                                              CancellationToken cancel) {
     if (!m_services.workspace.fileExists(pathOf(location)))
         throw WorkspaceError::appNotFound(pathOf(location));
-    const std::optional<QString> failure = co_await m_services.workspace.launch(location, items);
+    const std::optional<QString> failure =
+        co_await m_services.workspace.launch(location, items, cancel);
+    cancel.throwIfCancelled();
     if (failure)
         throw WorkspaceError::openFailed(*failure);
 }
 
-QCoro::Task<> WorkspaceHelper::handOver(QUrl location, QList<QUrl> items) {
+QCoro::Task<> WorkspaceHelper::handOver(QUrl location, QList<QUrl> items,
+                                        CancellationToken cancel) {
     // A running application gets its entry started again with the items;
     // single-instance applications forward them to the running instance.
-    const std::optional<QString> failure = co_await m_services.workspace.launch(location, items);
+    const std::optional<QString> failure =
+        co_await m_services.workspace.launch(location, items, cancel);
+    cancel.throwIfCancelled();
     if (failure)
         throw WorkspaceError::openFailed(*failure);
 }
 
-QCoro::Task<> WorkspaceHelper::waitForAppLaunch(QString bundleId) {
-    const bool finishedAtOnce = co_await hasFinishedLaunching(bundleId);
+QCoro::Task<> WorkspaceHelper::waitForAppLaunch(QString bundleId, CancellationToken cancel) {
+    const bool finishedAtOnce = co_await hasFinishedLaunching(bundleId, cancel);
     if (finishedAtOnce)
         co_return;
     double waited = 0.0;
     std::chrono::nanoseconds delay = pollDelays[0];
     for (;;) {
-        co_await m_services.clock.sleep(delay);
+        co_await m_services.clock.sleep(delay, cancel);
         waited += inSeconds(delay);
         if (waited >= launchLimitSeconds)
             throw WorkspaceError::appLaunchTimeout(bundleId);
-        const bool finished = co_await hasFinishedLaunching(bundleId);
+        const bool finished = co_await hasFinishedLaunching(bundleId, cancel);
         if (finished)
             co_return;
         delay = pollDelays[std::min(int(waited), 4)];
@@ -133,9 +145,9 @@ QCoro::Task<> WorkspaceHelper::waitForAppLaunch(QString bundleId) {
 
 // --- Files ------------------------------------------------------------------------
 
-QCoro::Task<> WorkspaceHelper::open(QList<QUrl> urls, QUrl location) {
+QCoro::Task<> WorkspaceHelper::open(QList<QUrl> urls, QUrl location, CancellationToken cancel) {
     try {
-        co_await openFiles(urls, location);
+        co_await openFiles(urls, location, cancel);
     } catch (const WorkspaceError& error) {
         m_services.lines.writeLine(QStringLiteral("Error during file opening: ") +
                                    error.errorDescription());
@@ -143,11 +155,12 @@ QCoro::Task<> WorkspaceHelper::open(QList<QUrl> urls, QUrl location) {
     }
 }
 
-QCoro::Task<> WorkspaceHelper::openFiles(QList<QUrl> urls, QUrl location) {
-    const std::optional<RunningApplication> running = co_await runningApplication(location);
+QCoro::Task<> WorkspaceHelper::openFiles(QList<QUrl> urls, QUrl location,
+                                         CancellationToken cancel) {
+    const std::optional<RunningApplication> running = co_await runningApplication(location, cancel);
     if (running) {
         co_await m_services.running.activate(*running);
-        co_await m_services.clock.sleep(pauseAfterActivation);
+        co_await m_services.clock.sleep(pauseAfterActivation, cancel);
         if (urls.isEmpty())
             co_return;
     }
@@ -158,8 +171,8 @@ QCoro::Task<> WorkspaceHelper::openFiles(QList<QUrl> urls, QUrl location) {
         // ready as usual, and the refusal ends the hand-over.
         if (!running) {
             const QList<QUrl> noItems;
-            co_await startWithItems(location, noItems);
-            co_await m_services.clock.sleep(pauseAfterLaunch);
+            co_await startWithItems(location, noItems, cancel);
+            co_await m_services.clock.sleep(pauseAfterLaunch, cancel);
         }
         throw WorkspaceError::fileAccessDenied(containingFolder(*refused));
     }
@@ -167,7 +180,7 @@ QCoro::Task<> WorkspaceHelper::openFiles(QList<QUrl> urls, QUrl location) {
     std::optional<QUrl> granted;
     if (refused) {
         const QUrl folder = containingFolder(*refused);
-        const QUrl chosen = co_await requestFolderAccess(folder);
+        const QUrl chosen = co_await requestFolderAccess(folder, cancel);
         if (!m_services.access.startAccessing(chosen))
             throw WorkspaceError::fileAccessDenied(chosen);
         granted = chosen;
@@ -177,10 +190,10 @@ QCoro::Task<> WorkspaceHelper::openFiles(QList<QUrl> urls, QUrl location) {
     std::exception_ptr failure;
     try {
         if (running) {
-            co_await handOver(location, urls);
+            co_await handOver(location, urls, cancel);
         } else {
-            co_await startWithItems(location, urls);
-            co_await m_services.clock.sleep(pauseAfterLaunch);
+            co_await startWithItems(location, urls, cancel);
+            co_await m_services.clock.sleep(pauseAfterLaunch, cancel);
         }
     } catch (...) {
         failure = std::current_exception();
@@ -191,7 +204,7 @@ QCoro::Task<> WorkspaceHelper::openFiles(QList<QUrl> urls, QUrl location) {
         std::rethrow_exception(failure);
 }
 
-QCoro::Task<QUrl> WorkspaceHelper::requestFolderAccess(QUrl folder) {
+QCoro::Task<QUrl> WorkspaceHelper::requestFolderAccess(QUrl folder, CancellationToken cancel) {
     FolderAccessRequest request;
     request.message = QStringLiteral("Grant access to files");
     request.prompt = QStringLiteral("Grant Access");
@@ -199,6 +212,7 @@ QCoro::Task<QUrl> WorkspaceHelper::requestFolderAccess(QUrl folder) {
     if (!m_services.panel)
         throw WorkspaceError::fileAccessDenied(folder);
     const std::optional<QUrl> chosen = co_await m_services.panel->chooseFolder(request);
+    cancel.throwIfCancelled();
     if (!chosen || chosen->isEmpty())
         throw WorkspaceError::fileAccessDenied(folder);
     co_return *chosen;
@@ -213,7 +227,12 @@ QString WorkspaceHelper::normalizedURLString(const QString& text) {
     return QStringLiteral("https://") + text;
 }
 
-QCoro::Task<> WorkspaceHelper::openWithURL(QString link, std::optional<QString> bundleId) {
+bool WorkspaceHelper::takesLinks(const QUrl& location) const {
+    return m_services.workspace.takesLinks(location);
+}
+
+QCoro::Task<> WorkspaceHelper::openWithURL(QString link, std::optional<QString> bundleId,
+                                           CancellationToken cancel) {
     const std::optional<QUrl> url = linkUrl(normalizedURLString(link));
     if (!url) {
         m_services.lines.writeLine(QStringLiteral("Invalid URL: ") + link);
@@ -222,42 +241,64 @@ QCoro::Task<> WorkspaceHelper::openWithURL(QString link, std::optional<QString> 
     const std::optional<QUrl> location =
         bundleId ? m_services.workspace.urlForApplication(*bundleId) : std::nullopt;
     if (!location) {
-        co_await openWithDefaultHandler(*url);
+        co_await openWithDefaultHandler(*url, cancel);
         co_return;
     }
+    const bool takes = m_services.workspace.takesLinks(*location);
     std::optional<QString> failure;
     try {
-        co_await openLinkWithApplication(*url, *location);
+        if (takes) {
+            co_await openLinkWithApplication(*url, *location, cancel);
+        } else {
+            co_await openApplication(*location, cancel);
+            co_await m_services.clock.sleep(pauseAfterLaunch, cancel);
+        }
     } catch (const WorkspaceError& error) {
         failure = error.errorDescription();
     }
     if (failure) {
         m_services.lines.writeLine(QStringLiteral("Failed to open URL with browser: ") + *failure);
-        co_await openWithDefaultHandler(*url);
+        co_await openWithDefaultHandler(*url, cancel);
+    } else if (!takes) {
+        co_await openInsteadOfApplication(*url, *location, cancel);
     }
 }
 
-QCoro::Task<> WorkspaceHelper::openLinkWithApplication(QUrl url, QUrl location) {
+QCoro::Task<> WorkspaceHelper::openLinkWithApplication(QUrl url, QUrl location,
+                                                       CancellationToken cancel) {
     const QList<QUrl> items{url};
-    const std::optional<RunningApplication> running = co_await runningApplication(location);
+    const std::optional<RunningApplication> running = co_await runningApplication(location, cancel);
     if (running) {
-        co_await openApplication(location);
-        co_await m_services.clock.sleep(pauseAfterLaunch);
-        co_await handOver(location, items);
+        co_await openApplication(location, cancel);
+        co_await m_services.clock.sleep(pauseAfterLaunch, cancel);
+        co_await handOver(location, items, cancel);
     } else {
-        co_await startWithItems(location, items);
-        co_await m_services.clock.sleep(pauseAfterLaunch);
+        co_await startWithItems(location, items, cancel);
+        co_await m_services.clock.sleep(pauseAfterLaunch, cancel);
     }
 }
 
-QCoro::Task<> WorkspaceHelper::openLinks(QStringList links, QUrl location) {
+// An entry whose Exec takes only files, or nothing, would drop the link or
+// refuse to start with it: the application is made ready without it, and the
+// link goes to the handler of its scheme, so that it is never lost.
+QCoro::Task<> WorkspaceHelper::openInsteadOfApplication(QUrl url, QUrl location,
+                                                        CancellationToken cancel) {
+    const auto bundleId = m_services.workspace.bundleIdentifier(location);
+    m_services.lines.writeLine(
+        QStringLiteral("%1 cannot take links itself; opening %2 with its default handler")
+            .arg(bundleId.value_or(pathOf(location)), url.toString()));
+    co_await openWithDefaultHandler(url, cancel);
+}
+
+QCoro::Task<> WorkspaceHelper::openLinks(QStringList links, QUrl location,
+                                         CancellationToken cancel) {
     const auto bundleId = m_services.workspace.bundleIdentifier(location);
     std::optional<RunningApplication> running;
     if (bundleId)
-        running = co_await runningApplication(location);
+        running = co_await runningApplication(location, cancel);
     if (running) {
         for (const QString& link : links)
-            co_await openWithURL(link, bundleId);
+            co_await openWithURL(link, bundleId, cancel);
         co_return;
     }
     QList<QUrl> urls;
@@ -267,13 +308,21 @@ QCoro::Task<> WorkspaceHelper::openLinks(QStringList links, QUrl location) {
         else
             m_services.lines.writeLine(QStringLiteral("Invalid URL: ") + link);
     }
-    co_await startWithItems(location, urls);
-    co_await m_services.clock.sleep(pauseAfterLaunch);
+    if (m_services.workspace.takesLinks(location)) {
+        co_await startWithItems(location, urls, cancel);
+        co_await m_services.clock.sleep(pauseAfterLaunch, cancel);
+        co_return;
+    }
+    co_await openApplication(location, cancel);
+    co_await m_services.clock.sleep(pauseAfterLaunch, cancel);
+    for (const QUrl& url : urls)
+        co_await openInsteadOfApplication(url, location, cancel);
 }
 
-QCoro::Task<> WorkspaceHelper::openWithDefaultHandler(QUrl url) {
+QCoro::Task<> WorkspaceHelper::openWithDefaultHandler(QUrl url, CancellationToken cancel) {
     const std::optional<QString> failure =
-        co_await m_services.workspace.openWithDefaultHandler(url);
+        co_await m_services.workspace.openWithDefaultHandler(url, cancel);
+    cancel.throwIfCancelled();
     if (failure)
         qCWarning(trovendaleLog) << "No default handler opened" << url.toString() << *failure;
 }

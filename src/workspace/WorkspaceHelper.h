@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CancellationToken.h"
 #include "platform/FolderAccess.h"
 #include "platform/RunningApplications.h"
 
@@ -50,38 +51,50 @@ public:
     std::optional<QUrl> urlForApplication(const QString& bundleId) const;
     bool fileExists(const QString& path) const;
     QCoro::Task<bool> isRunning(QString bundleId);
+    // The application can be handed links itself (else they go to their default handlers).
+    bool takesLinks(const QUrl& location) const;
+
+    // Every operation that waits takes a token: once it trips, the operation
+    // ends at its next suspension with CancellationError and touches nothing
+    // after it, and the desktop is told that launches still starting were
+    // given up.
 
     // Activates the application when it runs, else starts it.
-    QCoro::Task<> openApplication(QUrl location);
+    QCoro::Task<> openApplication(QUrl location, CancellationToken cancel = {});
     // Returns once the application has finished launching; throws
     // appLaunchTimeout after 10 s of polling.
-    QCoro::Task<> waitForAppLaunch(QString bundleId);
+    QCoro::Task<> waitForAppLaunch(QString bundleId, CancellationToken cancel = {});
     // Hands files to the application, starting it with them when it is not
     // running. An empty list only makes the application ready.
-    QCoro::Task<> open(QList<QUrl> urls, QUrl location);
+    QCoro::Task<> open(QList<QUrl> urls, QUrl location, CancellationToken cancel = {});
     // Opens one link with the application, else with the default handler.
-    // Never throws: problems are written as lines.
-    QCoro::Task<> openWithURL(QString link, std::optional<QString> bundleId);
+    // Problems are written as lines, not thrown. An application that cannot
+    // take links is made ready without it, and the link goes to the default
+    // handler for its scheme.
+    QCoro::Task<> openWithURL(QString link, std::optional<QString> bundleId,
+                              CancellationToken cancel = {});
     // Hands several links over: to an application that is not running all of
     // them with one start (throws the errors of a failed start), to a running
     // one each as openWithURL does.
-    QCoro::Task<> openLinks(QStringList links, QUrl location);
+    QCoro::Task<> openLinks(QStringList links, QUrl location, CancellationToken cancel = {});
     // Asks the user for the folder to grant, starting beside `folder`.
-    QCoro::Task<QUrl> requestFolderAccess(QUrl folder);
+    QCoro::Task<QUrl> requestFolderAccess(QUrl folder, CancellationToken cancel = {});
 
     static QString normalizedURLString(const QString& text);
 
     LineSink& lines() { return m_services.lines; }
 
 private:
-    QCoro::Task<std::optional<RunningApplication>> runningApplication(QUrl location);
-    QCoro::Task<bool> hasFinishedLaunching(QString bundleId);
+    QCoro::Task<std::optional<RunningApplication>> runningApplication(QUrl location,
+                                                                      CancellationToken cancel);
+    QCoro::Task<bool> hasFinishedLaunching(QString bundleId, CancellationToken cancel);
     std::optional<QUrl> firstRefused(const QList<QUrl>& urls) const;
-    QCoro::Task<> openFiles(QList<QUrl> urls, QUrl location);
-    QCoro::Task<> startWithItems(QUrl location, QList<QUrl> items);
-    QCoro::Task<> handOver(QUrl location, QList<QUrl> items);
-    QCoro::Task<> openLinkWithApplication(QUrl url, QUrl location);
-    QCoro::Task<> openWithDefaultHandler(QUrl url);
+    QCoro::Task<> openFiles(QList<QUrl> urls, QUrl location, CancellationToken cancel);
+    QCoro::Task<> startWithItems(QUrl location, QList<QUrl> items, CancellationToken cancel);
+    QCoro::Task<> handOver(QUrl location, QList<QUrl> items, CancellationToken cancel);
+    QCoro::Task<> openLinkWithApplication(QUrl url, QUrl location, CancellationToken cancel);
+    QCoro::Task<> openInsteadOfApplication(QUrl url, QUrl location, CancellationToken cancel);
+    QCoro::Task<> openWithDefaultHandler(QUrl url, CancellationToken cancel);
 
     WorkspaceHelperServices m_services;
 };

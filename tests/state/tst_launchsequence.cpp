@@ -3,6 +3,7 @@
 #include "state/SetLaunchSequence.h"
 #include "workspace/WorkspaceHelper.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -37,17 +38,24 @@ struct LaunchFixture : ViewModelFixture {
     // Runs the sequence to its end in virtual time.
     void launch(const AppSet& set) {
         bool finished = false;
-        auto task = runToEnd(set, finished);
+        auto task = start(set, finished);
         clock.runUntilIdle();
         QVERIFY(finished);
     }
 
-private:
-    QCoro::Task<> runToEnd(AppSet set, bool& finished) {
-        co_await viewModel->launchAppSet(set);
+    // Starts the sequence as a caller does, awaiting only its end.
+    QCoro::Task<> start(AppSet set, bool& finished) {
+        TrovendaleViewModel* vm = viewModel.get();
+        co_await vm->launchAppSet(set);
         finished = true;
     }
 };
+
+// Ends the launches as the program does when it quits.
+void quitProgram() {
+    QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit",
+                                      Qt::DirectConnection));
+}
 
 AppSet setOf(const QStringList& apps, AppSet::LaunchOrder order = AppSet::LaunchOrder::manual,
              const QList<AppLaunchConfig>& configs = {}) {
@@ -345,6 +353,127 @@ private Q_SLOTS:
                  QStringLiteral("Permission denied to access secret. Please grant access in your "
                                 "system settings."));
         QCOMPARE(f.desktop.launchedIds(), (QStringList{id, QStringLiteral("org.next")}));
+    }
+
+    void anExceptionOfAnyKindIsLaunchFailedAndTheSetGoesOn() {
+        LaunchFixture f;
+        const AppSet set = setOf({"org.one", "org.throws", "org.three"});
+        TrovendaleViewModel& vm = f.makeWith({set});
+        f.install(set.applications);
+        f.desktop.setLaunchThrows(QStringLiteral("org.throws"));
+
+        f.launch(set);
+
+        QCOMPARE(f.desktop.launchedIds(), (QStringList{"org.one", "org.throws", "org.three"}));
+        QCOMPARE(vm.error(),
+                 TrovendaleError::launchFailed(QStringLiteral("org.throws"),
+                                               QStringLiteral("the desktop went away")));
+        QCOMPARE(f.clock.requestedSleeps(), (Sleeps{500ms, 500ms}));
+        QCOMPARE(vm.launchingAppName(), std::nullopt);
+    }
+
+    void overlappingLaunchesShowTheLatestApplicationUntilTheLastEnds() {
+        LaunchFixture f;
+        const QString slow = QStringLiteral("org.slow");
+        const AppSet first =
+            setOf({slow}, AppSet::LaunchOrder::manual, {{slow, LaunchAction::files({"/d/a.txt"})}});
+        const AppSet second = setOf({"org.b1", "org.b2"});
+        TrovendaleViewModel& vm = f.makeWith({first, second});
+        f.install({slow, "org.b1", "org.b2"});
+        f.desktop.setRunning(slow, -1); // waited for until the limit
+
+        bool firstDone = false;
+        bool secondDone = false;
+        auto a = f.start(first, firstDone);
+        f.clock.advance(1s);
+        auto b = f.start(second, secondDone);
+        f.clock.advance(1500ms); // the second ends while the first still waits
+        QVERIFY(secondDone);
+        QVERIFY(!firstDone);
+        QCOMPARE(vm.launchingAppName(), slow);
+        f.clock.runUntilIdle();
+
+        QVERIFY(firstDone);
+        QCOMPARE(f.launchingNames,
+                 (QList<std::optional<QString>>{slow, QStringLiteral("org.b1"),
+                                                QStringLiteral("org.b2"), slow, std::nullopt}));
+    }
+
+    // A launch suspended anywhere ends at once with the view model and
+    // touches nothing afterwards; under ASan any later use is a failure.
+    void destroyingTheViewModelEndsItsLaunchesAtOnce_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<std::chrono::nanoseconds>("destroyedAt");
+        QTest::newRow("polling for the launch to finish") << "poll" << std::chrono::nanoseconds(2s);
+        QTest::newRow("after the launch limit, in the pause")
+            << "timeout" << std::chrono::nanoseconds(10300ms + 250ms);
+        QTest::newRow("handing a link over") << "link" << std::chrono::nanoseconds(250ms);
+        QTest::newRow("before a hand-over that fails")
+            << "failing link" << std::chrono::nanoseconds(250ms);
+    }
+
+    void destroyingTheViewModelEndsItsLaunchesAtOnce() {
+        QFETCH(QString, kind);
+        QFETCH(std::chrono::nanoseconds, destroyedAt);
+        LaunchFixture f;
+        const QString id = QStringLiteral("org.app");
+        const bool links = kind.contains(QLatin1String("link"));
+        const LaunchAction action = links ? LaunchAction::urls({"example.org", "example.net"})
+                                          : LaunchAction::files({"/d/a.txt"});
+        const AppSet set =
+            setOf({id, QStringLiteral("org.next")}, AppSet::LaunchOrder::manual, {{id, action}});
+        f.makeWith({set});
+        f.install({id, QStringLiteral("org.next")});
+        f.desktop.addFile(QStringLiteral("/d/a.txt"));
+        f.desktop.setRunning(id, kind == u"poll" ? 40 : links ? 0 : -1);
+        if (kind == u"failing link")
+            f.desktop.setLaunchFailure(id, QStringLiteral("refused"));
+
+        bool finished = false;
+        auto task = f.start(set, finished);
+        f.clock.advance(destroyedAt);
+        QVERIFY(!finished);
+        const qsizetype launches = f.desktop.launches().size();
+        const QStringList lines = f.lines.lines;
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("cancelled during org.app; left "
+                                                               "unlaunched: org.next$")));
+        f.viewModel.reset();
+
+        QVERIFY(finished);
+        QCOMPARE(f.clock.pendingSleeps(), 0);
+        f.clock.runUntilIdle();
+        QCOMPARE(f.desktop.launches().size(), launches);
+        QCOMPARE(f.lines.lines, lines);
+        QVERIFY(f.desktop.defaultOpens().isEmpty());
+        for (const auto& launch : f.desktop.launches())
+            QVERIFY(launch.cancel.isCancelled()); // the desktop may end what still starts
+    }
+
+    void quittingEndsTheLaunchAndClearsItsProgress() {
+        LaunchFixture f;
+        const QString id = QStringLiteral("org.app");
+        const AppSet set = setOf({id, QStringLiteral("org.next")}, AppSet::LaunchOrder::manual,
+                                 {{id, LaunchAction::files({"/d/a.txt"})}});
+        TrovendaleViewModel& vm = f.makeWith({set});
+        f.install({id, QStringLiteral("org.next")});
+        f.desktop.setRunning(id, -1);
+        bool finished = false;
+        auto task = f.start(set, finished);
+        f.clock.advance(3s);
+        QCOMPARE(vm.launchingAppName(), id);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cancelled during")));
+        quitProgram();
+
+        QVERIFY(finished);
+        QCOMPARE(f.clock.pendingSleeps(), 0);
+        QCOMPARE(vm.launchingAppName(), std::nullopt);
+        QCOMPARE(f.launchingNames.last(), std::nullopt);
+        // Nothing more starts while the program goes down.
+        f.launch(set);
+        QCOMPARE(f.desktop.launchedIds(), QStringList{});
+        QVERIFY(!vm.error());
     }
 
     void aLargeSetRunsInVirtualTime() {

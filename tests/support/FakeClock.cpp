@@ -19,13 +19,21 @@ void FakeClock::setNow(const QDateTime& now) {
         now.addMSecs(-std::chrono::duration_cast<std::chrono::milliseconds>(m_elapsed).count());
 }
 
-QCoro::Task<> FakeClock::sleep(std::chrono::nanoseconds duration) {
+QCoro::Task<> FakeClock::sleep(std::chrono::nanoseconds duration, CancellationToken cancel) {
     m_requested.append(duration);
-    co_await Awaiter{this, m_elapsed + duration};
+    CancellationToken::Registration woken;
+    const Awaiter awaiter{this, m_elapsed + duration, &cancel, &woken};
+    co_await awaiter;
+    woken = {};
+    cancel.throwIfCancelled();
 }
 
-void FakeClock::Awaiter::await_suspend(std::coroutine_handle<> handle) {
-    clock->m_sleepers.emplace(deadline, handle);
+void FakeClock::Awaiter::await_suspend(std::coroutine_handle<> handle) const {
+    const auto queued = clock->m_sleepers.emplace(deadline, handle);
+    *woken = cancel->onCancel([sleepers = &clock->m_sleepers, queued, handle] {
+        sleepers->erase(queued);
+        handle.resume();
+    });
 }
 
 bool FakeClock::resumeNext(std::chrono::nanoseconds limit) {

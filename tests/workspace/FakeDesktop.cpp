@@ -3,6 +3,7 @@
 #include "FakeClock.h"
 
 #include <QFileInfo>
+#include <stdexcept>
 
 QUrl FakeDesktop::locationOf(const QString& bundleId) {
     return QUrl::fromLocalFile(QStringLiteral("/apps/") + bundleId + QStringLiteral(".desktop"));
@@ -38,20 +39,32 @@ bool FakeDesktop::fileExists(const QString& path) const {
     return m_files.contains(path);
 }
 
-QCoro::Task<std::optional<QString>> FakeDesktop::launch(QUrl location, QList<QUrl> items) {
+bool FakeDesktop::takesLinks(const QUrl& location) const {
+    return !m_noLinks.contains(QFileInfo(location.toLocalFile()).completeBaseName());
+}
+
+QCoro::Task<std::optional<QString>> FakeDesktop::launch(QUrl location, QList<QUrl> items,
+                                                        CancellationToken cancel) {
     const QString id = QFileInfo(location.toLocalFile()).completeBaseName();
-    const Launch launch{id, items, m_clock.elapsed()};
+    const Launch launch{id, items, m_clock.elapsed(), cancel};
     if (onLaunch)
         onLaunch(launch);
     m_launches.append(launch);
+    if (m_throwing.contains(id))
+        throw std::runtime_error("the desktop went away");
     if (m_failures.contains(id))
         co_return m_failures.value(id);
+    // As the real desktop: a link is refused rather than dropped.
+    if (m_noLinks.contains(id) && std::any_of(items.cbegin(), items.cend(),
+                                              [](const QUrl& item) { return !item.isLocalFile(); }))
+        co_return QStringLiteral("%1 takes no links").arg(id);
     if (!m_running.contains(id))
         m_running.insert(id, m_checksAfterLaunch);
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<QString>> FakeDesktop::openWithDefaultHandler(QUrl url) {
+QCoro::Task<std::optional<QString>> FakeDesktop::openWithDefaultHandler(QUrl url,
+                                                                        CancellationToken) {
     m_defaultOpens.append(url);
     co_return m_defaultFailure;
 }

@@ -21,6 +21,7 @@ public:
         QString bundleId;
         QList<QUrl> items;
         std::chrono::nanoseconds at;
+        CancellationToken cancel;
     };
 
     explicit FakeDesktop(FakeClock& clock) : m_clock(clock) {}
@@ -35,6 +36,10 @@ public:
     }
     // What a launch leaves behind: by default a running, finished application.
     void setChecksToFinishAfterLaunch(int checks) { m_checksAfterLaunch = checks; }
+    // An application whose launch throws something other than a WorkspaceError.
+    void setLaunchThrows(const QString& bundleId) { m_throwing.insert(bundleId); }
+    // An application that can be handed files only.
+    void setTakesNoLinks(const QString& bundleId) { m_noLinks.insert(bundleId); }
     void addFile(const QString& path) { m_files.insert(path); }
     void setDefaultHandlerFailure(const QString& reason) { m_defaultFailure = reason; }
 
@@ -50,8 +55,11 @@ public:
     std::optional<QUrl> urlForApplication(const QString& bundleId) const override;
     std::optional<QString> bundleIdentifier(const QUrl& location) const override;
     bool fileExists(const QString& path) const override;
-    QCoro::Task<std::optional<QString>> launch(QUrl location, QList<QUrl> items) override;
-    QCoro::Task<std::optional<QString>> openWithDefaultHandler(QUrl url) override;
+    bool takesLinks(const QUrl& location) const override;
+    QCoro::Task<std::optional<QString>> launch(QUrl location, QList<QUrl> items,
+                                               CancellationToken cancel) override;
+    QCoro::Task<std::optional<QString>> openWithDefaultHandler(QUrl url,
+                                                               CancellationToken cancel) override;
 
     // RunningApplications
     QCoro::Task<QList<RunningApplication>> withBundleIdentifier(QString bundleId) override;
@@ -63,6 +71,8 @@ private:
     QSet<QString> m_installed;
     QHash<QString, int> m_running; // checks still needed to finish; < 0: never
     QHash<QString, QString> m_failures;
+    QSet<QString> m_throwing;
+    QSet<QString> m_noLinks;
     QHash<QString, int> m_checks;
     QSet<QString> m_files;
     int m_checksAfterLaunch = 0;

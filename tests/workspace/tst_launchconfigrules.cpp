@@ -35,8 +35,13 @@ public:
         return QFileInfo(location.toLocalFile()).completeBaseName();
     }
     bool fileExists(const QString& path) const override { return QFileInfo::exists(path); }
-    QCoro::Task<std::optional<QString>> launch(QUrl, QList<QUrl>) override { co_return {}; }
-    QCoro::Task<std::optional<QString>> openWithDefaultHandler(QUrl) override { co_return {}; }
+    bool takesLinks(const QUrl&) const override { return true; }
+    QCoro::Task<std::optional<QString>> launch(QUrl, QList<QUrl>, CancellationToken) override {
+        co_return {};
+    }
+    QCoro::Task<std::optional<QString>> openWithDefaultHandler(QUrl, CancellationToken) override {
+        co_return {};
+    }
 
 private:
     QString path(const QString& id) const {

@@ -393,6 +393,45 @@ private Q_SLOTS:
         QCOMPARE(f.desktop.activations(), (QStringList{id, id}));
         QCOMPARE(f.clock.requestedSleeps(), (Sleeps{500ms, 500ms}));
     }
+
+    void linksForAnApplicationThatTakesNoneGoToTheDefaultHandler_data() {
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<bool>("oneStart");
+        QTest::newRow("not running, all links with one start") << false << true;
+        QTest::newRow("not running, link by link") << false << false;
+        QTest::newRow("running, all links with one start") << true << true;
+        QTest::newRow("running, link by link") << true << false;
+    }
+
+    void linksForAnApplicationThatTakesNoneGoToTheDefaultHandler() {
+        QFETCH(bool, running);
+        QFETCH(bool, oneStart);
+        Fixture f;
+        const QString id = QStringLiteral("org.example.Viewer");
+        f.desktop.install(id);
+        f.desktop.setTakesNoLinks(id);
+        if (running)
+            f.desktop.setRunning(id);
+        const QStringList links{QStringLiteral("example.org"), QStringLiteral("example.net")};
+
+        if (oneStart) {
+            QVERIFY(!f.run(f.helper.openLinks(links, FakeDesktop::locationOf(id))).error);
+        } else {
+            for (const QString& link : links)
+                QVERIFY(!f.run(f.helper.openWithURL(link, id)).error);
+        }
+
+        // Made ready without items, however often it was asked.
+        QCOMPARE(f.desktop.launches().size(), running ? 0 : 1);
+        if (!running)
+            QVERIFY(f.desktop.launches().first().items.isEmpty());
+        QCOMPARE(f.desktop.defaultOpens(),
+                 (QList<QUrl>{QUrl("https://example.org"), QUrl("https://example.net")}));
+        QCOMPARE(f.lines.lines.size(), 2);
+        QCOMPARE(f.lines.lines.first(), QStringLiteral("org.example.Viewer cannot take links "
+                                                       "itself; opening https://example.org with "
+                                                       "its default handler"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestWorkspaceHelper)

@@ -71,6 +71,16 @@ void DesktopSignals::processLaunched(const QString& desktopId, qint64 pid) {
         moveIntoScope(m_bus, desktopId, pid);
 }
 
+QStringList DesktopSignals::openStartupIds(const QString& desktopId) const {
+    return m_sequences->openSequencesOf(desktopId);
+}
+
+void DesktopSignals::endStartupsWhenCancelled(const QStringList& startupIds,
+                                              const CancellationToken& cancel) {
+    for (const QString& id : startupIds)
+        m_sequences->endWhenCancelled(id, cancel);
+}
+
 QList<qint64> DesktopSignals::processesOf(const DesktopApp& app, bool* present) {
     QList<qint64> pids;
     bool seen = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CancellationToken.h"
+
 #include <QDBusConnection>
 #include <QList>
 #include <QObject>
@@ -42,6 +44,11 @@ public:
     GAppLaunchContext* launchContext() const;
     // Moves a process just launched into a systemd scope of its own.
     void processLaunched(const QString& desktopId, qint64 pid);
+    // The startup IDs of our own launches of the application still starting.
+    QStringList openStartupIds(const QString& desktopId) const;
+    // Ends these startups, where still open, once `cancel` trips: a launch
+    // given up leaves no busy cursor behind.
+    void endStartupsWhenCancelled(const QStringList& startupIds, const CancellationToken& cancel);
 
     // The processes that these signals tie to the application: the owner of
     // its bus name, the processes of its X11 windows. `present` tells whether

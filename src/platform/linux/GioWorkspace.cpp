@@ -51,8 +51,9 @@ std::optional<QString> launchEntry(GDesktopAppInfo* info, const QString& desktop
     GList* uris = nullptr;
     QList<QByteArray> uriBytes;
     for (const QUrl& item : items) {
+        // GIO would drop the link, or hand a gvfs path in its place.
         if (!item.isLocalFile() && !takesLinks) {
-            return QStringLiteral("%1 opens only files and cannot take the link %2")
+            return QStringLiteral("%1 takes no links and cannot be handed %2")
                 .arg(entryName(info), item.toString());
         }
         uriBytes.append(item.toEncoded());
@@ -80,6 +81,21 @@ std::optional<QString> launchEntry(GDesktopAppInfo* info, const QString& desktop
         return error ? QString::fromUtf8(error->message)
                      : QStringLiteral("%1 could not be started").arg(entryName(info));
     return std::nullopt;
+}
+
+// As launchEntry; the startups it begins are ended if the launch is given up.
+std::optional<QString> launchWatched(GDesktopAppInfo* info, const QString& desktopFileId,
+                                     const QList<QUrl>& items, LaunchedProcesses& launched,
+                                     DesktopSignals* signals, const CancellationToken& cancel) {
+    if (!signals)
+        return launchEntry(info, desktopFileId, items, launched, signals);
+    const QStringList before = signals->openStartupIds(desktopFileId);
+    const std::optional<QString> failure =
+        launchEntry(info, desktopFileId, items, launched, signals);
+    QStringList begun = signals->openStartupIds(desktopFileId);
+    begun.removeIf([&before](const QString& id) { return before.contains(id); });
+    signals->endStartupsWhenCancelled(begun, cancel);
+    return failure;
 }
 
 } // namespace
@@ -110,15 +126,23 @@ bool GioWorkspace::fileExists(const QString& path) const {
     return QFileInfo::exists(path);
 }
 
-QCoro::Task<std::optional<QString>> GioWorkspace::launch(QUrl location, QList<QUrl> items) {
+bool GioWorkspace::takesLinks(const QUrl& location) const {
+    const auto info = DesktopEntries::loadApplication(location.toLocalFile());
+    return info && g_app_info_supports_uris(G_APP_INFO(info.get()));
+}
+
+QCoro::Task<std::optional<QString>> GioWorkspace::launch(QUrl location, QList<QUrl> items,
+                                                         CancellationToken cancel) {
     const QString path = location.toLocalFile();
     const auto info = DesktopEntries::loadApplication(path);
     if (!info)
         co_return QStringLiteral("%1 is not an application that can be launched").arg(path);
-    co_return launchEntry(info.get(), DesktopEntries::idOfPath(path), items, m_launched, m_signals);
+    co_return launchWatched(info.get(), DesktopEntries::idOfPath(path), items, m_launched,
+                            m_signals, cancel);
 }
 
-QCoro::Task<std::optional<QString>> GioWorkspace::openWithDefaultHandler(QUrl url) {
+QCoro::Task<std::optional<QString>> GioWorkspace::openWithDefaultHandler(QUrl url,
+                                                                         CancellationToken cancel) {
     const QByteArray uri = url.toEncoded();
     if (!SandboxDetection::isSandboxed()) {
         // Launched like any other application, detached from this process.
@@ -135,7 +159,7 @@ QCoro::Task<std::optional<QString>> GioWorkspace::openWithDefaultHandler(QUrl ur
             const char* file = g_desktop_app_info_get_filename(info);
             const QString id = file ? DesktopEntries::idOfPath(QFile::decodeName(file)) : QString();
             const QList<QUrl> items{url};
-            co_return launchEntry(info, id, items, m_launched, m_signals);
+            co_return launchWatched(info, id, items, m_launched, m_signals, cancel);
         }
     }
     // Inside a sandbox this goes through the portal.

@@ -18,8 +18,11 @@ public:
     std::optional<QUrl> urlForApplication(const QString& bundleId) const override;
     std::optional<QString> bundleIdentifier(const QUrl& location) const override;
     bool fileExists(const QString& path) const override;
-    QCoro::Task<std::optional<QString>> launch(QUrl location, QList<QUrl> items) override;
-    QCoro::Task<std::optional<QString>> openWithDefaultHandler(QUrl url) override;
+    bool takesLinks(const QUrl& location) const override;
+    QCoro::Task<std::optional<QString>> launch(QUrl location, QList<QUrl> items,
+                                               CancellationToken cancel) override;
+    QCoro::Task<std::optional<QString>> openWithDefaultHandler(QUrl url,
+                                                               CancellationToken cancel) override;
 
 private:
     LaunchedProcesses& m_launched;

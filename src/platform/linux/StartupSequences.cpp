@@ -21,6 +21,7 @@ StartupSequences::StartupSequences(std::unique_ptr<XcbConnection> connection,
 StartupSequences::~StartupSequences() {
     for (const QString& id : m_open.keys())
         end(id);
+    m_expiries.cancel();
 }
 
 QString StartupSequences::begin(const StartupLaunch& launch) {
@@ -42,18 +43,31 @@ QString StartupSequences::begin(const StartupLaunch& launch) {
     m_completed.removeIf(
         [&launch](const auto& entry) { return entry.value() == launch.desktopId; });
     m_open.insert(id, launch.desktopId);
-    expireLater(this, &m_clock, id);
+    expireLater(this, &m_clock, id, m_expiries.token());
     return id;
 }
 
 void StartupSequences::end(const QString& startupId) {
-    const auto found = m_open.constFind(startupId);
-    if (found == m_open.cend())
+    if (!m_open.contains(startupId))
         return;
-    const QString desktopId = *found;
-    m_open.erase(found);
+    close(startupId);
     if (m_notifier && !m_connection->hasError())
         m_notifier->send(StartupMessage::remove(startupId));
+}
+
+void StartupSequences::close(const QString& startupId) {
+    m_open.remove(startupId);
+    m_givenUp.erase(startupId);
+}
+
+void StartupSequences::endWhenCancelled(const QString& startupId, const CancellationToken& cancel) {
+    if (!m_open.contains(startupId))
+        return;
+    if (cancel.isCancelled()) {
+        end(startupId);
+        return;
+    }
+    m_givenUp.insert_or_assign(startupId, cancel.onCancel([this, startupId] { end(startupId); }));
 }
 
 void StartupSequences::endAllOf(const QString& desktopId) {
@@ -65,6 +79,10 @@ QString StartupSequences::openSequenceOf(const QString& desktopId) const {
     return m_open.key(desktopId);
 }
 
+QStringList StartupSequences::openSequencesOf(const QString& desktopId) const {
+    return m_open.keys(desktopId);
+}
+
 bool StartupSequences::hasCompletedLaunch(const QString& desktopId) const {
     return !m_completed.keys(desktopId).isEmpty();
 }
@@ -74,14 +92,18 @@ void StartupSequences::markCompleted(const QString& startupId) {
     if (found == m_open.cend())
         return; // someone else's launch, or already ended here
     const QString desktopId = *found;
-    m_open.erase(found);
+    close(startupId);
     m_completed.insert(startupId, desktopId);
     Q_EMIT completed(startupId, desktopId);
 }
 
 QCoro::Task<> StartupSequences::expireLater(QPointer<StartupSequences> self, Clock* clock,
-                                            QString startupId) {
-    co_await clock->sleep(limit);
+                                            QString startupId, CancellationToken gone) {
+    try {
+        co_await clock->sleep(limit, gone);
+    } catch (const CancellationError&) {
+        co_return; // the sequences are being destroyed and have ended every one
+    }
     if (self)
         self->end(startupId);
 }

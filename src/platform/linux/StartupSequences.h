@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/CancellationSource.h"
+
 #include <QCoroTask>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <chrono>
+#include <map>
 #include <memory>
 
 class Clock;
@@ -45,8 +48,11 @@ public:
     // Sends `remove:` for a sequence still open.
     void end(const QString& startupId);
     void endAllOf(const QString& desktopId);
+    // Ends the sequence, if it is still open, when `cancel` trips: the launch was given up.
+    void endWhenCancelled(const QString& startupId, const CancellationToken& cancel);
     // The ID of an open sequence of the application; empty when none is open.
     QString openSequenceOf(const QString& desktopId) const;
+    QStringList openSequencesOf(const QString& desktopId) const;
     // The application's latest launch was completed, by a `remove:` from anyone.
     bool hasCompletedLaunch(const QString& desktopId) const;
 
@@ -55,13 +61,16 @@ Q_SIGNALS:
 
 private:
     static QCoro::Task<> expireLater(QPointer<StartupSequences> self, Clock* clock,
-                                     QString startupId);
+                                     QString startupId, CancellationToken gone);
     void markCompleted(const QString& startupId);
+    void close(const QString& startupId);
 
     std::unique_ptr<XcbConnection> m_connection;
     std::unique_ptr<X11StartupNotifier> m_notifier;
     std::unique_ptr<X11StartupListener> m_listener;
     Clock& m_clock;
-    QHash<QString, QString> m_open;      // startup ID -> desktop ID
-    QHash<QString, QString> m_completed; // startup ID -> desktop ID
+    QHash<QString, QString> m_open;                               // startup ID -> desktop ID
+    QHash<QString, QString> m_completed;                          // startup ID -> desktop ID
+    std::map<QString, CancellationToken::Registration> m_givenUp; // by startup ID
+    CancellationSource m_expiries; // wakes the pending expiries when this goes
 };

@@ -213,16 +213,39 @@ private Q_SLOTS:
             QFile::remove(path);
     }
 
-    void aLinkIsNeverDroppedByAnEntryThatTakesOnlyFiles() {
-        const QString entry = m_tree.writeApp(fixtureId("filesonly"), "@BIN@/recorder f %F");
+    void aLinkForAnEntryThatTakesNoLinksGoesToTheDefaultHandler_data() {
+        QTest::addColumn<QByteArray>("exec");
+        QTest::addColumn<bool>("withOneStart");
+        QTest::newRow("files only, started for a set") << QByteArray("%F") << true;
+        QTest::newRow("files only, link by link") << QByteArray("%f") << false;
+        QTest::newRow("no field code, started for a set") << QByteArray() << true;
+        QTest::newRow("no field code, link by link") << QByteArray() << false;
+    }
+
+    // It advertises the scheme, but its Exec line has nowhere to put a link.
+    void aLinkForAnEntryThatTakesNoLinksGoesToTheDefaultHandler() {
+        QFETCH(QByteArray, exec);
+        QFETCH(bool, withOneStart);
+        const QString id = fixtureId("nolinks");
+        const QString entry = m_tree.writeApp(id, "@BIN@/recorder nolinks " + exec,
+                                              "MimeType=x-scheme-handler/https;text/plain;\n");
         RealLayer layer;
-        const auto error = layer.run(
-            layer.helper.openLinks({QStringLiteral("example.org")}, QUrl::fromLocalFile(entry)));
-        QVERIFY(error);
-        QCOMPARE(error->kind(), WorkspaceError::Kind::openFailed);
-        QVERIFY2(error->errorDescription().contains(QStringLiteral("https://example.org")),
-                 qPrintable(error->errorDescription()));
-        QVERIFY(m_tree.recordedProcesses().isEmpty());
+        QVERIFY(!layer.workspace.takesLinks(QUrl::fromLocalFile(entry)));
+        const auto error =
+            withOneStart ? layer.run(layer.helper.openLinks({QStringLiteral("example.org")},
+                                                            QUrl::fromLocalFile(entry)))
+                         : layer.run(layer.helper.openWithURL(QStringLiteral("example.org"), id));
+
+        QVERIFY(!error);
+        WAIT_FOR_RECORDS(2);
+        // Started without items; the link went to the handler of its scheme.
+        QCOMPARE(
+            m_tree.recordedArguments(),
+            (QList<QStringList>{{QStringLiteral("browser"), QStringLiteral("https://example.org")},
+                                {QStringLiteral("nolinks")}}));
+        QCOMPARE(layer.lines.lines,
+                 QStringList{id + QStringLiteral(" cannot take links itself; opening "
+                                                 "https://example.org with its default handler")});
     }
 
     void launchedProcessesAreDetached_data() {

@@ -42,6 +42,16 @@ private Q_SLOTS:
         m_tree.writeEntry(
             QStringLiteral("cmd%1.plain").arg(suffix),
             "[Desktop Entry]\nType=Application\nName=Plain\nExec=@BIN@/recorder plain\n");
+        // Advertises links, but its Exec line has room for files only.
+        m_tree.writeEntry(QStringLiteral("cmd%1.nolinks").arg(suffix),
+                          "[Desktop Entry]\nType=Application\nName=No Links\n"
+                          "Exec=@BIN@/recorder nolinks %F\n"
+                          "MimeType=x-scheme-handler/https;text/plain;\n");
+        m_tree.writeEntry(QStringLiteral("fixture.browser"),
+                          "[Desktop Entry]\nType=Application\nName=Browser\n"
+                          "Exec=@BIN@/recorder browser %u\nMimeType=x-scheme-handler/https;\n");
+        QVERIFY(QFile::copy(QStringLiteral(FIXTURES_DIR "/launching/mimeapps.list"),
+                            m_tree.root() + QStringLiteral("/config/mimeapps.list")));
         QCOMPARE(vantorelle({QStringLiteral("apps"), QStringLiteral("--rescan")}).exitCode, 0);
     }
 
@@ -97,6 +107,41 @@ private Q_SLOTS:
         result = vantorelle({QStringLiteral("launch"), QStringLiteral("Plain")});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(m_tree.recordedProcesses().size(), 1);
+    }
+
+    void linksOfAnEntryThatTakesNoneGoToTheirDefaultHandler_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("launch") << "launch";
+        QTest::newRow("test") << "test";
+    }
+
+    // `launch` and `test` agree: the application starts without the link,
+    // which the default browser opens.
+    void linksOfAnEntryThatTakesNoneGoToTheirDefaultHandler() {
+        QFETCH(QString, command);
+        const QString app = QStringLiteral("cmd%1.nolinks").arg(QCoreApplication::applicationPid());
+        const QString set = QStringLiteral("Links ") + command;
+        QCOMPARE(vantorelle({"create", set, app}).exitCode, 0);
+        const Result configured = vantorelle({"configure", set, app, "--links", "example.org"});
+        QCOMPARE(configured.exitCode, 0);
+        QCOMPARE(configured.err.trimmed(),
+                 QStringLiteral("vantorelle: warning: ") + app +
+                     QStringLiteral(" cannot take links itself; they will open with the "
+                                    "default handler for their scheme"));
+
+        const Result result =
+            command == u"launch" ? vantorelle({"launch", set}) : vantorelle({"test", set, app});
+
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QVERIFY2(result.out.contains(app + QStringLiteral(" cannot take links itself; opening "
+                                                          "https://example.org with its default "
+                                                          "handler\n")),
+                 qPrintable(result.out));
+        QTRY_COMPARE_WITH_TIMEOUT(m_tree.recordedProcesses().size(), 2, 10000);
+        QCOMPARE(
+            m_tree.recordedArguments(),
+            (QList<QStringList>{{QStringLiteral("browser"), QStringLiteral("https://example.org")},
+                                {QStringLiteral("nolinks")}}));
     }
 
     void anUnknownSetIsAnError() {

@@ -1,11 +1,13 @@
 #include "FakeClock.h"
 #include "PrivateBus.h"
 #include "XvfbSession.h"
+#include "platform/CancellationSource.h"
 #include "platform/linux/DesktopSignals.h"
 #include "platform/linux/GioWorkspace.h"
 #include "platform/linux/LaunchedProcesses.h"
 #include "platform/linux/ProcFs.h"
 #include "platform/linux/ProcRunningApplications.h"
+#include "platform/linux/X11StartupListener.h"
 #include "platform/linux/XcbConnection.h"
 
 #include <QCoroTask>
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -83,7 +86,7 @@ private:
                                                    QStringLiteral(".desktop")));
     }
     std::optional<QString> launch(const QString& id) {
-        return QCoro::waitFor(m_workspace->launch(entry(id), {}));
+        return QCoro::waitFor(m_workspace->launch(entry(id), {}, {}));
     }
     RunningApplication runningOne(const QString& id) {
         const QList<RunningApplication> running =
@@ -138,6 +141,7 @@ private Q_SLOTS:
                                           window + " --delay 200 --class windowed,Windowed\n");
         writeEntry(appId("Cover"), "Exec=" + cover + " --class cover,Cover\n");
         writeEntry(appId("Windowless"), "Exec=" + sleeper + "\n");
+        writeEntry(appId("NeverMaps"), "StartupNotify=true\nExec=" + sleeper + "\n");
         writeEntry(appId("BusApp"), "DBusActivatable=true\nExec=" + m_busApp + " " +
                                         appId("BusApp").toUtf8() + "\n");
 
@@ -183,6 +187,26 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(ProcFs::secondsRunning(*ProcFs::stat(pids.first())) >= 1.0, 20000);
         // Already running: no window is needed, and nothing waits for one.
         QVERIFY(finished(runningOne(appId("Windowless"))));
+    }
+
+    void aLaunchGivenUpEndsItsStartupSequence() {
+        X11StartupListener observer(XcbConnection::open(m_session.environment()));
+        QSignalSpy messages(&observer, &X11StartupListener::received);
+        CancellationSource launch;
+        const QString id = appId("NeverMaps");
+        QCOMPARE(QCoro::waitFor(m_workspace->launch(entry(id), {}, launch.token())), std::nullopt);
+        const QStringList open = m_signals->openStartupIds(id);
+        QCOMPARE(open.size(), 1);
+
+        launch.cancel(); // the launch waiting for it goes away
+
+        QVERIFY(m_signals->openStartupIds(id).isEmpty());
+        const StartupMessage removal = StartupMessage::remove(open.first());
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(messages.cbegin(), messages.cend(),
+                                             [&removal](const QList<QVariant>& m) {
+                                                 return m.at(0).value<StartupMessage>() == removal;
+                                             }),
+                                 20000);
     }
 
     void activationRaisesTheLaunchedApplication() {
