@@ -4,6 +4,7 @@
 #include "EntryVerdict.h"
 #include "ProgramLookup.h"
 #include "platform/ApplicationFolders.h"
+#include "platform/EntryFiles.h"
 #include "platform/LogChannel.h"
 
 #include <QFile>
@@ -52,31 +53,6 @@ int listEntries(const QString& folder, QSet<QString>& seen, QList<Candidate>& wi
     return descriptor;
 }
 
-std::optional<QByteArray> readFile(int folder, const QByteArray& name) {
-    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    QByteArray bytes(4096, Qt::Uninitialized);
-    qsizetype size = 0;
-    for (;;) {
-        if (size == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const ssize_t n = ::read(fd, bytes.data() + size, size_t(bytes.size() - size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        size += n;
-    }
-    ::close(fd);
-    bytes.truncate(size);
-    return bytes;
-}
-
 // A random (version 4) UUID from the scan's own generator: asking the system
 // for every record's randomness would cost a system call per application.
 QUuid randomUuid(QRandomGenerator64& random) {
@@ -121,7 +97,7 @@ QList<AppInfo> DesktopEntryCatalog::scanInstalledApps() {
     for (const Candidate& candidate : winners) {
         if (isSkippedIdentifier(candidate.id))
             continue;
-        auto bytes = readFile(candidate.folder, candidate.name);
+        auto bytes = EntryFiles::read(candidate.folder, candidate.name.constData(), candidate.path);
         if (!bytes)
             continue;
         const auto entry = DesktopEntryFile::parse(std::move(*bytes));

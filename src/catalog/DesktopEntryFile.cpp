@@ -179,8 +179,9 @@ bool DesktopEntryFile::parseLine(QByteArrayView line) {
             return false;
         m_currentGroup = groupIndex(name);
         if (m_currentGroup < 0) {
+            m_currentGroup = int(m_groups.size());
             m_groups.push_back(name);
-            m_currentGroup = int(m_groups.size()) - 1;
+            m_groupIndexes.insert(name, m_currentGroup);
         }
         return true;
     }
@@ -206,11 +207,7 @@ bool DesktopEntryFile::parseLine(QByteArrayView line) {
 }
 
 int DesktopEntryFile::groupIndex(QByteArrayView group) const {
-    for (size_t i = 0; i < m_groups.size(); ++i) {
-        if (m_groups[i] == group)
-            return int(i);
-    }
-    return -1;
+    return m_groupIndexes.value(group, -1);
 }
 
 QList<QByteArray> DesktopEntryFile::groups() const {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -54,6 +55,7 @@ private:
 
     QByteArray m_bytes; // the views below point into these bytes
     std::vector<QByteArrayView> m_groups;
+    QHash<QByteArrayView, int> m_groupIndexes; // keeps reading linear in the number of groups
     std::vector<Pair> m_pairs;
     int m_currentGroup = -1;
 };

@@ -39,6 +39,10 @@ QString desktopFileId(const QString& fileName) {
     return fileName.left(fileName.size() - suffix.size());
 }
 
+bool isApplicationId(const QString& id) {
+    return !id.isEmpty() && !id.startsWith(u'.') && !id.contains(u'/') && !id.contains(QChar());
+}
+
 QString entryFileName(const QString& desktopFileId) {
     return desktopFileId + suffix;
 }

@@ -15,6 +15,10 @@ QStringList inPrecedenceOrder(
 // or an empty string when the name is not a desktop entry's.
 QString desktopFileId(const QString& fileName);
 
+// Whether `desktopFileId` can name an application: not empty, and not the
+// name of a hidden file ("." and ".." included), as the catalogue skips those.
+bool isApplicationId(const QString& desktopFileId);
+
 // The file name of the entry with the given ID.
 QString entryFileName(const QString& desktopFileId);
 

@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using Result = ProgramResult;
 
@@ -95,6 +96,53 @@ private Q_SLOTS:
         QCOMPARE(result.out.count(u'\n'), 4);
         QVERIFY(cachedBytes().startsWith("[{"));
         QVERIFY(cachedBytes().endsWith("}]"));
+    }
+
+    // A FIFO would hold every command that scans or looks up an ID, /dev/zero
+    // would be read until memory runs out.
+    void entriesThatAreNotFilesToReadAreSkipped() {
+        QVERIFY(::mkfifo(QFile::encodeName(systemFolder() + "/org.example.Fifo.desktop"), 0600) ==
+                0);
+        QVERIFY(QFile::link("/dev/zero", systemFolder() + "/org.example.Zero.desktop"));
+        QFile large(systemFolder() + "/org.example.Large.desktop");
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        large.write("[Desktop Entry]\nType=Application\nExec=/bin/sh\nName=Large\n#" +
+                    QByteArray(1024 * 1024, 'x') + "\n");
+        large.close();
+
+        const Result scanned = run({"--verbose", "apps", "--rescan"});
+        QCOMPARE(scanned.exitCode, 0);
+        QCOMPARE(scanned.out.count(u'\n'), 4);
+        for (const char* line : {"org.example.Fifo.desktop: not a regular file",
+                                 "org.example.Zero.desktop: not a regular file",
+                                 "org.example.Large.desktop: larger than 1 MiB"})
+            QVERIFY2(scanned.err.contains(systemFolder() + u'/' + QLatin1String(line)),
+                     qPrintable(scanned.err));
+
+        const Result created =
+            run({"create", "Hostile", "org.example.Fifo", "org.example.Zero", "org.example.Large"});
+        QCOMPARE(created.exitCode, 0);
+        QCOMPARE(created.err.count(QStringLiteral("no installed application")), 3);
+        const Result launched = run({"launch", "Hostile"});
+        QCOMPARE(launched.exitCode, 1);
+        QCOMPARE(launched.out, QString());
+        QCOMPARE(launched.err.count(QStringLiteral("Could not find application")), 3);
+    }
+
+    // Hidden files are no entries, so "." and ".." are no IDs either.
+    void hiddenNamesAreNoIdentifiers() {
+        for (const char* id : {".", "..", ".org.example.Hidden"})
+            writeEntry(userFolder(), QLatin1String(id), "Hidden");
+        QCOMPARE(run({"apps"}).out.count(u'\n'), 4);
+        QCOMPARE(run({"create", "Dots", ".", "..", ".org.example.Hidden"}).exitCode, 0);
+        const Result launched = run({"launch", "Dots"});
+        QCOMPARE(launched.exitCode, 1);
+        QCOMPARE(launched.out, QString());
+        for (const char* id : {".", "..", ".org.example.Hidden"})
+            QVERIFY2(launched.err.contains(
+                         QStringLiteral("Could not find application with bundle identifier: ") +
+                         QLatin1String(id) + u'\n'),
+                     qPrintable(launched.err));
     }
 
     void badArguments() {

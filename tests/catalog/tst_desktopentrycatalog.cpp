@@ -1,4 +1,5 @@
 #include "catalog/DesktopEntryCatalog.h"
+#include "platform/EntryFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +7,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -121,6 +123,32 @@ private Q_SLOTS:
         QStringList expected = listed;
         expected.sort();
         QCOMPARE(apps.keys(), expected);
+    }
+
+    void onlyRegularFilesOfAtMostOneMebibyteAreRead() {
+        Tree tree;
+        const QByteArray entry = "[Desktop Entry]\nType=Application\nExec=tool\n";
+        const auto padded = [&entry](qint64 size) {
+            return entry + "#" + QByteArray(size - entry.size() - 2, 'x') + "\n";
+        };
+        tree.write(tree.system("largest.desktop"), padded(EntryFiles::maxSize));
+        tree.write(tree.system("too-large.desktop"), padded(EntryFiles::maxSize + 1));
+        QVERIFY(::mkfifo(QFile::encodeName(tree.system("fifo.desktop")).constData(), 0600) == 0);
+        QVERIFY(QFile::link("/dev/zero", tree.system("zero.desktop")));
+        // A FIFO in the user's folder still masks the system's copy: the winning copy decides.
+        QVERIFY(::mkfifo(QFile::encodeName(tree.user("masked.desktop")).constData(), 0600) == 0);
+        tree.writeApp(tree.system("masked.desktop"));
+
+        const QList<QPair<QString, QLatin1String>> skipped{
+            {tree.system("too-large.desktop"), QLatin1String("larger than 1 MiB")},
+            {tree.system("fifo.desktop"), QLatin1String("not a regular file")},
+            {tree.system("zero.desktop"), QLatin1String("not a regular file")},
+            {tree.user("masked.desktop"), QLatin1String("not a regular file")}};
+        for (const auto& [path, why] : skipped)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 qPrintable(QStringLiteral("Skipping %1: %2").arg(path, why)));
+        const auto apps = byId(tree.catalog().scanInstalledApps());
+        QCOMPARE(apps.keys(), QStringList{"largest"});
     }
 
     void names_data() {

@@ -1,13 +1,14 @@
 #include "DesktopEntries.h"
 
 #include "platform/ApplicationFolders.h"
+#include "platform/EntryFiles.h"
 
 #include <QFileInfo>
 
 namespace DesktopEntries {
 
 QString winningPath(const QString& desktopFileId) {
-    if (desktopFileId.isEmpty() || desktopFileId.contains(QLatin1Char('/')))
+    if (!ApplicationFolders::isApplicationId(desktopFileId))
         return {};
     const QString fileName = ApplicationFolders::entryFileName(desktopFileId);
     for (const QString& folder : ApplicationFolders::inPrecedenceOrder()) {
@@ -20,7 +21,8 @@ QString winningPath(const QString& desktopFileId) {
 }
 
 GObjectPtr<GDesktopAppInfo> loadApplication(const QString& path) {
-    if (path.isEmpty())
+    // GIO would block on a FIFO and read a device to its end: the shared rule goes first.
+    if (path.isEmpty() || !EntryFiles::isReadable(path))
         return {};
     const QByteArray name = QFile::encodeName(path);
     GObjectPtr<GDesktopAppInfo> info(g_desktop_app_info_new_from_filename(name.constData()));
