@@ -1,6 +1,8 @@
 // The catalogue scan beside GIO's g_app_info_get_all and a read-every-file
 // floor, on generated trees of 200, 2,000 and 20,000 desktop entries, and the
-// start-up cost of decoding a cached catalogue of 2,000 entries.
+// start-up cost of decoding a cached catalogue of 2,000 entries; last, the
+// scan of one entry of 10,000 and of 100,000 groups, whose cost must grow with
+// the file's size alone.
 //
 //   bench_catalog_scan [SIZES...]       (default: 200 2000 20000)
 //
@@ -10,6 +12,7 @@
 
 #include "EntryTreeGenerator.h"
 #include "catalog/DesktopEntryCatalog.h"
+#include "catalog/DesktopEntryFile.h"
 #include "model/JsonReader.h"
 #include "model/JsonText.h"
 #include "model/RecordJson.h"
@@ -17,6 +20,7 @@
 #include "platform/linux/IniSettingsStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -109,6 +113,15 @@ GioRun gioListing(const QProcessEnvironment& env) {
     if (fields.size() != 2)
         return {};
     return {fields[0].toDouble(), fields[1].toInt()};
+}
+
+// One application entry followed by `groups` small groups, as a hostile or
+// broken file may hold them.
+QByteArray entryWithGroups(int groups) {
+    QByteArray text = "[Desktop Entry]\nType=Application\nExec=/bin/sh\nName=Groups\n";
+    for (int i = 0; i < groups; ++i)
+        text += "[g" + QByteArray::number(i) + "]\n";
+    return text;
 }
 
 struct Row {
@@ -214,6 +227,36 @@ int main(int argc, char* argv[]) {
                    .arg(decodeMs, 0, 'f', 2)
                    .arg(startUpMs, 0, 'f', 2);
     }
+
+    out << "\none entry of many groups   KB   parse ms    scan ms\n";
+    QList<double> groupScans;
+    for (int groups : {10000, 100000}) {
+        const QString folder = root.filePath(QStringLiteral("groups-%1/applications").arg(groups));
+        QDir().mkpath(folder);
+        const QByteArray text = entryWithGroups(groups);
+        QFile file(folder + QStringLiteral("/groups.desktop"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            return 1;
+        file.close();
+        const double parseMs =
+            medianOf(5, [&] { return millisecondsOf([&] { DesktopEntryFile::parse(text); }); });
+        DesktopEntryCatalog catalog({folder}, DesktopContext{{"C"}, {}, QByteArray("/bin")});
+        QList<AppInfo> apps;
+        const double scanMs = medianOf(
+            5, [&] { return millisecondsOf([&] { apps = catalog.scanInstalledApps(); }); });
+        if (apps.size() != 1) {
+            out << "the entry of " << groups << " groups was not listed\n";
+            return 1;
+        }
+        groupScans.append(scanMs);
+        out << QStringLiteral("%1 groups %2 %3 %4\n")
+                   .arg(groups, 18)
+                   .arg(text.size() / 1024, 6)
+                   .arg(parseMs, 10, 'f', 2)
+                   .arg(scanMs, 10, 'f', 2);
+    }
+    out << QStringLiteral("growth 10,000 -> 100,000 groups: scan x%1 (linear: about x10)\n")
+               .arg(groupScans[1] / groupScans[0], 0, 'f', 1);
 
     if (const Row* r = row(2000)) {
         const bool gioTarget = r->scanMs <= 0.35 * r->gioMs;

@@ -3,6 +3,7 @@
 #include "DesktopEntryFile.h"
 #include "EntryVerdict.h"
 #include "ProgramLookup.h"
+#include "platform/ApplicationFolderTree.h"
 #include "platform/ApplicationFolders.h"
 #include "platform/EntryFiles.h"
 #include "platform/LogChannel.h"
@@ -13,43 +14,36 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
 struct Candidate {
     QString id;
     QString path;
-    int folder;      // a descriptor of the folder that holds it
-    QByteArray name; // the file name in that folder
+    int folder;              // a descriptor of the application folder that holds it
+    QByteArray relativePath; // below that folder
 };
 
-// Adds the entries of one folder's top level, hidden names left out, whose ID
-// no earlier folder has. Returns the folder's descriptor (kept open for reading
-// the entries by name), or -1 with the error logged when it cannot be listed.
-int listEntries(const QString& folder, QSet<QString>& seen, QList<Candidate>& winners) {
-    const QByteArray encodedFolder = QFile::encodeName(folder);
-    DIR* dir = ::opendir(encodedFolder.constData());
-    if (!dir) {
+// Adds the entries of one folder and its subfolders whose ID no earlier folder
+// has. Returns the folder's descriptor (kept open for reading the entries), or
+// an invalid one with the error logged when the folder cannot be listed.
+UniqueFd listEntries(const QString& folder, QSet<QString>& seen, QList<Candidate>& winners) {
+    UniqueFd descriptor = ApplicationFolderTree::open(folder);
+    if (!descriptor.isValid()) {
         const int error = errno;
-        qCCritical(trovendaleLog, "Failed to read directory %s: %s", encodedFolder.constData(),
-                   std::strerror(error));
-        return -1;
+        qCCritical(trovendaleLog, "Failed to read directory %s: %s",
+                   QFile::encodeName(folder).constData(), std::strerror(error));
+        return descriptor;
     }
-    const int descriptor = ::fcntl(::dirfd(dir), F_DUPFD_CLOEXEC, 0);
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        const QString name = QFile::decodeName(entry->d_name);
-        const QString id = ApplicationFolders::desktopFileId(name);
-        if (id.isEmpty() || seen.contains(id))
+    for (auto& entry : ApplicationFolderTree::list(descriptor.get()).entries) {
+        if (seen.contains(entry.id))
             continue; // a folder earlier in precedence already has this ID
-        seen.insert(id);
-        winners.append({id, folder + u'/' + name, descriptor, QByteArray(entry->d_name)});
+        seen.insert(entry.id);
+        QString path = folder + u'/' + QFile::decodeName(entry.relativePath);
+        winners.append({std::move(entry.id), std::move(path), descriptor.get(),
+                        std::move(entry.relativePath)});
     }
-    ::closedir(dir);
     return descriptor;
 }
 
@@ -83,10 +77,10 @@ bool DesktopEntryCatalog::isSkippedIdentifier(const QString& id) {
 QList<AppInfo> DesktopEntryCatalog::scanInstalledApps() {
     QSet<QString> seen;
     QList<Candidate> winners;
-    QList<int> folders;
+    std::vector<UniqueFd> folders;
     for (const QString& folder : m_folders) {
-        if (const int descriptor = listEntries(folder, seen, winners); descriptor >= 0)
-            folders.append(descriptor);
+        if (UniqueFd descriptor = listEntries(folder, seen, winners); descriptor.isValid())
+            folders.push_back(std::move(descriptor));
     }
 
     // One lookup per scan: the search path's folders are listed once for all entries.
@@ -97,7 +91,8 @@ QList<AppInfo> DesktopEntryCatalog::scanInstalledApps() {
     for (const Candidate& candidate : winners) {
         if (isSkippedIdentifier(candidate.id))
             continue;
-        auto bytes = EntryFiles::read(candidate.folder, candidate.name.constData(), candidate.path);
+        auto bytes =
+            EntryFiles::read(candidate.folder, candidate.relativePath.constData(), candidate.path);
         if (!bytes)
             continue;
         const auto entry = DesktopEntryFile::parse(std::move(*bytes));
@@ -112,7 +107,5 @@ QList<AppInfo> DesktopEntryCatalog::scanInstalledApps() {
         info.url = QUrl::fromLocalFile(candidate.path);
         apps.append(std::move(info));
     }
-    for (int descriptor : folders)
-        ::close(descriptor);
     return apps;
 }

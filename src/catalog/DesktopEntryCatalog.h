@@ -6,8 +6,9 @@
 #include <QProcessEnvironment>
 #include <memory>
 
-// The installed applications: the desktop entries at the top level of the
-// application folders. For each desktop file ID the copy in the folder that
+// The installed applications: the desktop entries of the application folders
+// and their subfolders ("wine/Programs/Notepad.desktop" is the ID
+// "wine-Programs-Notepad"). For each desktop file ID the copy in the folder that
 // comes first wins and alone decides, so a user's copy with Hidden=true hides
 // the application. Entries that do not open as applications, and helpers,
 // plug-ins and agents (".helper", ".plugin", ".agent" in the ID), are left out.

@@ -1,6 +1,7 @@
 #include "ApplicationFolders.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace ApplicationFolders {
 
@@ -45,6 +46,27 @@ bool isApplicationId(const QString& id) {
 
 QString entryFileName(const QString& desktopFileId) {
     return desktopFileId + suffix;
+}
+
+QString desktopFileIdOfPath(const QString& path, const QStringList& folders) {
+    QString relative = QFileInfo(path).fileName();
+    for (const QString& folder : folders) {
+        if (path.size() > folder.size() + 1 && path.startsWith(folder) &&
+            path[folder.size()] == u'/') {
+            relative = path.mid(folder.size() + 1);
+            break;
+        }
+    }
+    const QStringList parts = relative.split(u'/');
+    for (const QString& part : parts) {
+        if (part.isEmpty() || part.startsWith(u'.'))
+            return {};
+    }
+    const QString id = desktopFileId(parts.last());
+    if (id.isEmpty())
+        return {};
+    return QStringList(parts.first(parts.size() - 1)).join(u'-') +
+           (parts.size() > 1 ? QStringLiteral("-") : QString()) + id;
 }
 
 } // namespace ApplicationFolders

@@ -11,7 +11,7 @@ namespace ApplicationFolders {
 QStringList inPrecedenceOrder(
     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
-// The desktop file ID of a top-level entry file name ("org.gnome.TextEditor.desktop"),
+// The desktop file ID of an entry file name ("org.gnome.TextEditor.desktop"),
 // or an empty string when the name is not a desktop entry's.
 QString desktopFileId(const QString& fileName);
 
@@ -21,5 +21,11 @@ bool isApplicationId(const QString& desktopFileId);
 
 // The file name of the entry with the given ID.
 QString entryFileName(const QString& desktopFileId);
+
+// The desktop file ID of the entry at `path`: its path below the first of
+// `folders` that holds it, folders joined with '-' ("wine-Programs-Notepad"),
+// or its file name's ID when none does; empty when the path is not an entry's
+// (a hidden file or folder on the way).
+QString desktopFileIdOfPath(const QString& path, const QStringList& folders);
 
 } // namespace ApplicationFolders

@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-// Watches folders for added, removed, renamed or rewritten entries. Watching
-// stops when the watcher is destroyed.
+// Watches folders and their subfolders for added, removed, renamed or
+// rewritten entries. Watching stops when the watcher is destroyed.
 class FolderWatcher {
 public:
     virtual ~FolderWatcher() = default;

@@ -20,6 +20,8 @@ public:
 
     int get() const { return m_descriptor; }
     bool isValid() const { return m_descriptor >= 0; }
+    // Gives the descriptor up to a new owner.
+    int release() { return std::exchange(m_descriptor, -1); }
     void reset() {
         if (m_descriptor >= 0)
             ::close(m_descriptor);

@@ -145,6 +145,23 @@ private Q_SLOTS:
                      qPrintable(launched.err));
     }
 
+    // Where Wine puts the entries of the programs it installs.
+    void entriesInSubfolders() {
+        QVERIFY(QDir().mkpath(systemFolder() + "/wine/Programs"));
+        writeEntry(systemFolder() + "/wine/Programs", "Notepad", "Notepad");
+        const Result listed = run({"apps"});
+        QCOMPARE(listed.exitCode, 0);
+        QVERIFY2(listed.out.contains(QStringLiteral("Notepad\twine-Programs-Notepad\n")),
+                 qPrintable(listed.out));
+        const Result created = run({"create", "Wine", "wine-Programs-Notepad"});
+        QCOMPARE(created.exitCode, 0);
+        QCOMPARE(created.err, QString());
+        const Result launched = run({"launch", "Wine"});
+        QCOMPARE(launched.err, QString());
+        QCOMPARE(launched.exitCode, 0);
+        QCOMPARE(launched.out, QStringLiteral("Launching Notepad\n"));
+    }
+
     void badArguments() {
         const Result result = run({"apps", "--all"});
         QCOMPARE(result.exitCode, 2);

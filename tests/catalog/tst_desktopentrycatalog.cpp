@@ -1,4 +1,5 @@
 #include "catalog/DesktopEntryCatalog.h"
+#include "platform/ApplicationFolderTree.h"
 #include "platform/EntryFiles.h"
 
 #include <QDir>
@@ -149,6 +150,54 @@ private Q_SLOTS:
                                  qPrintable(QStringLiteral("Skipping %1: %2").arg(path, why)));
         const auto apps = byId(tree.catalog().scanInstalledApps());
         QCOMPARE(apps.keys(), QStringList{"largest"});
+    }
+
+    void subfolders() {
+        Tree tree;
+        QDir(tree.system()).mkpath("wine/Programs/Accessories");
+        QDir(tree.system()).mkpath(".hidden");
+        QDir(tree.user()).mkpath("wine");
+        tree.writeApp(tree.system("wine/Programs/Notepad.desktop"), "Name=Notepad\n");
+        tree.writeApp(tree.system("wine/Programs/Accessories/Paint.desktop"));
+        tree.writeApp(tree.system(".hidden/secret.desktop"));
+        tree.writeApp(tree.system("wine/.secret.desktop"));
+        // Across folders the first folder wins whatever the depth; within one,
+        // the copy GIO's lookup tries first: the file before the subfolder.
+        tree.writeApp(tree.system("programs-Notepad.desktop"), "Name=Top level\n");
+        tree.writeApp(tree.user("wine/Programs-Accessories-Paint.desktop"), "Name=User's\n");
+        // Links to folders are followed; a link back up ends there.
+        QVERIFY(QFile::link(tree.system("wine/Programs"), tree.system("programs")));
+        QVERIFY(QFile::link(tree.system(), tree.system("wine/Programs/up")));
+        QVERIFY(QFile::link("..", tree.user("wine/parent")));
+
+        const auto apps = byId(tree.catalog().scanInstalledApps());
+        QCOMPARE(apps.keys(),
+                 (QStringList{"programs-Accessories-Paint", "programs-Notepad",
+                              "wine-Programs-Accessories-Paint", "wine-Programs-Notepad"}));
+        QCOMPARE(apps["wine-Programs-Notepad"].name, QStringLiteral("Notepad"));
+        QCOMPARE(apps["wine-Programs-Notepad"].url,
+                 QUrl::fromLocalFile(tree.system("wine/Programs/Notepad.desktop")));
+        QCOMPARE(apps["wine-Programs-Accessories-Paint"].name, QStringLiteral("User's"));
+        QCOMPARE(apps["programs-Notepad"].name, QStringLiteral("Top level"));
+
+        // The lookup of each ID finds the file the scan listed.
+        for (const AppInfo& app : apps) {
+            QString found;
+            for (const QString& folder : {tree.user(), tree.system()}) {
+                const UniqueFd descriptor = ApplicationFolderTree::open(folder);
+                const QByteArray path =
+                    ApplicationFolderTree::find(descriptor.get(), app.bundleIdentifier);
+                if (!path.isEmpty()) {
+                    found = folder + u'/' + QFile::decodeName(path);
+                    break;
+                }
+            }
+            QCOMPARE(found, app.url->toLocalFile());
+        }
+        const UniqueFd system = ApplicationFolderTree::open(tree.system());
+        for (const char* id : {"hidden-secret", ".hidden-secret", "wine-.secret",
+                               "wine-Programs-up-wine-Programs-Notepad"})
+            QCOMPARE(ApplicationFolderTree::find(system.get(), QLatin1String(id)), QByteArray());
     }
 
     void names_data() {

@@ -1,9 +1,12 @@
 // Compares the catalogue's reading of desktop entries with GIO's own on one
-// fixture tree: which entries open as applications, and under which name.
+// fixture tree, subfolders included: which entries open as applications,
+// under which name, and which file the lookup of an ID finds.
 
 #include "catalog/DesktopEntryCatalog.h"
+#include "platform/ApplicationFolderTree.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QMap>
 #include <QTest>
 #include <gio/gdesktopappinfo.h>
@@ -33,13 +36,18 @@ QMap<QString, GioApp> gioApplications() {
     return apps;
 }
 
+const QStringList fixtureFolders{fixture + QStringLiteral("/home/applications"),
+                                 fixture + QStringLiteral("/system/applications")};
+
+// The IDs of the fixture's entries, subfolders' joined with '-' as the
+// Desktop Entry Specification has it.
 QStringList fixtureIds() {
     QStringList ids;
-    for (const char* folder : {"/home/applications", "/system/applications"}) {
-        for (const QString& name : QDir(fixture + QLatin1String(folder)).entryList(QDir::Files)) {
-            if (name.endsWith(QLatin1String(".desktop")))
-                ids.append(name.chopped(8));
-        }
+    for (const QString& folder : fixtureFolders) {
+        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files,
+                        QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+        while (it.hasNext())
+            ids.append(QDir(folder).relativeFilePath(it.next()).chopped(8).replace(u'/', u'-'));
     }
     ids.removeDuplicates();
     return ids;
@@ -88,6 +96,42 @@ private Q_SLOTS:
         QVERIFY2(disagreements.isEmpty(), qPrintable(disagreements.join(u'\n')));
         QVERIFY(shown > 10);
         QVERIFY(shown < ids.size() - 10);
+        for (const char* nested : {"wine-Programs-Notepad", "linked-Accessories-Calculator",
+                                   "wine-user-nested", "wine-Programs-nested-override"})
+            QVERIFY2(ours.contains(QLatin1String(nested)), nested);
+    }
+
+    // The lookup of an ID finds the file GIO finds, in subfolders too.
+    void lookupFindsGiosFile() {
+        int nested = 0;
+        for (const QString& id : fixtureIds()) {
+            const QByteArray gioId = QFile::encodeName(id + QStringLiteral(".desktop"));
+            GDesktopAppInfo* info = g_desktop_app_info_new(gioId.constData());
+            if (!info)
+                continue; // GIO loads no application from it
+            const QString gioPath = QFile::decodeName(g_desktop_app_info_get_filename(info));
+            g_object_unref(info);
+            QString ours;
+            for (const QString& folder : fixtureFolders) {
+                const UniqueFd descriptor = ApplicationFolderTree::open(folder);
+                if (const QByteArray found = ApplicationFolderTree::find(descriptor.get(), id);
+                    !found.isEmpty()) {
+                    ours = folder + u'/' + QFile::decodeName(found);
+                    break;
+                }
+            }
+            // Where the winning copy does not load, GIO goes on to the next
+            // folder; the catalogue lets that copy decide alone.
+            GDesktopAppInfo* winner =
+                g_desktop_app_info_new_from_filename(QFile::encodeName(ours).constData());
+            if (!winner)
+                continue;
+            g_object_unref(winner);
+            QCOMPARE(ours, gioPath);
+            nested +=
+                id.startsWith(QLatin1String("wine-")) || id.startsWith(QLatin1String("linked-"));
+        }
+        QVERIFY(nested >= 6);
     }
 };
 

@@ -1,21 +1,23 @@
 #include "DesktopEntries.h"
 
+#include "platform/ApplicationFolderTree.h"
 #include "platform/ApplicationFolders.h"
 #include "platform/EntryFiles.h"
 
-#include <QFileInfo>
+#include <QFile>
 
 namespace DesktopEntries {
 
 QString winningPath(const QString& desktopFileId) {
     if (!ApplicationFolders::isApplicationId(desktopFileId))
         return {};
-    const QString fileName = ApplicationFolders::entryFileName(desktopFileId);
     for (const QString& folder : ApplicationFolders::inPrecedenceOrder()) {
-        const QFileInfo candidate(folder + QLatin1Char('/') + fileName);
-        // A dangling link still masks the copies below it.
-        if (candidate.exists() || candidate.isSymLink())
-            return candidate.filePath();
+        const UniqueFd descriptor = ApplicationFolderTree::open(folder);
+        if (!descriptor.isValid())
+            continue;
+        const QByteArray found = ApplicationFolderTree::find(descriptor.get(), desktopFileId);
+        if (!found.isEmpty())
+            return folder + QLatin1Char('/') + QFile::decodeName(found);
     }
     return {};
 }
@@ -33,7 +35,7 @@ GObjectPtr<GDesktopAppInfo> loadApplication(const QString& path) {
 }
 
 QString idOfPath(const QString& path) {
-    return ApplicationFolders::desktopFileId(QFileInfo(path).fileName());
+    return ApplicationFolders::desktopFileIdOfPath(path, ApplicationFolders::inPrecedenceOrder());
 }
 
 } // namespace DesktopEntries

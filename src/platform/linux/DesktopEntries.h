@@ -9,15 +9,16 @@
 namespace DesktopEntries {
 
 // The path of the entry that wins the lookup of `desktopFileId` over the
-// application folders (top level, XDG precedence), whether or not it opens
-// as an application; empty when no folder has one.
+// application folders and their subfolders (XDG precedence), whether or not
+// it opens as an application; empty when no folder has one.
 QString winningPath(const QString& desktopFileId);
 
 // The entry at `path`, when GIO loads it as an application that would be
 // shown and it is not hidden; null otherwise.
 GObjectPtr<GDesktopAppInfo> loadApplication(const QString& path);
 
-// The desktop file ID of a top-level entry path; empty when the name is not an entry's.
+// The desktop file ID of an entry path below an application folder; empty
+// when the path is not an entry's.
 QString idOfPath(const QString& path);
 
 } // namespace DesktopEntries

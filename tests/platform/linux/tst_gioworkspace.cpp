@@ -156,11 +156,23 @@ private Q_SLOTS:
         QFile::remove(systemPath);
     }
 
-    void lookup_findsNeitherMissingNorNestedNorNonApplicationEntries() {
+    void lookup_findsNestedEntriesButNeitherMissingNorHiddenNorNonApplicationEntries() {
         RealLayer layer;
         QVERIFY(!layer.workspace.urlForApplication(fixtureId("none")));
-        m_tree.writeApp(QStringLiteral("nested/") + fixtureId("deep"), "@BIN@/recorder deep");
-        QVERIFY(!layer.workspace.urlForApplication(QStringLiteral("nested-") + fixtureId("deep")));
+        // Subfolders, as Wine makes them: each '-' of the ID may be a folder.
+        const QString nestedId = QStringLiteral("nested-Programs-") + fixtureId("deep");
+        const QString nested = m_tree.writeApp(
+            QStringLiteral("nested/Programs/") + fixtureId("deep"), "@BIN@/recorder deep");
+        const auto location = layer.workspace.urlForApplication(nestedId);
+        QCOMPARE(location, QUrl::fromLocalFile(nested));
+        QCOMPARE(layer.workspace.bundleIdentifier(*location), nestedId);
+        // Hidden files and folders are no entries.
+        m_tree.writeApp(QStringLiteral(".hidden/") + fixtureId("secret"), "@BIN@/recorder deep");
+        m_tree.writeApp(QStringLiteral("nested/.") + fixtureId("secret"), "@BIN@/recorder deep");
+        for (const QString& id : {QStringLiteral(".hidden-") + fixtureId("secret"),
+                                  QStringLiteral("hidden-") + fixtureId("secret"),
+                                  QStringLiteral("nested-.") + fixtureId("secret")})
+            QVERIFY2(!layer.workspace.urlForApplication(id), qPrintable(id));
         m_tree.writeEntry(fixtureId("link"),
                           "[Desktop Entry]\nType=Link\nName=L\nURL=https://example.org\n");
         QVERIFY(!layer.workspace.urlForApplication(fixtureId("link")));

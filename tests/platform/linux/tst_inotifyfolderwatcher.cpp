@@ -100,10 +100,84 @@ private Q_SLOTS:
         write(w.a("notes.DESKTOP"));
         write(w.a(".desktop"));
         QVERIFY(QDir(w.first.path()).mkdir("folder.desktop"));
-        write(w.a("folder.desktop/inner.desktop")); // below the top level
+        write(w.a("folder.desktop/inner.desktop")); // a folder under an entry's name is not entered
+        QVERIFY(QDir(w.first.path()).mkdir("empty")); // an empty subfolder holds no entry
         QVERIFY(QFile::remove(w.a("mimeinfo.cache")));
         w.settle();
         QCOMPARE(w.changes, 0);
+    }
+
+    void entriesInSubfolders() {
+        Watched w;
+        const auto* watcher = static_cast<InotifyFolderWatcher*>(w.watcher.get());
+        QVERIFY(QDir(w.first.path()).mkpath("wine/Programs"));
+        // Written before or after its folder is watched: one change either way.
+        write(w.a("wine/Programs/Notepad.desktop"));
+        QTRY_COMPARE(w.changes, 1);
+        QTRY_VERIFY(watcher->watchedFolders().contains(w.a("wine/Programs")));
+        write(w.a("wine/Programs/Paint.desktop"));
+        QTRY_COMPARE(w.changes, 2);
+        write(w.a("wine/Programs/Paint.desktop"), "[Desktop Entry]\nName=Rewritten\n");
+        QTRY_COMPARE(w.changes, 3);
+        QVERIFY(QFile::rename(w.a("wine/Programs/Paint.desktop"), w.a("wine/Paint.desktop")));
+        QTRY_COMPARE(w.changes, 4);
+
+        // Hidden folders and files are not the scan's, so no change.
+        QVERIFY(QDir(w.first.path()).mkpath(".hidden/inner"));
+        write(w.a(".hidden/inner/secret.desktop"));
+        write(w.a("wine/.secret.desktop"));
+        w.settle();
+        QCOMPARE(w.changes, 4);
+
+        // A folder arriving with entries is one change, and is watched from then on.
+        QTemporaryDir outside;
+        QVERIFY(QDir(outside.path()).mkpath("game/bin"));
+        write(outside.filePath("game/bin/Game.desktop"));
+        QVERIFY(QFile::rename(outside.filePath("game"), w.b("game")));
+        QTRY_COMPARE(w.changes, 5);
+        QTRY_VERIFY(watcher->watchedFolders().contains(w.b("game/bin")));
+        write(w.b("game/bin/Editor.desktop"));
+        QTRY_COMPARE(w.changes, 6);
+        // Moved across the watched folders: one change.
+        QVERIFY(QFile::rename(w.b("game"), w.a("game")));
+        QTRY_COMPARE(w.changes, 7);
+        QTRY_VERIFY(watcher->watchedFolders().contains(w.a("game/bin")));
+        QVERIFY(!watcher->watchedFolders().contains(w.b("game/bin")));
+        // Moved away: one change, and its watches end.
+        QVERIFY(QFile::rename(w.a("game"), outside.filePath("game")));
+        QTRY_COMPARE(w.changes, 8);
+        QTRY_VERIFY(!watcher->watchedFolders().contains(w.a("game/bin")));
+        write(outside.filePath("game/bin/Later.desktop"));
+        // Removed with its entries: one change per entry, none for the folders.
+        QVERIFY(QDir(w.a("wine")).removeRecursively());
+        QTRY_COMPARE(w.changes, 10);
+        w.settle();
+        QCOMPARE(w.changes, 10);
+        QCOMPARE(watcher->watchedFolders(), (QStringList{w.first.path(), w.second.path()}));
+    }
+
+    void linksToFoldersAreFollowedWithoutLoops() {
+        QTemporaryDir outside;
+        QVERIFY(QDir(outside.path()).mkpath("apps"));
+        write(outside.filePath("apps/Linked.desktop"));
+        Watched w;
+        QVERIFY(QFile::link(outside.filePath("apps"), w.a("linked")));
+        QTRY_COMPARE(w.changes, 1);
+        // A link back up adds nothing to watch and no change.
+        QVERIFY(QFile::link(w.first.path(), outside.filePath("apps/up")));
+        w.settle();
+        QCOMPARE(w.changes, 1);
+        const auto* watcher = static_cast<InotifyFolderWatcher*>(w.watcher.get());
+        QCOMPARE(watcher->watchedFolders(),
+                 (QStringList{w.first.path(), w.second.path(), w.a("linked")}));
+        write(outside.filePath("apps/Another.desktop"));
+        QTRY_COMPARE(w.changes, 2);
+        // The link removed: its entries are gone from the folder.
+        QVERIFY(QFile::remove(w.a("linked")));
+        QTRY_COMPARE(w.changes, 3);
+        w.settle();
+        QCOMPARE(w.changes, 3);
+        QCOMPARE(watcher->watchedFolders(), (QStringList{w.first.path(), w.second.path()}));
     }
 
     void missingFoldersSkipped() {
