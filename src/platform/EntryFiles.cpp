@@ -29,25 +29,33 @@ std::optional<qint64> readableSize(int descriptor, const QString& path) {
     return qint64(status.st_size);
 }
 
-} // namespace
-
-UniqueFd open(int folder, const char* name, const QString& path) {
+// The rule itself: the open descriptor and the size of a file to read.
+UniqueFd openChecked(int folder, const char* name, const QString& path, qint64& size) {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
     UniqueFd descriptor(::openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (descriptor.isValid() && !readableSize(descriptor.get(), path))
+    if (!descriptor.isValid())
+        return descriptor;
+    if (const auto readable = readableSize(descriptor.get(), path))
+        size = *readable;
+    else
         descriptor.reset();
     return descriptor;
 }
 
+} // namespace
+
+UniqueFd open(int folder, const char* name, const QString& path) {
+    qint64 size = 0;
+    return openChecked(folder, name, path, size);
+}
+
 std::optional<QByteArray> read(int folder, const char* name, const QString& path) {
-    UniqueFd descriptor(::openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    qint64 size = 0;
+    const UniqueFd descriptor = openChecked(folder, name, path, size);
     if (!descriptor.isValid())
         return std::nullopt;
-    const auto size = readableSize(descriptor.get(), path);
-    if (!size)
-        return std::nullopt;
     // One byte more than the size tells a file that grew since from one read whole.
-    QByteArray bytes(*size + 1, Qt::Uninitialized);
+    QByteArray bytes(size + 1, Qt::Uninitialized);
     qsizetype filled = 0;
     for (;;) {
         const ssize_t n =
