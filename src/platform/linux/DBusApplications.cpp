@@ -1,7 +1,6 @@
 #include "DBusApplications.h"
 
 #include <QCoroDBus>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusServiceWatcher>
@@ -37,11 +36,31 @@ QVariantMap DBusApplications::platformData(const QString& startupId) {
     return data;
 }
 
-bool DBusApplications::hasOwner(const QString& desktopId) const {
-    if (!m_bus.isConnected() || !m_bus.interface())
-        return false;
-    const QDBusReply<bool> reply = m_bus.interface()->isServiceRegistered(desktopId);
-    return reply.isValid() && reply.value();
+QCoro::Task<QDBusMessage> DBusApplications::askBus(QString method, QString name) const {
+    if (!m_bus.isConnected())
+        co_return QDBusMessage::createError(
+            QStringLiteral("org.freedesktop.DBus.Error.Disconnected"),
+            QStringLiteral("No session bus"));
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), method);
+    message.setArguments({name});
+    const QDBusPendingCall pending = m_bus.asyncCall(message, int(callTimeout.count()));
+    const QDBusMessage reply = co_await pending;
+    co_return reply;
+}
+
+QCoro::Task<bool> DBusApplications::hasOwner(QString desktopId) const {
+    const QDBusMessage reply = co_await askBus(QStringLiteral("NameHasOwner"), desktopId);
+    co_return reply.type() == QDBusMessage::ReplyMessage&& reply.arguments().value(0).toBool();
+}
+
+QCoro::Task<std::optional<qint64>> DBusApplications::ownerProcess(QString desktopId) const {
+    const QDBusMessage reply =
+        co_await askBus(QStringLiteral("GetConnectionUnixProcessID"), desktopId);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        co_return std::nullopt;
+    co_return qint64(reply.arguments().constFirst().toUInt());
 }
 
 void DBusApplications::watch(const QString& desktopId) {
@@ -73,7 +92,7 @@ QCoro::Task<std::optional<QString>> DBusApplications::call(QString desktopId, QS
     QDBusMessage message = QDBusMessage::createMethodCall(desktopId, objectPath(desktopId),
                                                           applicationInterface, method);
     message.setArguments(arguments);
-    const QDBusPendingCall pending = m_bus.asyncCall(message);
+    const QDBusPendingCall pending = m_bus.asyncCall(message, int(callTimeout.count()));
     const QDBusMessage reply = co_await pending;
     if (reply.type() == QDBusMessage::ErrorMessage)
         co_return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();

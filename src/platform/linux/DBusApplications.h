@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
+#include <chrono>
 #include <optional>
 
 class QDBusServiceWatcher;
@@ -18,6 +19,10 @@ class DBusApplications : public QObject {
     Q_OBJECT
 
 public:
+    // Every call waits this long for its answer at most: an application
+    // that does not answer is taken as not there, not waited for.
+    static constexpr std::chrono::milliseconds callTimeout{1000};
+
     explicit DBusApplications(QDBusConnection bus = QDBusConnection::sessionBus(),
                               QObject* parent = nullptr);
 
@@ -27,7 +32,9 @@ public:
     // also serves as activation token.
     static QVariantMap platformData(const QString& startupId);
 
-    bool hasOwner(const QString& desktopId) const;
+    QCoro::Task<bool> hasOwner(QString desktopId) const;
+    // The process that owns the name; none when nobody does or the bus cannot tell.
+    QCoro::Task<std::optional<qint64>> ownerProcess(QString desktopId) const;
     // Reports ownerChanged for this name from now on.
     void watch(const QString& desktopId);
 
@@ -42,6 +49,8 @@ Q_SIGNALS:
 private:
     QCoro::Task<std::optional<QString>> call(QString desktopId, QString method,
                                              QVariantList arguments);
+    // A call to the bus itself; an error reply when it fails or times out.
+    QCoro::Task<QDBusMessage> askBus(QString method, QString name) const;
 
     QDBusConnection m_bus;
     QDBusServiceWatcher* m_watcher;

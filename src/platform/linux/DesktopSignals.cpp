@@ -12,7 +12,6 @@
 #include "XcbConnection.h"
 #include "platform/LogChannel.h"
 
-#include <QDBusConnectionInterface>
 #include <QFileInfo>
 
 namespace {
@@ -81,28 +80,27 @@ void DesktopSignals::endStartupsWhenCancelled(const QStringList& startupIds,
         m_sequences->endWhenCancelled(id, cancel);
 }
 
-QList<qint64> DesktopSignals::processesOf(const DesktopApp& app, bool* present) {
-    QList<qint64> pids;
-    bool seen = false;
-    if (app.dbusActivatable && m_applications->hasOwner(app.desktopId)) {
-        seen = true;
-        if (m_bus.interface()) {
-            const QDBusReply<uint> owner = m_bus.interface()->servicePid(app.desktopId);
-            if (owner.isValid() && isLocalProcess(owner.value()))
-                pids.append(owner.value());
+QCoro::Task<SignalledProcesses> DesktopSignals::processesOf(DesktopApp app) {
+    SignalledProcesses found;
+    if (app.dbusActivatable) {
+        const bool owned = co_await m_applications->hasOwner(app.desktopId);
+        if (owned) {
+            found.present = true;
+            const std::optional<qint64> owner =
+                co_await m_applications->ownerProcess(app.desktopId);
+            if (owner && isLocalProcess(*owner))
+                found.pids.append(*owner);
         }
     }
     if (m_windows && !m_x11->hasError()) {
         const X11WindowOwner owner{app.desktopId, app.startupWmClass, {}};
         for (const X11Window& window : m_windows->of(owner)) {
-            seen = true;
-            if (isLocalProcess(window.pid) && !pids.contains(window.pid))
-                pids.append(window.pid);
+            found.present = true;
+            if (isLocalProcess(window.pid) && !found.pids.contains(window.pid))
+                found.pids.append(window.pid);
         }
     }
-    if (present)
-        *present = seen;
-    return pids;
+    co_return found;
 }
 
 bool DesktopSignals::hasMappedWindow(const DesktopApp& app, const QList<qint64>& processIds) {
@@ -114,16 +112,17 @@ bool DesktopSignals::hasMappedWindow(const DesktopApp& app, const QList<qint64>&
                        [](const X11Window& window) { return window.mapped; });
 }
 
-bool DesktopSignals::isFinishedLaunching(const DesktopApp& app, const QList<qint64>& processIds) {
-    const bool finished = m_sequences->hasCompletedLaunch(app.desktopId) ||
-                          hasMappedWindow(app, processIds) ||
-                          (app.dbusActivatable && m_applications->hasOwner(app.desktopId));
+QCoro::Task<bool> DesktopSignals::isFinishedLaunching(DesktopApp app, QList<qint64> processIds) {
+    bool finished =
+        m_sequences->hasCompletedLaunch(app.desktopId) || hasMappedWindow(app, processIds);
+    if (!finished && app.dbusActivatable)
+        finished = co_await m_applications->hasOwner(app.desktopId);
     if (finished)
         m_sequences->endAllOf(app.desktopId);
-    return finished;
+    co_return finished;
 }
 
-void DesktopSignals::activate(const DesktopApp& app, const QList<qint64>& processIds) {
+QCoro::Task<> DesktopSignals::activate(DesktopApp app, QList<qint64> processIds) {
     if (app.dbusActivatable && m_bus.isConnected()) {
         // The time of the request lets the application's window manager raise it.
         const QString startupId =
@@ -133,4 +132,5 @@ void DesktopSignals::activate(const DesktopApp& app, const QList<qint64>& proces
     if (m_activator && !m_x11->hasError())
         m_activator->activate(
             m_windows->of(X11WindowOwner{app.desktopId, app.startupWmClass, processIds}));
+    co_return;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/CancellationToken.h"
 
+#include <QCoroTask>
 #include <QDBusConnection>
 #include <QList>
 #include <QObject>
@@ -23,6 +24,14 @@ struct DesktopApp {
     QString desktopId;
     QString startupWmClass; // StartupWMClass
     bool dbusActivatable = false;
+};
+
+// What the desktop's signals show of an application: the processes they tie
+// to it, and whether anything shows it running (also a window without a
+// process ID).
+struct SignalledProcesses {
+    QList<qint64> pids;
+    bool present = false;
 };
 
 // The desktop's own signals about launches, beyond the processes: startup
@@ -51,15 +60,14 @@ public:
     void endStartupsWhenCancelled(const QStringList& startupIds, const CancellationToken& cancel);
 
     // The processes that these signals tie to the application: the owner of
-    // its bus name, the processes of its X11 windows. `present` tells whether
-    // anything shows it running, also a window without a process ID.
-    QList<qint64> processesOf(const DesktopApp& app, bool* present = nullptr);
+    // its bus name, the processes of its X11 windows.
+    QCoro::Task<SignalledProcesses> processesOf(DesktopApp app);
     // The launch sequence was completed, a top-level window is mapped, or
     // the bus name has an owner. Ends our own open sequence once it is so.
-    bool isFinishedLaunching(const DesktopApp& app, const QList<qint64>& processIds);
+    QCoro::Task<bool> isFinishedLaunching(DesktopApp app, QList<qint64> processIds);
     // org.freedesktop.Application.Activate for D-Bus applications, and a
     // _NET_ACTIVE_WINDOW request for each window on X11.
-    void activate(const DesktopApp& app, const QList<qint64>& processIds);
+    QCoro::Task<> activate(DesktopApp app, QList<qint64> processIds);
 
 private:
     bool hasMappedWindow(const DesktopApp& app, const QList<qint64>& processIds);

@@ -21,7 +21,35 @@ bool startsWithShebang(const QString& path) {
     return file.open(QIODevice::ReadOnly) && file.read(2) == "#!";
 }
 
+// A replaced program shows as "<path> (deleted)" until the process ends.
+QString withoutDeletedMark(const QString& executable) {
+    static const QString mark = QStringLiteral(" (deleted)");
+    return executable.endsWith(mark) ? executable.chopped(mark.size()) : executable;
+}
+
 } // namespace
+
+QStringList ExecProgram::fixedArguments(const QStringList& words) {
+    QStringList fixed;
+    for (const QString& word : words) {
+        QString text;
+        bool expands = false;
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            if (word[i] != u'%' || i + 1 == word.size()) {
+                text += word[i];
+                continue;
+            }
+            ++i;
+            if (word[i] == u'%')
+                text += u'%';
+            else
+                expands = true;
+        }
+        if (!expands)
+            fixed.append(text);
+    }
+    return fixed;
+}
 
 std::optional<ExecProgram> ExecProgram::of(const QStringList& execArguments) {
     qsizetype first = 0;
@@ -42,18 +70,31 @@ std::optional<ExecProgram> ExecProgram::of(const QStringList& execArguments) {
     const QString canonical = found.isEmpty() ? QString() : QFileInfo(found).canonicalFilePath();
     if (canonical.isEmpty())
         return std::nullopt;
-    return ExecProgram{canonical, startsWithShebang(canonical)};
+    return ExecProgram{canonical, startsWithShebang(canonical),
+                       fixedArguments(execArguments.mid(first + 1))};
 }
 
-bool ExecProgram::matches(const QString& executable, const QStringList& commandLine) const {
-    if (!script)
-        return !executable.isEmpty() && QFileInfo(executable).canonicalFilePath() == path;
+std::optional<QStringList> ExecProgram::processArguments(const QString& executable,
+                                                         const QStringList& commandLine) const {
+    if (!script) {
+        // The kernel's link is canonical already.
+        if (executable.isEmpty() || withoutDeletedMark(executable) != path)
+            return std::nullopt;
+        return commandLine.mid(1);
+    }
     // The kernel runs a script as: interpreter [its option] script-path args...
     for (qsizetype i = 1; i < commandLine.size() && i <= 2; ++i) {
         const QString& arg = commandLine[i];
         if (arg.startsWith(u'-'))
             continue;
-        return arg.startsWith(u'/') && QFileInfo(arg).canonicalFilePath() == path;
+        if (arg.startsWith(u'/') && QFileInfo(arg).canonicalFilePath() == path)
+            return commandLine.mid(i + 1);
+        return std::nullopt;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool ExecProgram::leads(const QStringList& processArguments) const {
+    return processArguments.size() >= arguments.size() &&
+           std::equal(arguments.cbegin(), arguments.cend(), processArguments.cbegin());
 }

@@ -1,10 +1,33 @@
 #include "LaunchedProcesses.h"
 
 #include "ProcFs.h"
+#include "ProcessTable.h"
 
 void LaunchedProcesses::add(const QString& desktopFileId, qint64 pid) {
     const auto stat = ProcFs::stat(pid);
     m_processes[desktopFileId].append({pid, stat ? stat->startTicks : 0});
+    ++m_generation;
+}
+
+QList<qint64> LaunchedProcesses::liveIn(const ProcessTable& table,
+                                        const QString& desktopFileId) const {
+    QList<qint64> pids;
+    for (const Process& process : m_processes.value(desktopFileId)) {
+        if (table.isLive(process.pid, process.startTicks))
+            pids.append(process.pid);
+    }
+    return pids;
+}
+
+QHash<qint64, QString> LaunchedProcesses::liveIn(const ProcessTable& table) const {
+    QHash<qint64, QString> owners;
+    for (auto it = m_processes.cbegin(); it != m_processes.cend(); ++it) {
+        for (const Process& process : it.value()) {
+            if (table.isLive(process.pid, process.startTicks))
+                owners.insert(process.pid, it.key());
+        }
+    }
+    return owners;
 }
 
 QList<qint64> LaunchedProcesses::live(const QString& desktopFileId) {

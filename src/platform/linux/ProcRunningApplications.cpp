@@ -1,122 +1,118 @@
 #include "ProcRunningApplications.h"
 
+#include "ApplicationProcesses.h"
 #include "DesktopEntries.h"
-#include "DesktopSignals.h"
+#include "EntryPrograms.h"
 #include "ExecProgram.h"
-#include "FlatpakInstances.h"
 #include "LaunchedProcesses.h"
-#include "ProcFs.h"
-#include "SystemdAppProcesses.h"
+#include "ProcessScans.h"
 #include "platform/LogChannel.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QSet>
+#include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
-std::optional<ExecProgram> execProgramOf(GDesktopAppInfo* info) {
+// What the search needs of the application's entry, read once per question.
+struct EntryFacts {
+    DesktopApp app;
+    std::optional<ExecProgram> program;
+};
+
+EntryFacts factsOf(const QString& desktopFileId) {
+    EntryFacts facts{DesktopApp{desktopFileId, {}, false}, std::nullopt};
+    const GObjectPtr<GDesktopAppInfo> info =
+        DesktopEntries::loadApplication(DesktopEntries::winningPath(desktopFileId));
     if (!info)
-        return std::nullopt;
-    const char* commandLine = g_app_info_get_commandline(G_APP_INFO(info));
+        return facts;
+    facts.app.startupWmClass =
+        QString::fromUtf8(g_desktop_app_info_get_startup_wm_class(info.get()));
+    facts.app.dbusActivatable = g_desktop_app_info_get_boolean(info.get(), "DBusActivatable");
+    const char* commandLine = g_app_info_get_commandline(G_APP_INFO(info.get()));
     gchar** argv = nullptr;
     if (!commandLine || !g_shell_parse_argv(commandLine, nullptr, &argv, nullptr))
-        return std::nullopt;
-    QStringList arguments;
-    for (gchar** arg = argv; *arg; ++arg)
-        arguments.append(QString::fromUtf8(*arg));
+        return facts;
+    QStringList words;
+    for (gchar** word = argv; *word; ++word)
+        words.append(QString::fromUtf8(*word));
     g_strfreev(argv);
-    return ExecProgram::of(arguments);
+    facts.program = ExecProgram::of(words);
+    return facts;
 }
 
-bool environmentNames(qint64 pid, const QString& desktopFileId) {
-    const auto launchedFrom = ProcFs::environmentValue(pid, "GIO_LAUNCHED_DESKTOP_FILE");
-    return launchedFrom &&
-           DesktopEntries::idOfPath(QFile::decodeName(*launchedFrom)) == desktopFileId;
-}
+struct Found {
+    DesktopApp app;
+    QList<qint64> pids;
+};
 
-GObjectPtr<GDesktopAppInfo> entryOf(const QString& desktopFileId) {
-    return DesktopEntries::loadApplication(DesktopEntries::winningPath(desktopFileId));
-}
-
-DesktopApp desktopAppOf(const QString& desktopFileId, GDesktopAppInfo* info) {
-    DesktopApp app{desktopFileId, {}, false};
-    if (info) {
-        app.startupWmClass = QString::fromUtf8(g_desktop_app_info_get_startup_wm_class(info));
-        app.dbusActivatable = g_desktop_app_info_get_boolean(info, "DBusActivatable");
-    }
-    return app;
-}
-
-DesktopApp desktopAppOf(const QString& desktopFileId) {
-    return desktopAppOf(desktopFileId, entryOf(desktopFileId).get());
+Found findOnWorker(std::shared_ptr<const ProcessTable> table, QString desktopFileId,
+                   QHash<qint64, QString> launched, std::shared_ptr<EntryPrograms> programs) {
+    EntryFacts facts = factsOf(desktopFileId);
+    const ApplicationProcesses::Query query{desktopFileId, std::move(facts.program),
+                                            std::move(launched)};
+    return Found{facts.app, ApplicationProcesses::find(*table, query, *programs)};
 }
 
 } // namespace
 
 ProcRunningApplications::ProcRunningApplications(LaunchedProcesses& launched,
                                                  DesktopSignals* signals)
-    : m_launched(launched), m_signals(signals) {}
+    : m_launched(launched), m_signals(signals), m_scans(std::make_unique<ProcessScans>(launched)),
+      m_programs(std::make_shared<EntryPrograms>()) {}
+
+ProcRunningApplications::~ProcRunningApplications() = default;
 
 QCoro::Task<QList<RunningApplication>>
 ProcRunningApplications::withBundleIdentifier(QString bundleId) {
-    QList<qint64> pids = m_launched.live(bundleId);
-    const QSet<qint64> own(pids.begin(), pids.end());
-    const qint64 self = QCoreApplication::applicationPid();
-
-    QList<qint64> inUnit;
-    QList<qint64> named;
-    QList<qint64> sandboxed;
-    QList<qint64> byProgram;
-    // One read of the entry serves every means below.
-    const GObjectPtr<GDesktopAppInfo> entry = entryOf(bundleId);
-    const std::optional<ExecProgram> program = execProgramOf(entry.get());
-    for (qint64 pid : ProcFs::processIds()) {
-        if (pid == self || own.contains(pid) || !ProcFs::isLive(pid))
-            continue;
-        if (SystemdAppProcesses::belongsTo(pid, bundleId))
-            inUnit.append(pid);
-        else if (environmentNames(pid, bundleId))
-            named.append(pid);
-        else if (FlatpakInstances::applicationOf(pid) == bundleId)
-            sandboxed.append(pid);
-        else if (program && program->matches(ProcFs::executable(pid), ProcFs::commandLine(pid)))
-            byProgram.append(pid);
-    }
-    pids += inUnit;
-    pids += named;
-    pids += sandboxed;
-    pids += byProgram;
+    const std::shared_ptr<const ProcessTable> table = co_await m_scans->current();
+    QList<qint64> pids = m_launched.liveIn(*table, bundleId);
+    auto search =
+        QtConcurrent::run(&findOnWorker, table, bundleId, m_launched.liveIn(*table), m_programs);
+    const Found found = co_await search;
+    m_apps.insert(bundleId, found.app);
+    pids += found.pids;
     bool present = !pids.isEmpty();
     if (m_signals) {
-        bool signalled = false;
-        for (const qint64 pid :
-             m_signals->processesOf(desktopAppOf(bundleId, entry.get()), &signalled)) {
-            if (pid != self && !pids.contains(pid))
+        const SignalledProcesses signalled = co_await m_signals->processesOf(found.app);
+        for (const qint64 pid : signalled.pids) {
+            if (!pids.contains(pid))
                 pids.append(pid);
         }
-        present = present || signalled;
+        present = present || signalled.present;
     }
     if (!present)
         co_return QList<RunningApplication>{};
     co_return QList<RunningApplication>{RunningApplication{bundleId, pids}};
 }
 
+QCoro::Task<DesktopApp> ProcRunningApplications::desktopAppOf(QString bundleId) {
+    if (const auto known = m_apps.constFind(bundleId); known != m_apps.cend())
+        co_return *known;
+    auto reading = QtConcurrent::run(&factsOf, bundleId);
+    const EntryFacts facts = co_await reading;
+    m_apps.insert(bundleId, facts.app);
+    co_return facts.app;
+}
+
 QCoro::Task<bool> ProcRunningApplications::isFinishedLaunching(RunningApplication application) {
+    const std::shared_ptr<const ProcessTable> table = co_await m_scans->current();
     for (qint64 pid : application.processIds) {
-        const auto stat = ProcFs::stat(pid);
-        if (stat && stat->state != 'Z' && ProcFs::secondsRunning(*stat) >= finishedAfterSeconds)
+        if (table->secondsRunning(pid) >= finishedAfterSeconds)
             co_return true;
     }
-    co_return m_signals &&
-        m_signals->isFinishedLaunching(desktopAppOf(application.bundleId), application.processIds);
+    if (!m_signals)
+        co_return false;
+    const DesktopApp app = co_await desktopAppOf(application.bundleId);
+    const bool finished = co_await m_signals->isFinishedLaunching(app, application.processIds);
+    co_return finished;
 }
 
 QCoro::Task<> ProcRunningApplications::activate(RunningApplication application) {
     // Raising windows needs the desktop's own channels; without them the
     // application stays as it is, which is not an error.
     qCDebug(trovendaleLog) << "Already running:" << application.bundleId;
-    if (m_signals)
-        m_signals->activate(desktopAppOf(application.bundleId), application.processIds);
-    co_return;
+    if (!m_signals)
+        co_return;
+    const DesktopApp app = co_await desktopAppOf(application.bundleId);
+    co_await m_signals->activate(app, application.processIds);
 }

@@ -1,25 +1,35 @@
 #pragma once
 
+#include "DesktopSignals.h"
 #include "platform/RunningApplications.h"
 
-class DesktopSignals;
+#include <QHash>
+#include <memory>
+
+class EntryPrograms;
 class LaunchedProcesses;
+class ProcessScans;
 
 // Running applications found among the live processes, in this order: those
-// this program started; those in a systemd unit named for the entry; those
-// whose environment names the entry (GIO_LAUNCHED_DESKTOP_FILE, set by every
-// GIO-based launcher, desktop shells included); Flatpak instances of the ID;
-// those running the entry's Exec program; with the desktop's signals, the
-// owner of a D-Bus application's bus name and, on X11, its windows. A wrapper or
-// interpreter (env, sh -c, flatpak run, python3 ...) never counts as the
-// application: a false "running" would keep the application from starting.
+// this program started; those in a systemd unit named for the entry; the one
+// GIO launched for the entry (GIO_LAUNCHED_DESKTOP_FILE with its
+// GIO_LAUNCHED_DESKTOP_FILE_PID, set by every GIO-based launcher, desktop
+// shells included); Flatpak instances of the ID; those running the entry's
+// Exec program with its arguments, unless a stronger sign ties them to
+// another application; with the desktop's signals, the owner of a D-Bus
+// application's bus name and, on X11, its windows. A wrapper or interpreter
+// (env, sh -c, flatpak run, python3 ...) never counts as the application: a
+// false "running" would keep the application from starting.
 // An application has finished launching once one of its processes has been
 // running for a second, or sooner when the desktop's signals tell so (its
 // startup sequence completed, a window mapped, its bus name owned).
+// Reading /proc and the entries runs on a worker thread; one reading serves
+// the questions of one decision.
 class ProcRunningApplications final : public RunningApplications {
 public:
     explicit ProcRunningApplications(LaunchedProcesses& launched,
                                      DesktopSignals* signals = nullptr);
+    ~ProcRunningApplications() override;
 
     QCoro::Task<QList<RunningApplication>> withBundleIdentifier(QString bundleId) override;
     QCoro::Task<bool> isFinishedLaunching(RunningApplication application) override;
@@ -28,6 +38,11 @@ public:
     static constexpr double finishedAfterSeconds = 1.0;
 
 private:
+    QCoro::Task<DesktopApp> desktopAppOf(QString bundleId);
+
     LaunchedProcesses& m_launched;
     DesktopSignals* m_signals;
+    std::unique_ptr<ProcessScans> m_scans;
+    std::shared_ptr<EntryPrograms> m_programs; // shared with the worker threads
+    QHash<QString, DesktopApp> m_apps;         // as the latest look at each entry found them
 };

@@ -85,7 +85,8 @@ QCoro::Task<std::optional<QString>> SystemdScopes::moveIntoScope(QString desktop
     message.setArguments({SystemdUnitNames::launchScope(desktopId, pid), QStringLiteral("fail"),
                           QVariant::fromValue(properties),
                           QVariant::fromValue(QList<AuxiliaryUnit>{})});
-    const QDBusPendingCall pending = m_bus.asyncCall(message);
+    // The manager answers at once or not at all: a stalled one is not waited for.
+    const QDBusPendingCall pending = m_bus.asyncCall(message, 1000);
     const QDBusMessage reply = co_await pending;
     if (reply.type() == QDBusMessage::ErrorMessage)
         co_return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();

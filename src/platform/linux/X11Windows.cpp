@@ -47,32 +47,49 @@ QList<quint32> X11Windows::clientWindows() {
 }
 
 QList<X11Window> X11Windows::topLevels() {
-    QList<X11Window> result;
     xcb_connection_t* c = m_connection.connection();
     const xcb_atom_t gtkId = m_connection.atom("_GTK_APPLICATION_ID");
     const xcb_atom_t utf8 = m_connection.ewmh()->UTF8_STRING;
+    // Every question is sent before the first answer is read: one round
+    // trip for all windows, not four per window.
+    struct Asked {
+        quint32 id;
+        xcb_get_window_attributes_cookie_t attributes;
+        xcb_get_property_cookie_t pid;
+        xcb_get_property_cookie_t wmClass;
+        xcb_get_property_cookie_t application;
+    };
+    QList<Asked> asked;
     for (const quint32 id : clientWindows()) {
+        asked.append(
+            {id, xcb_get_window_attributes(c, id),
+             m_connection.askProperty(id, m_connection.ewmh()->_NET_WM_PID, XCB_ATOM_CARDINAL),
+             m_connection.askProperty(id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING),
+             m_connection.askProperty(id, gtkId, utf8)});
+    }
+    QList<X11Window> result;
+    for (const Asked& question : std::as_const(asked)) {
         std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr),
-            &std::free);
+            xcb_get_window_attributes_reply(c, question.attributes, nullptr), &std::free);
+        const auto pid = m_connection.propertyAnswer(question.pid);
+        const auto wmClass = m_connection.propertyAnswer(question.wmClass);
+        const auto application = m_connection.propertyAnswer(question.application);
         if (!attributes || attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY)
             continue; // gone meanwhile, or no window anyone sees
         X11Window window;
-        window.id = id;
+        window.id = question.id;
         window.mapped = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-        if (const auto pid =
-                m_connection.property(id, m_connection.ewmh()->_NET_WM_PID, XCB_ATOM_CARDINAL);
-            pid && pid->size() >= 4) {
+        if (pid && pid->size() >= 4) {
             quint32 value = 0;
             std::memcpy(&value, pid->constData(), sizeof value);
             window.pid = value;
         }
-        if (const auto wmClass = m_connection.property(id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING)) {
+        if (wmClass) {
             const QList<QByteArray> parts = wmClass->split('\0');
             window.instanceName = QString::fromLocal8Bit(parts.value(0));
             window.className = QString::fromLocal8Bit(parts.value(1));
         }
-        if (const auto application = m_connection.property(id, gtkId, utf8))
+        if (application)
             window.gtkApplicationId = QString::fromUtf8(*application);
         result.append(window);
     }

@@ -2,7 +2,9 @@
 
 #include "DisplaySession.h"
 
+#include <QDeadlineTimer>
 #include <cstdlib>
+#include <poll.h>
 
 namespace {
 template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
@@ -75,22 +77,36 @@ xcb_timestamp_t XcbConnection::serverTime() {
     xcb_flush(m_connection);
     // The server answers a property change at once; other events on this
     // connection are of no interest to its users.
-    while (xcb_generic_event_t* event = xcb_wait_for_event(m_connection)) {
-        auto owned = reply(event);
-        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
-            continue;
-        const auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
-        if (notify->window == window && notify->atom == stamp)
-            return notify->time;
+    const QDeadlineTimer deadline(serverTimeDeadline);
+    for (;;) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            auto owned = reply(event);
+            if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+                continue;
+            const auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            if (notify->window == window && notify->atom == stamp)
+                return notify->time;
+        }
+        const qint64 left = deadline.remainingTime();
+        if (hasError() || left <= 0)
+            return XCB_CURRENT_TIME;
+        pollfd readable{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+        ::poll(&readable, 1, int(left));
     }
-    return XCB_CURRENT_TIME;
 }
 
 std::optional<QByteArray> XcbConnection::property(xcb_window_t window, xcb_atom_t property,
                                                   xcb_atom_t type) {
-    auto answer = reply(xcb_get_property_reply(
-        m_connection, xcb_get_property(m_connection, 0, window, property, type, 0, 1 << 16),
-        nullptr));
+    return propertyAnswer(askProperty(window, property, type));
+}
+
+xcb_get_property_cookie_t XcbConnection::askProperty(xcb_window_t window, xcb_atom_t property,
+                                                     xcb_atom_t type) {
+    return xcb_get_property(m_connection, 0, window, property, type, 0, 1 << 16);
+}
+
+std::optional<QByteArray> XcbConnection::propertyAnswer(xcb_get_property_cookie_t cookie) {
+    auto answer = reply(xcb_get_property_reply(m_connection, cookie, nullptr));
     if (!answer || answer->type == XCB_ATOM_NONE)
         return std::nullopt;
     const int length = xcb_get_property_value_length(answer.get());

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QProcessEnvironment>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <xcb/xcb.h>
@@ -29,12 +30,20 @@ public:
 
     xcb_atom_t atom(const QByteArray& name);
     xcb_window_t ownWindow();
+    // How long the server's time is waited for before a stalled server is given up on.
+    static constexpr std::chrono::milliseconds serverTimeDeadline{200};
+
     // The server's current time, read from the notification of a property
     // change on the own window: the time stamp window managers compare.
+    // XCB_CURRENT_TIME when the server does not answer within the deadline.
     xcb_timestamp_t serverTime();
 
     // A property of `window` as raw bytes; none when it is not set.
     std::optional<QByteArray> property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type);
+    // The same in two halves, so that many requests share one round trip.
+    xcb_get_property_cookie_t askProperty(xcb_window_t window, xcb_atom_t property,
+                                          xcb_atom_t type);
+    std::optional<QByteArray> propertyAnswer(xcb_get_property_cookie_t cookie);
 
 private:
     XcbConnection(xcb_connection_t* connection, int screenNumber);

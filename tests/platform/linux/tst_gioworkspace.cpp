@@ -10,6 +10,7 @@
 #include "workspace/WorkspaceHelper.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,7 +51,10 @@ struct RealLayer {
         std::optional<WorkspaceError> error;
         bool done = false;
         auto runner = runCatching(std::move(task), error, done);
-        clock.runUntilIdle();
+        // Pauses pass in virtual time; the readings of /proc take real time.
+        QDeadlineTimer limit(std::chrono::seconds(20));
+        for (clock.runUntilIdle(); !done && !limit.hasExpired(); clock.runUntilIdle())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
         if (!done)
             qFatal("operation did not finish");
         return error;
@@ -85,11 +89,21 @@ private:
                           const QString& launchedFrom = {}) {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (!launchedFrom.isEmpty())
+        if (launchedFrom.isEmpty()) {
+            process.setProgram(program);
+            process.setArguments(args);
+        } else {
+            // As GIO does: the entry, and the process it started for it.
             env.insert(QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE"), launchedFrom);
+            process.setProgram(QStringLiteral("/bin/sh"));
+            process.setArguments(
+                QStringList{QStringLiteral("-c"),
+                            QStringLiteral("export GIO_LAUNCHED_DESKTOP_FILE_PID=$$; "
+                                           "exec \"$0\" \"$@\""),
+                            program} +
+                args);
+        }
         process.setProcessEnvironment(env);
-        process.setProgram(program);
-        process.setArguments(args);
         process.setStandardOutputFile(QProcess::nullDevice());
         process.setStandardErrorFile(QProcess::nullDevice());
         qint64 pid = 0;

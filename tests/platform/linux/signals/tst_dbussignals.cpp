@@ -113,14 +113,14 @@ private Q_SLOTS:
         DBusApplications applications(m_bus.connect(QStringLiteral("applications")));
         applications.watch(m_id);
         QSignalSpy owners(&applications, &DBusApplications::ownerChanged);
-        QVERIFY(!applications.hasOwner(m_id));
+        QVERIFY(!await(applications.hasOwner(m_id)));
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
         m_application.setProcessEnvironment(environment);
         m_application.start(QStringLiteral(DBUSAPP_PATH), {m_id});
         QCOMPARE(nextLine(), QStringLiteral("ready"));
-        QVERIFY(applications.hasOwner(m_id));
+        QVERIFY(await(applications.hasOwner(m_id)));
         QTRY_COMPARE_WITH_TIMEOUT(owners.size(), 1, 20000);
         QCOMPARE(owners.at(0).at(0).toString(), m_id);
         QCOMPARE(owners.at(0).at(1).toBool(), true);
@@ -138,7 +138,7 @@ private Q_SLOTS:
         QVERIFY(m_application.waitForFinished(10000));
         QTRY_COMPARE_WITH_TIMEOUT(owners.size(), 2, 20000);
         QCOMPARE(owners.at(1).at(1).toBool(), false);
-        QVERIFY(!applications.hasOwner(m_id));
+        QVERIFY(!await(applications.hasOwner(m_id)));
         // An application that is not there gives the bus's reason.
         QVERIFY(await(applications.activate(m_id, QString())).has_value());
     }

@@ -1,0 +1,79 @@
+#include "EntryPrograms.h"
+
+#include "platform/ApplicationFolders.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <glib.h>
+#include <memory>
+
+namespace {
+
+struct KeyFileUnref {
+    void operator()(GKeyFile* file) const { g_key_file_unref(file); }
+};
+
+struct StringFree {
+    void operator()(char* text) const { g_free(text); }
+};
+using OwnedText = std::unique_ptr<char, StringFree>;
+
+} // namespace
+
+std::optional<ExecProgram> EntryPrograms::programOfFile(const QString& path) {
+    static constexpr char group[] = "Desktop Entry";
+    const std::unique_ptr<GKeyFile, KeyFileUnref> file(g_key_file_new());
+    const QByteArray name = QFile::encodeName(path);
+    if (!g_key_file_load_from_file(file.get(), name.constData(), G_KEY_FILE_NONE, nullptr))
+        return std::nullopt;
+    const OwnedText type(g_key_file_get_string(file.get(), group, "Type", nullptr));
+    const OwnedText exec(g_key_file_get_string(file.get(), group, "Exec", nullptr));
+    if (!type || qstrcmp(type.get(), "Application") != 0 || !exec ||
+        g_key_file_get_boolean(file.get(), group, "Hidden", nullptr))
+        return std::nullopt;
+    gchar** argv = nullptr;
+    if (!g_shell_parse_argv(exec.get(), nullptr, &argv, nullptr))
+        return std::nullopt;
+    QStringList words;
+    for (gchar** word = argv; *word; ++word)
+        words.append(QString::fromUtf8(*word));
+    g_strfreev(argv);
+    return ExecProgram::of(words);
+}
+
+QList<EntryPrograms::Entry> EntryPrograms::running(const ExecProgram& program,
+                                                   const QString& except) {
+    const QMutexLocker lock(&m_mutex);
+    QList<Entry> entries;
+    QSet<QString> seenIds;
+    QSet<QString> seenPaths;
+    for (const QString& folder : ApplicationFolders::inPrecedenceOrder()) {
+        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files | QDir::CaseSensitive,
+                        QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QFileInfo info = it.fileInfo();
+            // IDs join the subfolders with '-', as GIO has it.
+            const QString relative = path.mid(folder.size() + 1);
+            QString id = relative.chopped(int(qstrlen(".desktop")));
+            id.replace(QLatin1Char('/'), QLatin1Char('-'));
+            if (seenIds.contains(id))
+                continue; // masked by a copy in a folder of higher precedence
+            seenIds.insert(id);
+            seenPaths.insert(path);
+            File& file = m_files[path];
+            if (file.modified != info.lastModified() || file.size != info.size()) {
+                file.modified = info.lastModified();
+                file.size = info.size();
+                file.program = programOfFile(path);
+            }
+            if (id != except && file.program && file.program->path == program.path &&
+                file.program->script == program.script)
+                entries.append({id, *file.program});
+        }
+    }
+    m_files.removeIf([&seenPaths](const auto& file) { return !seenPaths.contains(file.key()); });
+    return entries;
+}
