@@ -342,6 +342,91 @@ private Q_SLOTS:
         QVERIFY(layer.clock.requestedSleeps().isEmpty());
     }
 
+    void aProcessBelongsToTheEntryItWasStartedFor_data() {
+        // Entries as "name:arguments" of one program; the process's arguments;
+        // the entry whose launch GIO recorded in its environment, and whether
+        // the record names this very process or was inherited from its parent.
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("launchedFor");
+        QTest::addColumn<bool>("inherited");
+        QTest::addColumn<QStringList>("owners");
+        const QStringList browsers{"browser:300", "mailapp:301"};
+        const QStringList webApp{"plain:%U", "webapp:--app-id=abc %U"};
+        QTest::newRow("another entry's arguments")
+            << browsers << QStringList{"301"} << QString() << false << QStringList{"mailapp"};
+        QTest::newRow("a link for the plain entry") << webApp << QStringList{"https://example.org"}
+                                                    << QString() << false << QStringList{"plain"};
+        QTest::newRow("a web application")
+            << webApp << QStringList{"--app-id=abc", "https://example.org"} << QString() << false
+            << QStringList{"webapp"};
+        QTest::newRow("any unclaimed arguments")
+            << QStringList{"plain:"} << QStringList{"--new-window", "x"} << QString() << false
+            << QStringList{"plain"};
+        QTest::newRow("a terminal running another command")
+            << QStringList{"terminal:", "htop:-e htop"} << QStringList{"-e", "vim"} << QString()
+            << false << QStringList{"terminal"};
+        QTest::newRow("field codes left out")
+            << QStringList{"plain:%u", "work:-P work --name=%c %u"}
+            << QStringList{"-P", "work", "https://example.org"} << QString() << false
+            << QStringList{"work"};
+        QTest::newRow("launched for another entry") << webApp << QStringList{"https://example.org"}
+                                                    << "webapp" << false << QStringList{"webapp"};
+        QTest::newRow("a launch record inherited from the parent")
+            << webApp << QStringList{"https://example.org"} << "webapp" << true
+            << QStringList{"plain"};
+    }
+
+    void aProcessBelongsToTheEntryItWasStartedFor() {
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, launchedFor);
+        QFETCH(bool, inherited);
+        QFETCH(QStringList, owners);
+        // A program of this test's own that several entries run.
+        const QString program = m_tree.bin(QStringLiteral("browser"));
+        QFile::remove(program);
+        QVERIFY(QFile::copy(m_tree.bin(QStringLiteral("resident")), program));
+        QHash<QString, QString> paths;
+        for (const QString& entry : entries) {
+            const QString name = entry.section(u':', 0, 0);
+            const QByteArray exec = "@BIN@/browser " + entry.section(u':', 1).toUtf8();
+            paths.insert(name, m_tree.writeApp(fixtureId(qPrintable(name)), exec));
+        }
+        qint64 pid = 0;
+        if (launchedFor.isEmpty()) {
+            pid = startElsewhere(program, arguments);
+        } else if (!inherited) {
+            pid = startElsewhere(program, arguments, paths.value(launchedFor));
+        } else {
+            // The parent was the one launched; the child only inherited the record.
+            QProcess process;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE"), paths.value(launchedFor));
+            env.insert(QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE_PID"), QStringLiteral("1"));
+            process.setProcessEnvironment(env);
+            process.setProgram(program);
+            process.setArguments(arguments);
+            QVERIFY(process.startDetached(&pid));
+            m_started.append(pid);
+        }
+        QVERIFY(pid > 0);
+        WAIT_FOR_RECORDS(1);
+
+        RealLayer layer;
+        QStringList found;
+        for (auto path = paths.cbegin(); path != paths.cend(); ++path) {
+            const auto running = QCoro::waitFor(
+                layer.running.withBundleIdentifier(fixtureId(qPrintable(path.key()))));
+            if (!running.isEmpty() && running.first().processIds.contains(pid))
+                found.append(path.key());
+        }
+        found.sort();
+        QCOMPARE(found, owners);
+        for (const QString& path : std::as_const(paths))
+            QFile::remove(path);
+    }
+
     void wrappersAndOtherProgramsAreNotTheApplication() {
         // An entry that runs its program through a shell: the shell is nobody's application.
         const QString id = fixtureId("wrapped");

@@ -2,6 +2,7 @@
 #include "ProgramRun.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -142,6 +143,69 @@ private Q_SLOTS:
             m_tree.recordedArguments(),
             (QList<QStringList>{{QStringLiteral("browser"), QStringLiteral("https://example.org")},
                                 {QStringLiteral("nolinks")}}));
+    }
+
+    // Processes of this user whose command line is exactly `commandLine`.
+    static QList<qint64> processesRunning(const QStringList& commandLine) {
+        QList<qint64> pids;
+        for (qint64 pid : ProcFs::processIds()) {
+            if (ProcFs::isLive(pid) && ProcFs::commandLine(pid) == commandLine)
+                pids.append(pid);
+        }
+        return pids;
+    }
+
+    void anotherEntrysProcessIsNotTheApplication() {
+        // Two entries of one program, as browser profiles and web applications are made.
+        const QString suffix = QString::number(QCoreApplication::applicationPid());
+        const QString browser = m_tree.bin(QStringLiteral("browser") + suffix);
+        QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), browser));
+        const QString plain = QStringLiteral("cmd%1.browser").arg(suffix);
+        const QString mail = QStringLiteral("cmd%1.browser-mailapp").arg(suffix);
+        m_tree.writeApp(plain, QFile::encodeName(browser) + " 300");
+        m_tree.writeApp(mail, QFile::encodeName(browser) + " 301");
+        QCOMPARE(vantorelle({QStringLiteral("apps"), QStringLiteral("--rescan")}).exitCode, 0);
+        QCOMPARE(vantorelle({"create", "Browser", plain}).exitCode, 0);
+        QCOMPARE(vantorelle({"create", "Mail", mail}).exitCode, 0);
+
+        QCOMPARE(vantorelle({QStringLiteral("launch"), QStringLiteral("Browser")}).exitCode, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(processesRunning({browser, "300"}).size(), 1, 10000);
+        const Result result = vantorelle({QStringLiteral("launch"), QStringLiteral("Mail")});
+
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QStringLiteral("Launching %1\n").arg(mail));
+        QTRY_COMPARE_WITH_TIMEOUT(processesRunning({browser, "301"}).size(), 1, 10000);
+        QCOMPARE(processesRunning({browser, "300"}).size(), 1);
+        for (const char* argument : {"300", "301"}) {
+            for (qint64 pid : processesRunning({browser, QString::fromLatin1(argument)}))
+                ::kill(pid_t(pid), SIGTERM);
+        }
+    }
+
+    void aLaunchRecordInheritedFromAParentIsNotTheApplication() {
+        const QString suffix = QString::number(QCoreApplication::applicationPid());
+        const QString zoom = QStringLiteral("cmd%1.zoom").arg(suffix);
+        const QString entry = m_tree.writeApp(zoom, "@BIN@/recorder zoom");
+        QCOMPARE(vantorelle({QStringLiteral("apps"), QStringLiteral("--rescan")}).exitCode, 0);
+        QCOMPARE(vantorelle({"create", "Meetings", zoom}).exitCode, 0);
+        // A child of some launched application: it carries GIO's record of
+        // that launch, which names its parent's process, not this one.
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE"), entry);
+        env.insert(QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE_PID"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.start(QStringLiteral("/bin/sleep"), {QStringLiteral("120")});
+        QVERIFY(child.waitForStarted());
+
+        const Result result = vantorelle({QStringLiteral("launch"), QStringLiteral("Meetings")});
+
+        QCOMPARE(result.exitCode, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_tree.recordedProcesses().size(), 1, 10000);
+        QCOMPARE(m_tree.argumentsOf(m_tree.recordedProcesses().first()),
+                 QStringList{QStringLiteral("zoom")});
+        child.kill();
+        child.waitForFinished();
     }
 
     void anUnknownSetIsAnError() {

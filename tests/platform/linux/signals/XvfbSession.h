@@ -18,6 +18,8 @@ public:
     QString start();
     // The environment of an X11 session on this server.
     QProcessEnvironment environment() const;
+    // The X server's process, to make it stall.
+    qint64 serverProcessId() const { return m_server.processId(); }
 
 private:
     QString startServer(const QString& xvfb);

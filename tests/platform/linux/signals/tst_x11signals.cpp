@@ -278,6 +278,17 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(activeWindow(*x), qint64(covered.id), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(X11Windows(*x).topLevels().last().id, covered.id, 20000);
     }
+
+    void aStalledServerGivesNoTimeRatherThanHangs() {
+        auto x = connect();
+        QVERIFY(x->serverTime() != XCB_CURRENT_TIME);
+        const pid_t server = pid_t(m_session.serverProcessId());
+        QCOMPARE(::kill(server, SIGSTOP), 0);
+        const xcb_timestamp_t time = x->serverTime();
+        ::kill(server, SIGCONT);
+        QCOMPARE(time, xcb_timestamp_t(XCB_CURRENT_TIME));
+        QVERIFY(x->serverTime() != XCB_CURRENT_TIME);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestX11Signals)
