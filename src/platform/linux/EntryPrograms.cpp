@@ -1,8 +1,8 @@
 #include "EntryPrograms.h"
 
+#include "platform/ApplicationFolderTree.h"
 #include "platform/ApplicationFolders.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -50,28 +50,26 @@ QList<EntryPrograms::Entry> EntryPrograms::running(const ExecProgram& program,
     QSet<QString> seenIds;
     QSet<QString> seenPaths;
     for (const QString& folder : ApplicationFolders::inPrecedenceOrder()) {
-        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files | QDir::CaseSensitive,
-                        QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QFileInfo info = it.fileInfo();
-            // IDs join the subfolders with '-', as GIO has it.
-            const QString relative = path.mid(folder.size() + 1);
-            QString id = relative.chopped(int(qstrlen(".desktop")));
-            id.replace(QLatin1Char('/'), QLatin1Char('-'));
-            if (seenIds.contains(id))
+        const UniqueFd opened = ApplicationFolderTree::open(folder);
+        if (!opened.isValid())
+            continue;
+        for (const ApplicationFolderTree::Entry& entry :
+             ApplicationFolderTree::list(opened.get()).entries) {
+            if (seenIds.contains(entry.id))
                 continue; // masked by a copy in a folder of higher precedence
-            seenIds.insert(id);
+            seenIds.insert(entry.id);
+            const QString path = folder + QLatin1Char('/') + QFile::decodeName(entry.relativePath);
             seenPaths.insert(path);
+            const QFileInfo info(path);
             File& file = m_files[path];
             if (file.modified != info.lastModified() || file.size != info.size()) {
                 file.modified = info.lastModified();
                 file.size = info.size();
                 file.program = programOfFile(path);
             }
-            if (id != except && file.program && file.program->path == program.path &&
+            if (entry.id != except && file.program && file.program->path == program.path &&
                 file.program->script == program.script)
-                entries.append({id, *file.program});
+                entries.append({entry.id, *file.program});
         }
     }
     m_files.removeIf([&seenPaths](const auto& file) { return !seenPaths.contains(file.key()); });

@@ -2,6 +2,7 @@
 
 #include "FlatpakInstances.h"
 #include "SystemdUnitNames.h"
+#include "platform/UniqueFd.h"
 
 #include <QFile>
 #include <cerrno>
@@ -13,30 +14,13 @@
 
 namespace {
 
-// Owns a file descriptor.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-    bool isValid() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
-
 struct DirClose {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
 // /proc files report no size: read until the end.
 QByteArray readAt(int dirFd, const char* name) {
-    const FileDescriptor fd(::openat(dirFd, name, O_RDONLY | O_CLOEXEC));
+    const UniqueFd fd(::openat(dirFd, name, O_RDONLY | O_CLOEXEC));
     QByteArray bytes;
     if (!fd.isValid())
         return bytes;
@@ -103,7 +87,7 @@ ProcessTable ProcessTable::read(const QString& procRoot, uid_t user) {
         const qint64 pid = std::strtoll(entry->d_name, &end, 10);
         if (pid <= 0 || *end != '\0' || pid == self)
             continue;
-        const FileDescriptor dir(
+        const UniqueFd dir(
             ::openat(::dirfd(proc.get()), entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         struct stat owner {};
         if (!dir.isValid() || ::fstat(dir.get(), &owner) != 0 || owner.st_uid != user)
