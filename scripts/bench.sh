@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what Vantorelle needs, builds the benchmarks in Release and runs the catalogue scan benchmark.
+# Installs what Vantorelle needs, builds the benchmarks in Release and runs them: the catalogue
+# scan, and the main-thread stall during a set launch.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 BUILD_TYPE=Release bash "$root/scripts/build.sh" "$root/build-bench" \
   -DVANTORELLE_BUILD_BENCHMARKS=ON -DVANTORELLE_BUILD_TESTS=OFF
 cmake --build "$root/build-bench" --target run_catalog_benchmark
+cmake --build "$root/build-bench" --target run_launch_stall_benchmark

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <unistd.h>
 
 namespace ProcFs {
@@ -57,15 +56,6 @@ bool isLive(qint64 pid) {
     return s && s->state != 'Z' && s->state != 'X';
 }
 
-std::optional<QByteArray> environmentValue(qint64 pid, const QByteArray& name) {
-    const QByteArray prefix = name + '=';
-    for (const QByteArray& entry : readAll(procPath(pid, "environ")).split('\0')) {
-        if (entry.startsWith(prefix))
-            return entry.mid(prefix.size());
-    }
-    return std::nullopt;
-}
-
 QStringList commandLine(qint64 pid) {
     QByteArray text = readAll(procPath(pid, "cmdline"));
     if (text.endsWith('\0'))
@@ -76,10 +66,6 @@ QStringList commandLine(qint64 pid) {
     for (const QByteArray& arg : text.split('\0'))
         args.append(QFile::decodeName(arg));
     return args;
-}
-
-QString executable(qint64 pid) {
-    return QFileInfo(procPath(pid, "exe")).symLinkTarget();
 }
 
 double secondsRunning(const Stat& stat) {

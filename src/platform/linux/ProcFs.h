@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <optional>
 
-// Reading processes from /proc.
+// Reading single processes from /proc; ProcessTable reads them all at once.
 namespace ProcFs {
 
 struct Stat {
@@ -21,11 +21,7 @@ QList<qint64> processIds();
 std::optional<Stat> stat(qint64 pid);
 // A live process: present and not a zombie.
 bool isLive(qint64 pid);
-// The value of one variable of the process's environment, if set.
-std::optional<QByteArray> environmentValue(qint64 pid, const QByteArray& name);
 QStringList commandLine(qint64 pid);
-// The program the process runs (the target of /proc/<pid>/exe).
-QString executable(qint64 pid);
 // How long the process has been running.
 double secondsRunning(const Stat& stat);
 
