@@ -6,7 +6,30 @@
 #include "JsonText.h"
 #include "RecordJson.h"
 #include "SettingsKeys.h"
+#include "platform/LogChannel.h"
 #include "platform/SettingsStore.h"
+
+#include <QSet>
+
+namespace {
+// Commands name sets by name but act on them by id: two sets with one id
+// would each stand for the other.
+void makeIdsUnique(QList<AppSet>& sets) {
+    QSet<QUuid> seen;
+    for (AppSet& set : sets) {
+        if (seen.contains(set.id)) {
+            const QUuid fresh = QUuid::createUuid();
+            qCWarning(trovendaleLog,
+                      "App set \"%s\" repeats the id %s of an earlier set; it now "
+                      "has the id %s",
+                      qPrintable(set.name), qPrintable(set.id.toString(QUuid::WithoutBraces)),
+                      qPrintable(fresh.toString(QUuid::WithoutBraces)));
+            set.id = fresh;
+        }
+        seen.insert(set.id);
+    }
+}
+} // namespace
 
 AppStorage::AppStorage(SettingsStore& defaults)
     : appSetsKey(SettingsKeys::appSets), m_defaults(defaults) {}
@@ -26,16 +49,37 @@ void AppStorage::save(const QList<AppSet>& sets) {
     if (!m_defaults.setValue(appSetsKey, bytes))
         throw AppStorageError(AppStorageError::Kind::persistenceFailed,
                               m_defaults.lastWriteError());
+    m_known = m_defaults.storedText(appSetsKey);
 }
 
 QList<AppSet> AppStorage::load() {
-    const auto bytes = m_defaults.data(appSetsKey);
-    if (!bytes)
+    m_unreadable.reset();
+    const QString readError = m_defaults.readError(appSetsKey);
+    if (!readError.isEmpty())
+        throw AppStorageError(AppStorageError::Kind::persistenceFailed, readError);
+    m_known = m_defaults.storedText(appSetsKey);
+    if (!m_known)
         return {};
+    const auto bytes = m_defaults.data(appSetsKey);
+    if (!bytes) {
+        // Only a missing key is an empty store: text or a damaged marker is
+        // a document that did not survive, kept as the file spells it.
+        m_unreadable = *m_known;
+        throw AppStorageError(
+            AppStorageError::Kind::decodingFailed,
+            QStringLiteral("the value stored under \"%1\" is not data").arg(appSetsKey));
+    }
     try {
-        return RecordJson::decodeAppSets(JsonReader(JsonText::read(*bytes)), DateForm::iso8601Utc);
+        QList<AppSet> sets =
+            RecordJson::decodeAppSets(JsonReader(JsonText::read(*bytes)), DateForm::iso8601Utc);
+        makeIdsUnique(sets);
+        return sets;
     } catch (const DecodingError& error) {
         m_unreadable = *bytes;
         throw AppStorageError(AppStorageError::Kind::decodingFailed, error.description());
     }
+}
+
+bool AppStorage::changedSinceLoad() const {
+    return m_defaults.storedText(appSetsKey) != m_known;
 }

@@ -12,14 +12,23 @@ class AppStorage {
 public:
     explicit AppStorage(SettingsStore& defaults);
 
-    // Writes the whole list; on return the document is on disk.
-    // Throws AppStorageError (encodingFailed, persistenceFailed).
+    // Writes the whole list; on return the document is on disk. An unreadable
+    // document that load() met is first copied aside. Throws AppStorageError
+    // (encodingFailed, persistenceFailed); the stored document is then unchanged.
     void save(const QList<AppSet>& sets);
 
-    // The stored sets, or none when nothing is stored. Throws AppStorageError
-    // (decodingFailed) for an unreadable document, whose bytes are then set
-    // aside before the next save replaces them.
+    // The stored sets, or none when nothing is stored under the key. Throws
+    // AppStorageError: persistenceFailed when the settings cannot be read;
+    // decodingFailed for a stored value that is not data or not a valid
+    // document, whose text is then set aside before the next save replaces it.
+    // A set whose id repeats an earlier set's gets a fresh id, so that ids
+    // are unique in memory; the next save stores it.
     QList<AppSet> load();
+
+    // Whether the stored document is another than the one last loaded or
+    // saved here: another process saved since. With the change lock held
+    // (taking it reads the settings again) the answer is final.
+    bool changedSinceLoad() const;
 
     QByteArray encode(const QList<AppSet>& sets) const;
     const QString appSetsKey;
@@ -27,4 +36,5 @@ public:
 private:
     SettingsStore& m_defaults;
     std::optional<QByteArray> m_unreadable;
+    std::optional<QByteArray> m_known; // the stored text last loaded or saved
 };

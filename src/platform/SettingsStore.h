@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SettingsLock.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -13,7 +15,8 @@ public:
 
     // The stored value, else the registered default, else an invalid QVariant.
     virtual QVariant value(const QString& key) const = 0;
-    // False when the value could not be written (see lastWriteError).
+    // False when the value could not be written (see lastWriteError); the
+    // stored settings are then as they were.
     virtual bool setValue(const QString& key, const QVariant& value) = 0;
     virtual bool remove(const QString& key) = 0;
     virtual void registerDefaults(const QVariantMap& defaults) = 0;
@@ -21,6 +24,17 @@ public:
     // Keeps a copy of bytes that are about to be replaced (an unreadable
     // document) beside the settings, never to be deleted by the program.
     virtual bool keepCopy(const QString& key, const QByteArray& bytes) = 0;
+
+    // The stored value as the store holds it (the text of the file), or none
+    // when nothing is stored under the key; defaults do not count.
+    virtual std::optional<QByteArray> storedText(const QString& key) const = 0;
+    // Why the settings holding `key` could not be read; empty when they were.
+    virtual QString readError(const QString& key) const = 0;
+
+    // Tries once to take the lock that the changes of all processes take:
+    // held from reading the settings to saving them, so that no change of
+    // another process is lost. Taking it reads the settings again.
+    virtual LockAttempt tryLockForChanges() = 0;
 
     // A data value, or none when absent or not data.
     std::optional<QByteArray> data(const QString& key) const;

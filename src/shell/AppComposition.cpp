@@ -47,6 +47,7 @@ ViewModelServices AppComposition::services(const Options& options) {
     services.catalog = m_catalog.get();
     services.workspace = m_workspace.get();
     services.refreshCatalogAtStartUp = options.refreshCatalogAtStartUp;
+    services.saveAtFirstStart = options.saveAtFirstStart;
     if (options.watchFolders)
         services.watcherFactory = m_watchers.get();
     return services;

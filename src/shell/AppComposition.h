@@ -27,6 +27,7 @@ public:
     struct Options {
         bool watchFolders = true;
         bool refreshCatalogAtStartUp = true;
+        bool saveAtFirstStart = true; // false for commands that only read
     };
 
     AppComposition();
@@ -34,6 +35,7 @@ public:
 
     ViewModelServices services(const Options& options);
     IniSettingsStore& settings() { return *m_settings; }
+    SystemClock& clock() { return *m_clock; }
     WorkspaceHelper& workspace() { return *m_workspace; }
     LaunchConfigRules& launchConfigRules() { return *m_launchConfigRules; }
 

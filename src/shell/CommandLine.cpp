@@ -6,6 +6,9 @@
 #include "ConfigCommands.h"
 #include "LaunchCommand.h"
 #include "SetCommands.h"
+#include "platform/SettingsLocking.h"
+#include "platform/SystemClock.h"
+#include "platform/linux/IniSettingsStore.h"
 #include "state/TrovendaleViewModel.h"
 
 #include <QLoggingCategory>
@@ -19,11 +22,18 @@ namespace {
 
 using Handler = QCoro::Task<CommandStatus> (*)(CommandContext&, QStringList);
 
+// What a subcommand does with the stored sets.
+enum class Access {
+    reads,   // stores nothing
+    changes, // holds the settings' change lock from reading the sets to saving them
+    launches // stamps its set under the lock, without holding it through the launch
+};
+
 struct Subcommand {
     const char* name;
     const char* synopsis;
     Handler handler;
-    AppComposition::Options options;
+    Access access;
 };
 
 template <CommandStatus (*Command)(CommandContext&, const QStringList&)>
@@ -31,23 +41,21 @@ QCoro::Task<CommandStatus> runNow(CommandContext& context, QStringList args) {
     co_return Command(context, args);
 }
 
-// Editing and listing need no catalogue refresh and no folder watcher.
-constexpr AppComposition::Options storeOnly{false, false};
-
 const Subcommand subcommands[] = {
-    {"list", "list [--json]", &runNow<SetCommands::list>, storeOnly},
-    {"create", "create NAME APP_ID...", &runNow<SetCommands::create>, storeOnly},
-    {"rename", "rename NAME NEW_NAME", &runNow<SetCommands::rename>, storeOnly},
-    {"duplicate", "duplicate NAME", &runNow<SetCommands::duplicate>, storeOnly},
-    {"delete", "delete NAME", &runNow<SetCommands::remove>, storeOnly},
-    {"add", "add NAME APP_ID...", &runNow<SetCommands::addApps>, storeOnly},
-    {"remove", "remove NAME APP_ID", &runNow<SetCommands::removeApp>, storeOnly},
+    {"list", "list [--json]", &runNow<SetCommands::list>, Access::reads},
+    {"create", "create NAME APP_ID...", &runNow<SetCommands::create>, Access::changes},
+    {"rename", "rename NAME NEW_NAME", &runNow<SetCommands::rename>, Access::changes},
+    {"duplicate", "duplicate NAME", &runNow<SetCommands::duplicate>, Access::changes},
+    {"delete", "delete NAME", &runNow<SetCommands::remove>, Access::changes},
+    {"add", "add NAME APP_ID...", &runNow<SetCommands::addApps>, Access::changes},
+    {"remove", "remove NAME APP_ID", &runNow<SetCommands::removeApp>, Access::changes},
     {"configure", "configure NAME APP_ID --files PATH... | --links LINK...",
-     &runNow<ConfigCommands::configure>, storeOnly},
-    {"test", "test NAME APP_ID", &ConfigCommands::test, storeOnly},
-    {"order", "order NAME alphabetical|manual|mostRecent", &runNow<SetCommands::order>, storeOnly},
-    {"apps", "apps [--json] [--rescan]", &runNow<AppsCommand::apps>, storeOnly},
-    {"launch", "launch NAME", &LaunchCommand::launch, storeOnly},
+     &runNow<ConfigCommands::configure>, Access::changes},
+    {"test", "test NAME APP_ID", &ConfigCommands::test, Access::reads},
+    {"order", "order NAME alphabetical|manual|mostRecent", &runNow<SetCommands::order>,
+     Access::changes},
+    {"apps", "apps [--json] [--rescan]", &runNow<AppsCommand::apps>, Access::reads},
+    {"launch", "launch NAME", &LaunchCommand::launch, Access::launches},
 };
 
 const Subcommand* findSubcommand(const QString& name) {
@@ -165,7 +173,18 @@ QCoro::Task<int> run(QStringList arguments) {
                                                         : QStringLiteral("com.trovendale.*=false"));
 
     AppComposition composition;
-    TrovendaleViewModel viewModel(composition.services(invocation.subcommand->options));
+    const Access access = invocation.subcommand->access;
+    LockAttempt held;
+    if (access == Access::changes) {
+        held = co_await lockSettingsForChanges(composition.settings(), composition.clock());
+        if (!held.lock) {
+            err << "vantorelle: " << held.error << '\n';
+            co_return 1;
+        }
+    }
+    // Editing and listing need no catalogue refresh and no folder watcher.
+    AppComposition::Options options{false, false, access == Access::changes};
+    TrovendaleViewModel viewModel(composition.services(options));
     ErrorPrinter errors(viewModel, err);
     CommandContext context{viewModel, out, err, composition.launchConfigRules()};
     const CommandStatus status = co_await invocation.subcommand->handler(context, invocation.args);

@@ -8,6 +8,7 @@
 #include "workspace/WorkspaceHelper.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <algorithm>
 
 namespace {
@@ -61,15 +62,10 @@ QCoro::Task<> SetLaunchSequence::run(AppSet set) {
         co_return;
 
     // The launch is stamped and saved before anything opens.
-    QList<AppSet> stamped = m_viewModel.appSets();
-    for (AppSet& s : stamped) {
-        if (s.id == current.id) {
-            s.lastLaunchDate = m_viewModel.services().clock.now();
-            break;
-        }
-    }
-    m_viewModel.setAppSets(std::move(stamped));
-    m_viewModel.saveAppSets();
+    QPointer<TrovendaleViewModel> alive(&m_viewModel);
+    co_await m_viewModel.stampLaunch(current.id);
+    if (!alive || m_cancel.isCancelled())
+        co_return;
 
     WorkspaceHelper* workspace = m_viewModel.services().workspace;
     const QStringList order = launchOrder(current);

@@ -16,6 +16,7 @@
 #include "platform/LogChannel.h"
 #include "platform/NextTurn.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SettingsLocking.h"
 #include "platform/SettingsStore.h"
 #include "platform/UndoManager.h"
 
@@ -40,14 +41,12 @@ TrovendaleViewModel::TrovendaleViewModel(const ViewModelServices& services, QObj
     const bool hasLaunchedStored = settings.contains(SettingsKeys::hasLaunched);
     m_isFirstLaunch = !settings.boolValue(SettingsKeys::hasLaunched);
 
-    const bool hadError = m_error.has_value();
-    loadAppSets();
-    const bool loaded = m_error.has_value() == hadError;
+    const bool loaded = readStoredSets();
     // Sets written from outside while "hasLaunched" was never set: not a first
     // start, and nothing of theirs is overwritten.
     if (!hasLaunchedStored && (!loaded || !m_appSets.isEmpty()))
         m_isFirstLaunch = false;
-    if (m_isFirstLaunch && loaded && m_appSets.isEmpty())
+    if (m_services.saveAtFirstStart && m_isFirstLaunch && loaded && m_appSets.isEmpty())
         saveAppSets();
 
     loadCachedInstalledApps();
@@ -141,23 +140,29 @@ void TrovendaleViewModel::setSetToDelete(std::optional<AppSet> set) {
 void TrovendaleViewModel::setIsFirstLaunch(bool firstLaunch) {
     Q_EMIT objectWillChange();
     m_isFirstLaunch = firstLaunch;
-    m_services.settings.setValue(SettingsKeys::hasLaunched, !firstLaunch);
+    if (!m_services.settings.setValue(SettingsKeys::hasLaunched, !firstLaunch))
+        reportFailedWrite();
     Q_EMIT isFirstLaunchChanged();
 }
 
 // --- Loading and saving -------------------------------------------------------
 
 void TrovendaleViewModel::loadAppSets() {
+    readStoredSets();
+}
+
+bool TrovendaleViewModel::readStoredSets() {
     QList<AppSet> sets;
     try {
         sets = m_services.storage.load();
     } catch (const AppStorageError& error) {
         setError(TrovendaleError::loadFailed(error.errorDescription()));
-        return;
+        return false;
     }
     setAppSets(std::move(sets));
     if (!m_selectedSet && !m_appSets.isEmpty())
         setSelectedSet(m_appSets.first());
+    return true;
 }
 
 void TrovendaleViewModel::saveAppSets() {
@@ -166,6 +171,37 @@ void TrovendaleViewModel::saveAppSets() {
     } catch (const AppStorageError& error) {
         setError(TrovendaleError::saveFailed(error.errorDescription()));
     }
+}
+
+void TrovendaleViewModel::reportFailedWrite() {
+    setError(TrovendaleError::saveFailed(AppStorageError(AppStorageError::Kind::persistenceFailed,
+                                                         m_services.settings.lastWriteError())
+                                             .errorDescription()));
+}
+
+QCoro::Task<bool> TrovendaleViewModel::stampLaunch(QUuid id) {
+    QPointer<TrovendaleViewModel> self(this);
+    const LockAttempt held = co_await lockSettingsForChanges(m_services.settings, m_services.clock);
+    if (!self)
+        co_return false;
+    if (!held.lock) {
+        setError(TrovendaleError::saveFailed(
+            AppStorageError(AppStorageError::Kind::persistenceFailed, held.error)
+                .errorDescription()));
+        co_return false;
+    }
+    // Another process may have saved since the sets were read: the stamp goes
+    // into what is stored now, so that none of its changes is overwritten.
+    if (m_services.storage.changedSinceLoad() && !readStoredSets())
+        co_return false;
+    const int position = positionOf(id);
+    if (position < 0)
+        co_return false;
+    QList<AppSet> sets = m_appSets;
+    sets[position].lastLaunchDate = m_services.clock.now();
+    setAppSets(std::move(sets));
+    saveAppSets();
+    co_return true;
 }
 
 void TrovendaleViewModel::updateMenuBar() {
@@ -518,8 +554,12 @@ QCoro::Task<> TrovendaleViewModel::loadInstalledApps() {
 
 void TrovendaleViewModel::saveInstalledAppsCache(const QList<AppInfo>& apps) {
     SettingsStore& settings = m_services.settings;
-    settings.setValue(SettingsKeys::cachedInstalledApps, JsonText::write(RecordJson::encode(apps)));
-    settings.setValue(SettingsKeys::appsLastUpdateTime, secondsSinceEpoch(m_services.clock.now()));
+    // The time stamp only follows a cache that was written.
+    if (!settings.setValue(SettingsKeys::cachedInstalledApps,
+                           JsonText::write(RecordJson::encode(apps))) ||
+        !settings.setValue(SettingsKeys::appsLastUpdateTime,
+                           secondsSinceEpoch(m_services.clock.now())))
+        reportFailedWrite();
 }
 
 void TrovendaleViewModel::setUpFileWatcher() {

@@ -85,6 +85,9 @@ public:
     // awaits it must not touch the view model afterwards unless it knows the
     // view model is still there.
     QCoro::Task<> launchAppSet(AppSet set);
+    // Sets the set's lastLaunchDate and saves, under the settings' change
+    // lock and into the sets as stored now. False when it was not stamped.
+    QCoro::Task<bool> stampLaunch(QUuid id);
 
     // The catalogue.
     void loadCachedInstalledApps();
@@ -113,6 +116,10 @@ Q_SIGNALS:
     void isFirstLaunchChanged();
 
 private:
+    // Publishes the store's last write error as a failed save.
+    void reportFailedWrite();
+    // loadAppSets, telling whether the stored sets could be read.
+    bool readStoredSets();
     // The edits behind the public operations, registering their undo with
     // the given manager (that of the step being undone or redone, if any).
     void deleteSets(const QSet<int>& positions, UndoManager* undoManager);

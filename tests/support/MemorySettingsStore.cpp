@@ -30,3 +30,26 @@ bool MemorySettingsStore::keepCopy(const QString& key, const QByteArray& bytes) 
     m_kept.append({key, bytes});
     return true;
 }
+
+std::optional<QByteArray> MemorySettingsStore::storedText(const QString& key) const {
+    if (!m_values.contains(key))
+        return std::nullopt;
+    const QVariant& stored = m_values[key];
+    return stored.typeId() == QMetaType::QByteArray ? stored.toByteArray()
+                                                    : stored.toString().toUtf8();
+}
+
+LockAttempt MemorySettingsStore::tryLockForChanges() {
+    class Held final : public SettingsLock {
+    public:
+        explicit Held(int& held) : m_held(held) { ++m_held; }
+        ~Held() override { --m_held; }
+
+    private:
+        int& m_held;
+    };
+    ++m_locksTaken;
+    LockAttempt attempt;
+    attempt.lock = std::make_unique<Held>(m_locksHeld);
+    return attempt;
+}

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QPair>
 
-// Settings held in memory, with switches to make writes fail.
+// Settings held in memory, with switches to make reads and writes fail.
 class MemorySettingsStore final : public SettingsStore {
 public:
     QVariant value(const QString& key) const override;
@@ -16,16 +16,25 @@ public:
         return m_failWrites ? QStringLiteral("disk full") : QString();
     }
     bool keepCopy(const QString& key, const QByteArray& bytes) override;
+    std::optional<QByteArray> storedText(const QString& key) const override;
+    QString readError(const QString&) const override { return m_readError; }
+    LockAttempt tryLockForChanges() override;
 
     void setFailWrites(bool fail) { m_failWrites = fail; }
+    void setReadError(const QString& error) { m_readError = error; }
     const QVariantMap& stored() const { return m_values; }
     const QList<QPair<QString, QByteArray>>& keptCopies() const { return m_kept; }
     int writeCount() const { return m_writes; }
+    int locksTaken() const { return m_locksTaken; }
+    bool isLocked() const { return m_locksHeld > 0; }
 
 private:
     QVariantMap m_values;
     QVariantMap m_defaults;
     QList<QPair<QString, QByteArray>> m_kept;
+    QString m_readError;
     bool m_failWrites = false;
     int m_writes = 0;
+    int m_locksTaken = 0;
+    int m_locksHeld = 0;
 };

@@ -2,20 +2,30 @@
 
 #include "model/SettingsKeys.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+using namespace std::chrono_literals;
+
 namespace {
+// A write outside a held lock waits this long for another process's change.
+constexpr auto writeLockWait = 10s;
+
 bool isCacheKey(const QString& key) {
     return key == SettingsKeys::cachedInstalledApps || key == SettingsKeys::appsLastUpdateTime;
 }
+
+class HeldLock final : public SettingsLock {
+public:
+    explicit HeldLock(IniFile& file) : m_file(file) {}
+    ~HeldLock() override { m_file.unlock(); }
+
+private:
+    IniFile& m_file;
+};
 } // namespace
 
 IniSettingsStore::IniSettingsStore(const QString& settingsFile, const QString& cacheFile)
-    : m_settings(settingsFile, QSettings::IniFormat), m_cache(cacheFile, QSettings::IniFormat) {}
+    : m_settings(settingsFile), m_cache(cacheFile) {}
 
 std::unique_ptr<IniSettingsStore> IniSettingsStore::forCurrentUser() {
     return std::make_unique<IniSettingsStore>(defaultSettingsFile(), defaultCacheFile());
@@ -31,31 +41,48 @@ QString IniSettingsStore::defaultCacheFile() {
            QStringLiteral("/vantorelle/catalog.conf");
 }
 
-QSettings& IniSettingsStore::fileFor(const QString& key) {
+IniFile& IniSettingsStore::fileFor(const QString& key) {
     return isCacheKey(key) ? m_cache : m_settings;
 }
 
-const QSettings& IniSettingsStore::fileFor(const QString& key) const {
+const IniFile& IniSettingsStore::fileFor(const QString& key) const {
     return isCacheKey(key) ? m_cache : m_settings;
 }
 
 QVariant IniSettingsStore::value(const QString& key) const {
-    const QSettings& file = fileFor(key);
-    if (file.contains(key))
-        return file.value(key);
-    return m_defaults.value(key);
+    const QVariantMap& stored = fileFor(key).values();
+    const auto it = stored.find(key);
+    return it != stored.end() ? *it : m_defaults.value(key);
 }
 
 bool IniSettingsStore::setValue(const QString& key, const QVariant& value) {
-    QSettings& file = fileFor(key);
-    file.setValue(key, value);
-    return commit(file);
+    return write(key, value);
 }
 
 bool IniSettingsStore::remove(const QString& key) {
-    QSettings& file = fileFor(key);
-    file.remove(key);
-    return commit(file);
+    return write(key, std::nullopt);
+}
+
+bool IniSettingsStore::write(const QString& key, const std::optional<QVariant>& value) {
+    IniFile& file = fileFor(key);
+    bool busy = false;
+    if (!file.lock(writeLockWait, m_lastError, busy))
+        return false;
+    const HeldLock held(file);
+    // A file that could not be read is never replaced by what little is known of it.
+    if (!file.readError().isEmpty()) {
+        m_lastError = file.readError();
+        return false;
+    }
+    QVariantMap values = file.values();
+    if (value)
+        values.insert(key, *value);
+    else if (!values.remove(key))
+        return true;
+    if (!file.write(values, m_lastError))
+        return false;
+    m_lastError.clear();
+    return true;
 }
 
 void IniSettingsStore::registerDefaults(const QVariantMap& defaults) {
@@ -63,37 +90,31 @@ void IniSettingsStore::registerDefaults(const QVariantMap& defaults) {
         m_defaults.insert(it.key(), it.value());
 }
 
-bool IniSettingsStore::commit(QSettings& file) {
-    QDir().mkpath(QFileInfo(file.fileName()).absolutePath());
-    file.sync();
-    switch (file.status()) {
-    case QSettings::NoError:
-        m_lastError.clear();
-        return true;
-    case QSettings::AccessError:
-        m_lastError = QStringLiteral("cannot write %1").arg(file.fileName());
-        return false;
-    case QSettings::FormatError:
-        m_lastError = QStringLiteral("%1 is not a valid settings file").arg(file.fileName());
-        return false;
-    }
-    return false;
+bool IniSettingsStore::keepCopy(const QString& key, const QByteArray& bytes) {
+    const auto kept = IniFile::keepBeside(fileFor(key).path(), key, QStringLiteral("json"), bytes);
+    if (!kept)
+        m_lastError =
+            QStringLiteral("cannot keep a copy of %1 beside %2").arg(key, fileFor(key).path());
+    return kept.has_value();
 }
 
-bool IniSettingsStore::keepCopy(const QString& key, const QByteArray& bytes) {
-    const QFileInfo settings(m_settings.fileName());
-    QDir().mkpath(settings.absolutePath());
-    const QString stamp =
-        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    const QString base =
-        settings.absolutePath() + u'/' + key + QStringLiteral("-unreadable-") + stamp;
-    QString path = base + QStringLiteral(".json");
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = base + QStringLiteral("-%1.json").arg(n);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        m_lastError = QStringLiteral("cannot write %1").arg(path);
-        return false;
-    }
-    return true;
+std::optional<QByteArray> IniSettingsStore::storedText(const QString& key) const {
+    const IniFile& file = fileFor(key);
+    if (!file.values().contains(key))
+        return std::nullopt;
+    if (const auto raw = file.rawValue(key))
+        return raw;
+    // A key QSettings found where the plain reading does not (a group's key).
+    return file.values().value(key).toString().toUtf8();
+}
+
+QString IniSettingsStore::readError(const QString& key) const {
+    return fileFor(key).readError();
+}
+
+LockAttempt IniSettingsStore::tryLockForChanges() {
+    LockAttempt attempt;
+    if (m_settings.lock(0ms, attempt.error, attempt.busy))
+        attempt.lock = std::make_unique<HeldLock>(m_settings);
+    return attempt;
 }

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "IniFile.h"
 #include "platform/SettingsStore.h"
 
-#include <QSet>
-#include <QSettings>
 #include <memory>
 
 // The settings as INI files: the main file, and a second file for the
 // catalogue cache keys so that saving a set never rewrites the catalogue.
-// Every write is synced before it returns; QSettings replaces the file
-// atomically through a temporary file and a lock.
+// Every write replaces its file with complete content that has reached the
+// disk, under the file's lock, over what the file holds at that moment.
 class IniSettingsStore final : public SettingsStore {
 public:
     IniSettingsStore(const QString& settingsFile, const QString& cacheFile);
@@ -25,16 +24,19 @@ public:
     void registerDefaults(const QVariantMap& defaults) override;
     QString lastWriteError() const override { return m_lastError; }
     bool keepCopy(const QString& key, const QByteArray& bytes) override;
+    std::optional<QByteArray> storedText(const QString& key) const override;
+    QString readError(const QString& key) const override;
+    LockAttempt tryLockForChanges() override;
 
-    QString settingsFile() const { return m_settings.fileName(); }
+    QString settingsFile() const { return m_settings.path(); }
 
 private:
-    QSettings& fileFor(const QString& key);
-    const QSettings& fileFor(const QString& key) const;
-    bool commit(QSettings& file);
+    IniFile& fileFor(const QString& key);
+    const IniFile& fileFor(const QString& key) const;
+    bool write(const QString& key, const std::optional<QVariant>& value);
 
-    QSettings m_settings;
-    QSettings m_cache;
+    IniFile m_settings;
+    IniFile m_cache;
     QVariantMap m_defaults;
     QString m_lastError;
 };

@@ -1,0 +1,228 @@
+#include "IniFile.h"
+
+#include "IniFormat.h"
+#include "platform/LogChannel.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString lockPathFor(const QString& path) {
+    const QFileInfo info(path);
+    return info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral(".lock");
+}
+
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// An open descriptor, closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// The rename of a replaced file reaches the disk with its folder.
+bool syncFolder(const QString& folder) {
+    const Descriptor dir(
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return dir.get() >= 0 && ::fsync(dir.get()) == 0;
+}
+
+struct FileText {
+    bool exists = false;
+    QByteArray bytes;
+    QString error;
+};
+
+FileText readText(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return {};
+    if (!info.isFile())
+        return {true, {}, QStringLiteral("cannot read %1: not a regular file").arg(path)};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {true, {}, QStringLiteral("cannot read %1: %2").arg(path, file.errorString())};
+    FileText text{true, file.readAll(), {}};
+    if (file.error() != QFileDevice::NoError)
+        text.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    return text;
+}
+
+} // namespace
+
+IniFile::IniFile(QString path) : m_path(std::move(path)), m_lockFile(lockPathFor(m_path)) {
+    // Only a lock of a process that has died is stale, however long it was held.
+    m_lockFile.setStaleLockTime(0);
+    reload();
+}
+
+std::optional<QByteArray> IniFile::rawValue(const QString& key) const {
+    return IniFormat::rawValue(m_text, key);
+}
+
+void IniFile::reload() {
+    FileText text = readText(m_path);
+    if (!text.error.isEmpty()) {
+        m_values.clear();
+        m_text.clear();
+        m_malformed = false;
+        m_readError = text.error;
+        return;
+    }
+    m_readError.clear();
+    if (text.bytes == m_text && !m_values.isEmpty())
+        return;
+    // QSettings reads the file by its name: read it again afterwards, so that
+    // a file replaced in between is not taken for the text it replaced.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        parse(text.bytes);
+        FileText again = readText(m_path);
+        if (again.bytes == text.bytes && again.error.isEmpty())
+            break;
+        text = std::move(again);
+    }
+}
+
+void IniFile::parse(const QByteArray& text) {
+    m_values.clear();
+    m_text = text;
+    m_malformed = false;
+    if (text.isEmpty())
+        return;
+    const QSettings settings(m_path, QSettings::IniFormat);
+    for (const QString& key : settings.allKeys())
+        m_values.insert(key, settings.value(key));
+    // Known only once every section was parsed.
+    m_malformed = settings.status() == QSettings::FormatError;
+}
+
+bool IniFile::write(const QVariantMap& values, QString& error) {
+    const QFileInfo info(m_path);
+    if (!QDir().mkpath(info.absolutePath())) {
+        error = QStringLiteral("cannot write %1: cannot make its folder").arg(m_path);
+        return false;
+    }
+    if (m_malformed) {
+        // QSettings skips what it cannot read: keep the whole file before
+        // the values it did read replace it.
+        const auto kept = keepBeside(m_path, info.completeBaseName(), info.suffix(), m_text);
+        if (!kept) {
+            error = QStringLiteral("cannot set the malformed %1 aside").arg(m_path);
+            return false;
+        }
+        qCWarning(trovendaleLog, "%s was malformed; it was copied to %s", qPrintable(m_path),
+                  qPrintable(*kept));
+        m_malformed = false;
+    }
+
+    const QByteArray text = IniFormat::write(values);
+    QSaveFile file(m_path);
+    // Unbuffered, so that a write the disk refuses fails here and not in a
+    // flush whose failure QSaveFile would not notice.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        error = QStringLiteral("cannot write %1: %2").arg(m_path, file.errorString());
+        return false;
+    }
+    const qint64 written = file.write(text);
+    if (written != text.size()) {
+        error = QStringLiteral("cannot write %1: %2")
+                    .arg(m_path, file.error() != QFileDevice::NoError
+                                     ? file.errorString()
+                                     : QStringLiteral("only %1 of %2 bytes were written")
+                                           .arg(qMax<qint64>(written, 0))
+                                           .arg(text.size()));
+        file.cancelWriting();
+        return false;
+    }
+    struct stat status {};
+    if (::fsync(file.handle()) != 0) {
+        error = QStringLiteral("cannot write %1: %2").arg(m_path, systemError());
+        file.cancelWriting();
+        return false;
+    }
+    if (::fstat(file.handle(), &status) != 0 || status.st_size != text.size()) {
+        error = QStringLiteral("cannot write %1: the written file is incomplete").arg(m_path);
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = QStringLiteral("cannot write %1: %2").arg(m_path, file.errorString());
+        return false;
+    }
+    syncFolder(info.absolutePath());
+    m_values = values;
+    m_text = text;
+    m_readError.clear();
+    return true;
+}
+
+bool IniFile::lock(std::chrono::milliseconds wait, QString& error, bool& busy) {
+    busy = false;
+    if (m_lockDepth > 0) {
+        ++m_lockDepth;
+        return true;
+    }
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    if (!m_lockFile.tryLock(int(wait.count()))) {
+        busy = m_lockFile.error() == QLockFile::LockFailedError;
+        qint64 pid = 0;
+        QString host, application;
+        if (busy && m_lockFile.getLockInfo(&pid, &host, &application))
+            error = QStringLiteral("%1 is locked by process %2").arg(m_path).arg(pid);
+        else if (busy)
+            error = QStringLiteral("%1 is locked by another process").arg(m_path);
+        else
+            error =
+                QStringLiteral("cannot lock %1: cannot write %2").arg(m_path, lockPathFor(m_path));
+        return false;
+    }
+    m_lockDepth = 1;
+    reload();
+    return true;
+}
+
+void IniFile::unlock() {
+    if (m_lockDepth > 0 && --m_lockDepth == 0)
+        m_lockFile.unlock();
+}
+
+std::optional<QString> IniFile::keepBeside(const QString& path, const QString& base,
+                                           const QString& extension, const QByteArray& bytes) {
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir().mkpath(folder);
+    const QString stamp =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    const QString stem = folder + u'/' + base + QStringLiteral("-unreadable-") + stamp;
+    const QString suffix = extension.isEmpty() ? QString() : u'.' + extension;
+    QString copyPath = stem + suffix;
+    for (int n = 2; QFileInfo::exists(copyPath); ++n)
+        copyPath = stem + QStringLiteral("-%1").arg(n) + suffix;
+    QSaveFile copy(copyPath);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        copy.write(bytes) != bytes.size() || ::fsync(copy.handle()) != 0 || !copy.commit())
+        return std::nullopt;
+    syncFolder(folder);
+    return copyPath;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLockFile>
+#include <QString>
+#include <QVariantMap>
+#include <chrono>
+#include <optional>
+
+// One settings file: its values as last read or written, its replacement by
+// complete content that has reached the disk, and the lock file beside it
+// (NAME.lock for NAME.conf) that serialises the changes of all processes.
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    const QString& path() const { return m_path; }
+    const QVariantMap& values() const { return m_values; }
+    // "cannot read PATH: why" when the file exists but could not be read;
+    // empty when it was read or does not exist.
+    const QString& readError() const { return m_readError; }
+    // A top-level value exactly as the file spells it.
+    std::optional<QByteArray> rawValue(const QString& key) const;
+
+    // Reads the file again when its content changed since it was last read or written.
+    void reload();
+    // Replaces the file with these values: on true the new file is complete
+    // and synced; on false the old file is untouched and `error` says why.
+    // A file QSettings found malformed is first copied aside.
+    bool write(const QVariantMap& values, QString& error);
+
+    // Takes the lock (or one more hold of it, when already held), waiting up
+    // to `wait` for another process to release it; a lock left by a process
+    // that has died is taken over. The first hold reads the file again.
+    // On false `error` says why and `busy` whether another process holds it.
+    bool lock(std::chrono::milliseconds wait, QString& error, bool& busy);
+    void unlock();
+
+    // Keeps `bytes` beside `path` as BASE-unreadable-<UTC time>.EXT, never overwriting a copy.
+    static std::optional<QString> keepBeside(const QString& path, const QString& base,
+                                             const QString& extension, const QByteArray& bytes);
+
+private:
+    void parse(const QByteArray& text);
+
+    QString m_path;
+    QVariantMap m_values;
+    QByteArray m_text;        // the content last read or written
+    bool m_malformed = false; // QSettings could not make sense of all of m_text
+    QString m_readError;
+    QLockFile m_lockFile;
+    int m_lockDepth = 0;
+};

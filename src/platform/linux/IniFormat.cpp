@@ -1,0 +1,255 @@
+#include "IniFormat.h"
+
+#include <QDataStream>
+#include <QDateTime>
+#include <QIODevice>
+#include <QMap>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QStringEncoder>
+
+namespace IniFormat {
+
+namespace {
+
+bool isHexDigit(char16_t ch) {
+    return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+}
+
+void appendEscapedKey(const QString& key, QByteArray& out) {
+    static const char hex[] = "0123456789ABCDEF";
+    for (const QChar qch : key) {
+        uint ch = qch.unicode();
+        if (ch == '/') {
+            out += '\\';
+        } else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+                   (ch >= '0' && ch <= '9') || ch == '_' || ch == '-' || ch == '.') {
+            out += char(ch);
+        } else if (ch <= 0xFF) {
+            out += '%';
+            out += hex[ch / 16];
+            out += hex[ch % 16];
+        } else {
+            out += "%U";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += hex[(ch >> shift) & 0xF];
+        }
+    }
+}
+
+QString markedText(const char* marker, const QByteArray& bytes) {
+    // Each byte as one Latin-1 character: the escaping below writes every
+    // byte outside printable ASCII as \xHH, which reads back as that byte.
+    return QLatin1String(marker) + QString::fromLatin1(bytes) + u')';
+}
+
+QString variantText(const QVariant& value) {
+    switch (value.metaType().id()) {
+    case QMetaType::UnknownType:
+        return QStringLiteral("@Invalid()");
+    case QMetaType::QByteArray:
+        return markedText("@ByteArray(", value.toByteArray());
+    case QMetaType::QString:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+    case QMetaType::Float:
+    case QMetaType::Double: {
+        QString text = value.toString();
+        if (text.contains(QChar::Null))
+            return QStringLiteral("@String(") + text + u')';
+        if (text.startsWith(u'@'))
+            text.prepend(u'@');
+        return text;
+    }
+    case QMetaType::QRect: {
+        const QRect r = value.toRect();
+        return QString::asprintf("@Rect(%d %d %d %d)", r.x(), r.y(), r.width(), r.height());
+    }
+    case QMetaType::QSize: {
+        const QSize s = value.toSize();
+        return QString::asprintf("@Size(%d %d)", s.width(), s.height());
+    }
+    case QMetaType::QPoint: {
+        const QPoint p = value.toPoint();
+        return QString::asprintf("@Point(%d %d)", p.x(), p.y());
+    }
+    default: {
+        const bool isDateTime = value.metaType().id() == QMetaType::QDateTime;
+        QByteArray stream;
+        {
+            QDataStream out(&stream, QIODevice::WriteOnly);
+            out.setVersion(isDateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
+            out << value;
+        }
+        return markedText(isDateTime ? "@DateTime(" : "@Variant(", stream);
+    }
+    }
+}
+
+void appendEscapedString(const QString& text, QByteArray& out) {
+    // Marked binary values keep one byte per character; other text is UTF-8.
+    const bool binary = text.startsWith(QLatin1String("@ByteArray(")) ||
+                        text.startsWith(QLatin1String("@Variant(")) ||
+                        text.startsWith(QLatin1String("@DateTime("));
+    const qsizetype start = out.size();
+    bool needsQuotes = false;
+    bool escapeNextIfHexDigit = false;
+    QStringEncoder toUtf8(QStringEncoder::Utf8);
+    for (const QChar qch : text) {
+        const char16_t ch = qch.unicode();
+        if (ch == ';' || ch == ',' || ch == '=')
+            needsQuotes = true;
+        // A hex digit right after a \x escape would be read as part of it.
+        if (escapeNextIfHexDigit && isHexDigit(ch)) {
+            out += "\\x" + QByteArray::number(ch, 16);
+            continue;
+        }
+        escapeNextIfHexDigit = false;
+        switch (ch) {
+        case '\0':
+            out += "\\0";
+            escapeNextIfHexDigit = true;
+            break;
+        case '\a':
+            out += "\\a";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\v':
+            out += "\\v";
+            break;
+        case '"':
+        case '\\':
+            out += '\\';
+            out += char(ch);
+            break;
+        default:
+            if (ch <= 0x1F || (ch >= 0x7F && binary)) {
+                out += "\\x" + QByteArray::number(ch, 16);
+                escapeNextIfHexDigit = true;
+            } else if (!binary) {
+                out += QByteArray(toUtf8(qch));
+            } else {
+                out += char(ch);
+            }
+        }
+    }
+    if (needsQuotes || (start < out.size() && (out.at(start) == ' ' || out.back() == ' '))) {
+        out.insert(start, '"');
+        out += '"';
+    }
+}
+
+void appendValue(const QVariant& value, QByteArray& out) {
+    const int type = value.metaType().id();
+    // A one-element list reads back as its element, as QSettings has it.
+    if (type == QMetaType::QStringList ||
+        (type == QMetaType::QVariantList && value.toList().size() != 1)) {
+        const QVariantList items = value.toList();
+        if (items.isEmpty()) {
+            out += "@Invalid()";
+            return;
+        }
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (i != 0)
+                out += ", ";
+            appendEscapedString(variantText(items.at(i)), out);
+        }
+        return;
+    }
+    appendEscapedString(variantText(value), out);
+}
+
+} // namespace
+
+QByteArray write(const QVariantMap& values) {
+    QMap<QString, QVariantMap> sections;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const qsizetype slash = it.key().indexOf(u'/');
+        if (slash < 0)
+            sections[QString()].insert(it.key(), it.value());
+        else
+            sections[it.key().left(slash)].insert(it.key().mid(slash + 1), it.value());
+    }
+    QByteArray out;
+    for (auto section = sections.begin(); section != sections.end(); ++section) {
+        QByteArray name;
+        appendEscapedKey(section.key(), name);
+        if (!out.isEmpty())
+            out += '\n';
+        if (name.isEmpty())
+            out += "[General]";
+        else if (name.compare("general", Qt::CaseInsensitive) == 0)
+            out += "[%General]";
+        else
+            out += '[' + name + ']';
+        out += '\n';
+        for (auto entry = section->begin(); entry != section->end(); ++entry) {
+            appendEscapedKey(entry.key(), out);
+            out += '=';
+            appendValue(entry.value(), out);
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+std::optional<QByteArray> rawValue(const QByteArray& text, const QString& key) {
+    QByteArray escapedKey;
+    appendEscapedKey(key, escapedKey);
+    std::optional<QByteArray> found; // the last one counts, as when QSettings reads it
+    bool topLevel = true;            // keys before any section belong to [General]
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        // One logical line: it goes on across line ends inside quotes or after
+        // a backslash, and ends at a ';' (a comment) outside quotes.
+        const qsizetype start = pos;
+        qsizetype end = pos;
+        bool inQuotes = false;
+        while (end < text.size()) {
+            const char ch = text.at(end);
+            if ((ch == '\n' || ch == '\r' || ch == ';') && !inQuotes)
+                break;
+            if (ch == '"')
+                inQuotes = !inQuotes;
+            else if (ch == '\\' && end + 1 < text.size())
+                ++end;
+            ++end;
+        }
+        pos = end;
+        while (pos < text.size() && text.at(pos) != '\n' && text.at(pos) != '\r')
+            ++pos; // the rest of a commented line
+        while (pos < text.size() && (text.at(pos) == '\n' || text.at(pos) == '\r'))
+            ++pos;
+
+        const QByteArray line = text.mid(start, end - start).trimmed();
+        if (line.startsWith('[')) {
+            const QByteArray name = line.mid(1, line.indexOf(']') - 1);
+            topLevel = name.compare("general", Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (topLevel && equals > 0 && line.left(equals).trimmed() == escapedKey)
+            found = line.mid(equals + 1).trimmed();
+    }
+    return found;
+}
+
+} // namespace IniFormat
