@@ -28,7 +28,10 @@ CommandStatus list(CommandContext& context, const QStringList& args) {
     if (args == QStringList{QStringLiteral("--json")}) {
         const auto& services = context.viewModel.services();
         const auto stored = services.settings.data(services.storage.appSetsKey);
-        context.out << (stored ? QString::fromUtf8(*stored) : QStringLiteral("[]")) << '\n';
+        if (stored)
+            context.out << QString::fromUtf8(*stored) << '\n';
+        else if (!services.settings.storedText(services.storage.appSetsKey))
+            context.out << "[]\n"; // nothing stored; an unreadable value was reported instead
         return CommandStatus::done;
     }
     if (!args.isEmpty())

@@ -2,6 +2,7 @@
 #include "model/AppStorage.h"
 #include "model/AppStorageError.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -14,6 +15,12 @@ AppSet setNamed(const QString& name) {
     set.launchConfigs = {
         {"org.gnome.TextEditor", LaunchAction::files({"/home/u/Documents/a b.txt"})}};
     return set;
+}
+
+QByteArray storedDocument(const QList<AppSet>& sets) {
+    MemorySettingsStore settings;
+    AppStorage(settings).save(sets);
+    return *settings.data("appSets");
 }
 
 QString loadError(AppStorage& storage) {
@@ -42,13 +49,6 @@ private Q_SLOTS:
         AppStorage storage(settings);
         storage.save({});
         QCOMPARE(settings.data("appSets"), std::optional<QByteArray>("[]"));
-        QVERIFY(storage.load().isEmpty());
-    }
-
-    void valueThatIsNotDataCountsAsAbsent() {
-        MemorySettingsStore settings;
-        settings.setValue("appSets", QStringLiteral("[]"));
-        AppStorage storage(settings);
         QVERIFY(storage.load().isEmpty());
     }
 
@@ -89,41 +89,97 @@ private Q_SLOTS:
     }
 
     void unreadableDocumentFailsAndIsSetAsideBeforeReplacing_data() {
-        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QByteArray>("kept");
         QTest::addColumn<QString>("message");
+        const QByteArray noConfigs(R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"W",)"
+                                   R"("applications":[],"launchOrder":"manual",)"
+                                   R"("creationDate":"2024-03-05T14:07:09Z"}])");
         QTest::newRow("set without launchConfigs")
-            << QByteArray(R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"W",)"
-                          R"("applications":[],"launchOrder":"manual",)"
-                          R"("creationDate":"2024-03-05T14:07:09Z"}])")
+            << QVariant(noConfigs) << noConfigs
             << R"(Failed to decode app sets: key "launchConfigs" not found at [0])";
+        const QByteArray fraction(R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"W",)"
+                                  R"("applications":[],"launchOrder":"manual","launchConfigs":[],)"
+                                  R"("creationDate":"2024-03-05T14:07:09.500Z"}])");
         QTest::newRow("fractional seconds")
-            << QByteArray(R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"W",)"
-                          R"("applications":[],"launchOrder":"manual","launchConfigs":[],)"
-                          R"("creationDate":"2024-03-05T14:07:09.500Z"}])")
+            << QVariant(fraction) << fraction
             << "Failed to decode app sets: data corrupted at [0].creationDate: date "
                "\"2024-03-05T14:07:09.500Z\" is not ISO 8601 UTC text such as 2024-03-05T14:07:09Z";
-        QTest::newRow("not JSON") << QByteArray("[{")
+        QTest::newRow("not JSON") << QVariant(QByteArray("[{")) << QByteArray("[{")
                                   << "Failed to decode app sets: data corrupted at the top level: "
                                      "the data is not valid JSON";
-        QTest::newRow("not an array") << QByteArray("{}")
+        QTest::newRow("not an array") << QVariant(QByteArray("{}")) << QByteArray("{}")
                                       << "Failed to decode app sets: type mismatch at the top "
                                          "level: expected an array, found an object";
+        // Only a missing key is an empty store.
+        QTest::newRow("text, not data")
+            << QVariant(QStringLiteral("[]")) << QByteArray("[]")
+            << R"(Failed to decode app sets: the value stored under "appSets" is not data)";
+        QTest::newRow("a list of texts")
+            << QVariant(QStringList{"[{a", "b}]"}) << QByteArray("[{a, b}]")
+            << R"(Failed to decode app sets: the value stored under "appSets" is not data)";
     }
     void unreadableDocumentFailsAndIsSetAsideBeforeReplacing() {
-        QFETCH(QByteArray, stored);
+        QFETCH(QVariant, stored);
+        QFETCH(QByteArray, kept);
         QFETCH(QString, message);
         MemorySettingsStore settings;
         settings.setValue("appSets", stored);
         AppStorage storage(settings);
-        QVERIFY(loadError(storage).startsWith(message));
-        QCOMPARE(settings.data("appSets"), std::optional<QByteArray>(stored)); // left untouched
+        QVERIFY2(loadError(storage).startsWith(message), qPrintable(loadError(storage)));
+        QCOMPARE(settings.value("appSets"), stored); // left untouched
         QVERIFY(settings.keptCopies().isEmpty());
 
         storage.save({setNamed("New")});
         QCOMPARE(settings.keptCopies().size(), 1);
-        QCOMPARE(settings.keptCopies().first().second, stored);
+        QCOMPARE(settings.keptCopies().first().second, kept);
         storage.save({});
         QCOMPARE(settings.keptCopies().size(), 1); // set aside once
+    }
+
+    void settingsThatCannotBeReadFailTheLoad() {
+        MemorySettingsStore settings;
+        settings.setValue("appSets", storedDocument({setNamed("A")}));
+        settings.setReadError("cannot read /c/vantorelle.conf: Permission denied");
+        AppStorage storage(settings);
+        QCOMPARE(loadError(storage),
+                 "Failed to persist data: cannot read /c/vantorelle.conf: Permission denied");
+        storage.save({});
+        QVERIFY(settings.keptCopies().isEmpty()); // nothing was read, nothing to set aside
+    }
+
+    void repeatedIdsAreMadeUnique() {
+        AppSet a = setNamed("A");
+        AppSet b = setNamed("B");
+        AppSet c = setNamed("C");
+        b.id = a.id;
+        c.id = a.id;
+        MemorySettingsStore settings;
+        settings.setValue("appSets", storedDocument({a, b, c}));
+        AppStorage storage(settings);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("App set \"B\" repeats the id"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("App set \"C\" repeats the id"));
+        const QList<AppSet> loaded = storage.load();
+        QCOMPARE(loaded.size(), 3);
+        QCOMPARE(loaded[0].id, a.id); // the first keeps its id
+        QCOMPARE(loaded[1].name, QStringLiteral("B"));
+        QCOMPARE(loaded[2].name, QStringLiteral("C"));
+        QVERIFY(loaded[1].id != a.id && loaded[2].id != a.id && loaded[1].id != loaded[2].id);
+        QVERIFY(!loaded[1].id.isNull());
+        QCOMPARE(settings.data("appSets"),
+                 std::optional(storedDocument({a, b, c}))); // not yet saved
+    }
+
+    void tellsWhenAnotherSaveReplacedTheDocument() {
+        MemorySettingsStore settings;
+        AppStorage storage(settings);
+        storage.save({setNamed("A")});
+        QVERIFY(!storage.changedSinceLoad());
+        AppStorage other(settings); // another process
+        other.save({setNamed("A"), setNamed("B")});
+        QVERIFY(storage.changedSinceLoad());
+        QCOMPARE(storage.load().size(), 2);
+        QVERIFY(!storage.changedSinceLoad());
     }
 
     void documentIsKeptWhenItCannotBeSetAside() {

@@ -1,6 +1,9 @@
 #include "ProgramRun.h"
 
 #include <QDir>
+#include <QLockFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +25,35 @@ private:
     }
 
     QString list() { return run({"list"}).out; }
+
+    QDir settingsFolder() const { return QFileInfo(settingsFile()).dir(); }
+
+    static QByteArray contentOf(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Changes the settings file's text as a damaged disk or a careless edit would.
+    void damageSettings(const QByteArray& from, const QByteArray& to) {
+        QByteArray text = contentOf(settingsFile());
+        QVERIFY2(text.contains(from), text.constData());
+        writeFile("config/vantorelle/vantorelle.conf", text.replace(from, to));
+    }
+
+    // Starts every command at once and waits for them all; each must succeed.
+    void runTogether(const QList<QStringList>& commands) {
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (const QStringList& args : commands) {
+            auto& process = processes.emplace_back(std::make_unique<QProcess>());
+            process->setProcessEnvironment(homeEnvironment(m_home->path()));
+            process->setWorkingDirectory(m_home->path());
+            process->start(QStringLiteral(VANTORELLE_BINARY), args);
+        }
+        for (auto& process : processes) {
+            QVERIFY(process->waitForFinished(60000));
+            QVERIFY2(process->exitCode() == 0, process->readAllStandardError().constData());
+        }
+    }
 
 private Q_SLOTS:
     void init() {
@@ -52,11 +84,37 @@ private Q_SLOTS:
         return path;
     }
 
-    void firstStartListsNothingAndStoresAnEmptyList() {
+    void firstStartListsNothing() {
         const Result result = run({"list"});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, QString());
         QCOMPARE(run({"list", "--json"}).out, QStringLiteral("[]\n"));
+    }
+
+    void commandsThatOnlyReadNeverWriteTheSettings_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("list") << QStringList{"list"};
+        QTest::newRow("list --json") << QStringList{"list", "--json"};
+        QTest::newRow("apps") << QStringList{"apps"};
+        QTest::newRow("apps --json") << QStringList{"apps", "--json"};
+        QTest::newRow("test") << QStringList{"test", "Work", "org.editor"};
+    }
+    void commandsThatOnlyReadNeverWriteTheSettings() {
+        QFETCH(QStringList, args);
+        run(args); // a first start
+        QVERIFY(!QFileInfo::exists(settingsFile()));
+
+        run({"create", "Work", "org.editor"});
+        run({"configure", "Work", "org.editor", "--files", writeFile("notes.txt")});
+        damageSettings("@ByteArray(", "@ByteArrax(");
+        const QByteArray damaged = contentOf(settingsFile());
+        const QDateTime written = QFileInfo(settingsFile()).lastModified();
+        const Result result = run(args);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(!result.out.contains("[]"), qPrintable(result.out)); // no sets pretended
+        QCOMPARE(contentOf(settingsFile()), damaged);
+        QCOMPARE(QFileInfo(settingsFile()).lastModified(), written);
+        QCOMPARE(settingsFolder().entryList(QDir::Files), QStringList{"vantorelle.conf"});
     }
 
     void editingRoundTrip() {
@@ -203,27 +261,192 @@ private Q_SLOTS:
         QVERIFY(version.out.startsWith("vantorelle "));
     }
 
+    void unreadableStoreIsReportedAndSetAside_data() {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("keptAsData");
+        const QString notData = "Failed to load app sets: Failed to decode app sets: the value "
+                                "stored under \"appSets\" is not data\n";
+        QTest::newRow("not a document")
+            << QByteArray() << QByteArray()
+            << "Failed to load app sets: Failed to decode app sets: type mismatch at [0].id: "
+               "expected a string, found a number\n"
+            << true;
+        QTest::newRow("damaged marker")
+            << QByteArray("@ByteArray(") << QByteArray("@ByteArrax(") << notData << false;
+        QTest::newRow("no closing parenthesis")
+            << QByteArray("])\"") << QByteArray("]\"") << notData << false;
+        QTest::newRow("plain text")
+            << QByteArray("\"@ByteArray(") << QByteArray("\"") << notData << false;
+    }
     void unreadableStoreIsReportedAndSetAside() {
-        QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
-        {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(QString, error);
+        QFETCH(bool, keptAsData);
+        if (from.isEmpty()) {
+            QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
             QSettings settings(settingsFile(), QSettings::IniFormat);
             settings.setValue("appSets", QByteArray("[{\"id\":1}]"));
             settings.setValue("hasLaunched", true);
+        } else {
+            run({"create", "Café", "x"});
+            run({"create", "B", "y"});
+            damageSettings(from, to);
         }
+        const QByteArray damaged = contentOf(settingsFile());
         const Result listed = run({"list"});
         QCOMPARE(listed.exitCode, 1);
-        QCOMPARE(listed.err, QStringLiteral("Failed to load app sets: Failed to decode app sets: "
-                                            "type mismatch at [0].id: expected a string, found a "
-                                            "number\n"));
+        QCOMPARE(listed.out, QString());
+        QCOMPARE(listed.err, error);
+        QCOMPARE(contentOf(settingsFile()), damaged);
+
         const Result created = run({"create", "Fresh", "x"});
         QCOMPARE(created.exitCode, 1); // the start-up error is still reported
         QCOMPARE(list(), QStringLiteral("Fresh\t1\tnever\n"));
-        const QStringList kept =
-            QFileInfo(settingsFile()).dir().entryList({"appSets-unreadable-*"});
+        const QStringList kept = settingsFolder().entryList({"appSets-unreadable-*.json"});
         QCOMPARE(kept.size(), 1);
-        QFile copy(QFileInfo(settingsFile()).dir().filePath(kept.first()));
-        QVERIFY(copy.open(QIODevice::ReadOnly));
-        QCOMPARE(copy.readAll(), QByteArray("[{\"id\":1}]"));
+        // The value as it was: its bytes when it was data, else its text in the file.
+        QByteArray value = damaged.mid(damaged.indexOf("appSets=") + 8);
+        value.truncate(value.indexOf('\n'));
+        const QByteArray expected = keptAsData ? QByteArray("[{\"id\":1}]") : value;
+        QCOMPARE(contentOf(settingsFolder().filePath(kept.first())), expected);
+    }
+
+    void aFileThatCannotBeReadSaysSo() {
+        QDir().mkpath(settingsFile()); // a folder in its place: unreadable even for root
+        const QString cannotRead =
+            "Failed to persist data: cannot read " + settingsFile() + ": not a regular file\n";
+        const Result listed = run({"list"});
+        QCOMPARE(listed.exitCode, 1);
+        QCOMPARE(listed.err, "Failed to load app sets: " + cannotRead);
+        const Result created = run({"create", "Work", "org.editor"});
+        QCOMPARE(created.exitCode, 1);
+        QVERIFY2(created.err.startsWith("Failed to load app sets: " + cannotRead +
+                                        "Failed to save app sets: " + cannotRead),
+                 qPrintable(created.err));
+        QVERIFY(!created.err.contains("cannot write"));
+        QVERIFY(QFileInfo(settingsFile()).isDir());
+    }
+
+    void bytesBeforeTheSettingsDoNotFailASave() {
+        run({"create", "A", "x"});
+        // Bytes no INI reader makes sense of, as a crash or another program leaves them.
+        const QByteArray junk = QByteArray::fromHex("61778d6f00fd93928492f2fac680fcab17d5e81c"
+                                                    "c93b66ef2698ff7011ff8b3b2d1efef3047231e1");
+        const QByteArray before = junk + contentOf(settingsFile());
+        writeFile("config/vantorelle/vantorelle.conf", before);
+        const Result created = run({"create", "B", "x"});
+        QCOMPARE(created.exitCode, 0);
+        QVERIFY2(!created.err.contains("Failed"), qPrintable(created.err));
+        QCOMPARE(list(), QStringLiteral("A\t1\tnever\nB\t1\tnever\n"));
+        // What the reader skipped is kept, whole.
+        const QStringList kept = settingsFolder().entryList({"vantorelle-unreadable-*.conf"});
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(contentOf(settingsFolder().filePath(kept.first())), before);
+    }
+
+    void setsWithOneIdAreToldApart() {
+        run({"create", "A", "x"});
+        run({"create", "B", "y"});
+        const QByteArray text = contentOf(settingsFile());
+        const QRegularExpression id(R"re("id\\":\\"([0-9A-F-]{36})\\")re");
+        auto ids = id.globalMatch(QString::fromUtf8(text));
+        const QString first = ids.next().captured(1);
+        const QString second = ids.next().captured(1);
+        damageSettings(second.toUtf8(), first.toUtf8()); // B now repeats A's id
+        QCOMPARE(run({"rename", "B", "Bee"}).exitCode, 0);
+        QCOMPARE(list(), QStringLiteral("A\t1\tnever\nBee\t1\tnever\n"));
+        QCOMPARE(run({"delete", "A"}).exitCode, 0);
+        QCOMPARE(list(), QStringLiteral("Bee\t1\tnever\n"));
+    }
+
+    void parallelCommandsLoseNothing() {
+        QStringList created;
+        QList<QStringList> commands;
+        for (int i = 1; i <= 20; ++i)
+            commands.append({"create", QStringLiteral("P%1").arg(i), "org.editor"});
+        runTogether(commands);
+        for (int i = 1; i <= 20; ++i)
+            created.append(QStringLiteral("P%1\t1\tnever").arg(i));
+        QStringList listed = list().split('\n', Qt::SkipEmptyParts);
+        listed.sort();
+        created.sort();
+        QCOMPARE(listed, created);
+
+        // Deletions beside creations: nothing deleted comes back.
+        commands.clear();
+        QStringList expected;
+        for (int i = 1; i <= 10; ++i) {
+            commands.append({"delete", QStringLiteral("P%1").arg(i)});
+            commands.append({"create", QStringLiteral("Q%1").arg(i), "org.editor"});
+            expected.append(QStringLiteral("P%1\t1\tnever").arg(i + 10));
+            expected.append(QStringLiteral("Q%1\t1\tnever").arg(i));
+        }
+        runTogether(commands);
+        listed = list().split('\n', Qt::SkipEmptyParts);
+        listed.sort();
+        expected.sort();
+        QCOMPARE(listed, expected);
+        QVERIFY(!QFileInfo::exists(settingsFolder().filePath("vantorelle.lock")));
+    }
+
+    void aLockLeftByADeadCommandIsTakenOver() {
+        // The lock file a killed command leaves: its process is gone.
+        QByteArray info;
+        {
+            QLockFile mine(m_home->filePath("model.lock"));
+            QVERIFY(mine.lock());
+            info = contentOf(m_home->filePath("model.lock"));
+        }
+        QProcess gone;
+        gone.start("true", {});
+        QVERIFY(gone.waitForStarted());
+        const QByteArray deadPid = QByteArray::number(gone.processId());
+        QVERIFY(gone.waitForFinished());
+        writeFile("config/vantorelle/vantorelle.lock", deadPid + info.mid(info.indexOf('\n')));
+        QCOMPARE(run({"create", "Work", "org.editor"}).exitCode, 0);
+        QCOMPARE(list(), QStringLiteral("Work\t1\tnever\n"));
+    }
+
+    void aFullDiskChangesNothing_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("a set") << QStringList{"create", "Big", QString(300, u'x')}
+                               << "config/vantorelle/vantorelle.conf" << QByteArray("appSets");
+        QTest::newRow("the catalogue")
+            << QStringList{"apps", "--rescan"} << "cache/vantorelle/catalog.conf"
+            << QByteArray("cached_installed_apps");
+    }
+    void aFullDiskChangesNothing() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, key);
+        const auto valueLine = [](const QByteArray& text, const QByteArray& key) {
+            QByteArray line = text.mid(text.indexOf('\n' + key + '='));
+            return line.left(line.indexOf('\n', 1));
+        };
+        run({"create", "Work", "org.editor"});
+        run({"apps"});
+        installEntry("org.newcomer.WithALongerName", "text/plain;");
+        const QString path = m_home->filePath(file);
+        const QByteArray before = contentOf(path);
+        QVERIFY(!before.isEmpty());
+        const Result result =
+            runProgram(QStringLiteral(VANTORELLE_BINARY), args, homeEnvironment(m_home->path()),
+                       m_home->path(), before.size() + 40);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(
+            result.err.contains("Failed to save app sets: Failed to persist data: cannot write " +
+                                path + ": "),
+            qPrintable(result.err));
+        // Whatever else a command may write, the value it could not write is as it was.
+        QCOMPARE(valueLine(contentOf(path), key), valueLine(before, key));
+        QVERIFY(valueLine(before, key).size() > 100);
+        QCOMPARE(QFileInfo(path).dir().entryList({"*.conf*"}, QDir::Files).size(), 1);
+        QCOMPARE(list(), QStringLiteral("Work\t1\tnever\n"));
     }
 };
 

@@ -67,6 +67,46 @@ private Q_SLOTS:
         QCOMPARE(f.settings.value("hasLaunched"), QVariant(false));
     }
 
+    void aFailedWriteOfTheFlagIsReported() {
+        ViewModelFixture f;
+        TrovendaleViewModel& vm = f.make();
+        f.settings.setFailWrites(true);
+        vm.setIsFirstLaunch(false);
+        QVERIFY(vm.error());
+        QCOMPARE(vm.error()->errorDescription(),
+                 QStringLiteral("Failed to save app sets: Failed to persist data: disk full"));
+    }
+
+    void aStartThatOnlyReadsStoresNothing() {
+        ViewModelFixture f;
+        ViewModelServices services = f.services();
+        services.saveAtFirstStart = false;
+        TrovendaleViewModel vm(services);
+        QVERIFY(vm.isFirstLaunch());
+        QCOMPARE(f.settings.writeCount(), 0);
+    }
+
+    void aLaunchIsStampedIntoTheSetsAsStoredNow() {
+        ViewModelFixture f;
+        const AppSet one = makeSet("One");
+        f.store({one});
+        TrovendaleViewModel& vm = f.make();
+        // Another process adds a set after this one read the store.
+        AppStorage other(f.settings);
+        const AppSet two = makeSet("Two");
+        other.save({one, two});
+
+        f.clock.setNow(FakeClock::defaultStart().addSecs(60));
+        QVERIFY(QCoro::waitFor(vm.stampLaunch(one.id)));
+        const QList<AppSet> stored = f.stored();
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored[0].lastLaunchDate, std::optional(f.clock.now()));
+        QCOMPARE(stored[1], two);
+        QCOMPARE(vm.appSets(), stored);
+        QCOMPARE(f.settings.locksTaken(), 1);
+        QVERIFY(!f.settings.isLocked());
+    }
+
     void loadingKeepsAPresentSelection() {
         ViewModelFixture f;
         f.store({makeSet("One")});

@@ -34,9 +34,13 @@ bool MemorySettingsStore::keepCopy(const QString& key, const QByteArray& bytes) 
 std::optional<QByteArray> MemorySettingsStore::storedText(const QString& key) const {
     if (!m_values.contains(key))
         return std::nullopt;
-    const QVariant& stored = m_values[key];
-    return stored.typeId() == QMetaType::QByteArray ? stored.toByteArray()
-                                                    : stored.toString().toUtf8();
+    const QVariant stored = m_values[key];
+    if (stored.typeId() == QMetaType::QByteArray)
+        return stored.toByteArray();
+    // As an INI file spells a list of texts.
+    if (stored.typeId() == QMetaType::QStringList)
+        return stored.toStringList().join(QStringLiteral(", ")).toUtf8();
+    return stored.toString().toUtf8();
 }
 
 LockAttempt MemorySettingsStore::tryLockForChanges() {

@@ -1,10 +1,22 @@
 #include "ProgramRun.h"
 
 #include <QProcess>
+#include <csignal>
+#include <sys/resource.h>
 
 ProgramResult runProgram(const QString& program, const QStringList& args,
-                         const QProcessEnvironment& environment, const QString& workingDir) {
+                         const QProcessEnvironment& environment, const QString& workingDir,
+                         qint64 fileSizeLimit) {
     QProcess process;
+    if (fileSizeLimit >= 0) {
+        process.setChildProcessModifier([fileSizeLimit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = rlim_t(fileSizeLimit);
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     process.setProcessEnvironment(environment);
     if (!workingDir.isEmpty())
         process.setWorkingDirectory(workingDir);
