@@ -2,6 +2,7 @@
 
 #include "IniFormat.h"
 #include "platform/LogChannel.h"
+#include "platform/UniqueFd.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -26,27 +27,11 @@ QString systemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// An open descriptor, closed when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // The rename of a replaced file reaches the disk with its folder.
 bool syncFolder(const QString& folder) {
-    const Descriptor dir(
+    const UniqueFd dir(
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return dir.get() >= 0 && ::fsync(dir.get()) == 0;
+    return dir.isValid() && ::fsync(dir.get()) == 0;
 }
 
 struct FileText {
