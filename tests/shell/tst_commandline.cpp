@@ -107,6 +107,7 @@ private Q_SLOTS:
         run({"create", "Work", "org.editor"});
         run({"configure", "Work", "org.editor", "--files", writeFile("notes.txt")});
         damageSettings("@ByteArray(", "@ByteArrax(");
+        damageSettings("hasLaunched=true\n", ""); // as at a first start
         const QByteArray damaged = contentOf(settingsFile());
         const QDateTime written = QFileInfo(settingsFile()).lastModified();
         const Result result = run(args);
