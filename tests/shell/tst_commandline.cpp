@@ -441,7 +441,7 @@ private Q_SLOTS:
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(
             result.err.contains("Failed to save app sets: Failed to persist data: cannot write " +
-                                path + ": "),
+                                path + ": File too large\n"),
             qPrintable(result.err));
         // Whatever else a command may write, the value it could not write is as it was.
         QCOMPARE(valueLine(contentOf(path), key), valueLine(before, key));

@@ -130,13 +130,20 @@ bool IniFile::write(const QVariantMap& values, QString& error) {
         error = QStringLiteral("cannot write %1: %2").arg(m_path, file.errorString());
         return false;
     }
-    const qint64 written = file.write(text);
+    // A short write is followed by another, which says why the disk took no more.
+    qint64 written = 0;
+    while (written < text.size()) {
+        const qint64 step = file.write(text.constData() + written, text.size() - written);
+        if (step <= 0)
+            break;
+        written += step;
+    }
     if (written != text.size()) {
         error = QStringLiteral("cannot write %1: %2")
                     .arg(m_path, file.error() != QFileDevice::NoError
                                      ? file.errorString()
                                      : QStringLiteral("only %1 of %2 bytes were written")
-                                           .arg(qMax<qint64>(written, 0))
+                                           .arg(written)
                                            .arg(text.size()));
         file.cancelWriting();
         return false;

@@ -257,7 +257,7 @@ private Q_SLOTS:
             written = store.setValue(key, value);
         }
         QVERIFY(!written);
-        QVERIFY2(store.lastWriteError().startsWith("cannot write " + path + ": "),
+        QVERIFY2(store.lastWriteError() == "cannot write " + path + ": File too large",
                  qPrintable(store.lastWriteError()));
         QCOMPARE(contentOf(path), before);
         QCOMPARE(QFileInfo(path).dir().entryList(QDir::Files).size(), 1); // no half-written file
