@@ -25,16 +25,24 @@ QString XvfbSession::start() {
             "Xvfb and openbox are needed (scripts/install-deps.sh installs them)");
 
     // Servers started at the same moment can pick the same display number, and
-    // then one of them ends: start again.
+    // then one of them ends, or the window manager meets the other one's
+    // display: start both again.
     QString failure;
     for (int attempt = 0; attempt < 3; ++attempt) {
         failure = startServer(xvfb);
         if (failure.isEmpty())
-            break;
+            failure = startWindowManager(openbox);
+        if (failure.isEmpty())
+            return {};
     }
-    if (!failure.isEmpty())
-        return failure;
+    return failure;
+}
 
+QString XvfbSession::startWindowManager(const QString& openbox) {
+    if (m_windowManager.state() != QProcess::NotRunning) {
+        m_windowManager.kill();
+        m_windowManager.waitForFinished(5000);
+    }
     m_windowManager.setProgram(openbox);
     m_windowManager.setArguments({QStringLiteral("--sm-disable")});
     m_windowManager.setProcessEnvironment(environment());

@@ -23,6 +23,7 @@ public:
 
 private:
     QString startServer(const QString& xvfb);
+    QString startWindowManager(const QString& openbox);
     bool windowManagerReady() const;
 
     QTemporaryDir m_home;
