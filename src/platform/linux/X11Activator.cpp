@@ -9,10 +9,13 @@ void X11Activator::activate(const QList<X11Window>& windows) {
         return;
     const xcb_timestamp_t now = m_connection.serverTime();
     xcb_window_t active = XCB_NONE;
-    xcb_ewmh_get_active_window_reply(
-        m_connection.ewmh(),
-        xcb_ewmh_get_active_window(m_connection.ewmh(), m_connection.screenNumber()), &active,
-        nullptr);
+    const xcb_get_property_cookie_t asked =
+        xcb_ewmh_get_active_window(m_connection.ewmh(), m_connection.screenNumber());
+    if (!m_connection.answered()) {
+        xcb_discard_reply(m_connection.connection(), asked.sequence);
+        return; // a stalled server would not act on the requests either
+    }
+    xcb_ewmh_get_active_window_reply(m_connection.ewmh(), asked, &active, nullptr);
     for (const X11Window& window : windows) {
         xcb_ewmh_request_change_active_window(m_connection.ewmh(), m_connection.screenNumber(),
                                               window.id, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, now,

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 bool X11WindowOwner::owns(const X11Window& window) const {
     if (window.pid > 0 && processIds.contains(window.pid))
@@ -24,26 +25,41 @@ bool X11WindowOwner::owns(const X11Window& window) const {
 X11Windows::X11Windows(XcbConnection& connection) : m_connection(connection) {}
 
 QList<quint32> X11Windows::clientWindows() {
-    QList<quint32> windows;
+    xcb_connection_t* c = m_connection.connection();
     // The stacking list keeps the window manager's order; without a window
     // manager the root's mapped children are the top-level windows.
-    for (const xcb_atom_t list :
-         {m_connection.ewmh()->_NET_CLIENT_LIST_STACKING, m_connection.ewmh()->_NET_CLIENT_LIST}) {
-        if (const auto value = m_connection.property(m_connection.root(), list, XCB_ATOM_WINDOW)) {
+    const xcb_get_property_cookie_t lists[] = {
+        m_connection.askProperty(m_connection.root(),
+                                 m_connection.ewmh()->_NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW),
+        m_connection.askProperty(m_connection.root(), m_connection.ewmh()->_NET_CLIENT_LIST,
+                                 XCB_ATOM_WINDOW)};
+    const xcb_query_tree_cookie_t children = xcb_query_tree(c, m_connection.root());
+    if (!m_connection.answered()) {
+        for (const auto& list : lists)
+            xcb_discard_reply(c, list.sequence);
+        xcb_discard_reply(c, children.sequence);
+        return {};
+    }
+    std::optional<QList<quint32>> windows;
+    for (const auto& list : lists) {
+        const auto value = m_connection.propertyAnswer(list);
+        if (value && !windows) {
             // An empty list is a valid answer: no client windows.
             const auto* ids = reinterpret_cast<const quint32*>(value->constData());
-            return QList<quint32>(ids, ids + value->size() / qsizetype(sizeof(quint32)));
+            windows = QList<quint32>(ids, ids + value->size() / qsizetype(sizeof(quint32)));
         }
     }
-    xcb_connection_t* c = m_connection.connection();
     std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
-        xcb_query_tree_reply(c, xcb_query_tree(c, m_connection.root()), nullptr), &std::free);
+        xcb_query_tree_reply(c, children, nullptr), &std::free);
+    if (windows)
+        return *windows;
+    QList<quint32> result;
     if (!tree)
-        return windows;
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        return result;
+    const xcb_window_t* ids = xcb_query_tree_children(tree.get());
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
-        windows.append(children[i]);
-    return windows;
+        result.append(ids[i]);
+    return result;
 }
 
 QList<X11Window> X11Windows::topLevels() {
@@ -68,6 +84,14 @@ QList<X11Window> X11Windows::topLevels() {
              m_connection.askProperty(id, gtkId, utf8)});
     }
     QList<X11Window> result;
+    if (!m_connection.answered()) {
+        for (const Asked& question : std::as_const(asked)) {
+            xcb_discard_reply(c, question.attributes.sequence);
+            for (const auto& property : {question.pid, question.wmClass, question.application})
+                xcb_discard_reply(c, property.sequence);
+        }
+        return result;
+    }
     for (const Asked& question : std::as_const(asked)) {
         std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
             xcb_get_window_attributes_reply(c, question.attributes, nullptr), &std::free);

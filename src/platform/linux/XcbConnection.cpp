@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <cstdlib>
 #include <poll.h>
+#include <xcb/xcbext.h>
 
 namespace {
 template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
@@ -77,7 +78,7 @@ xcb_timestamp_t XcbConnection::serverTime() {
     xcb_flush(m_connection);
     // The server answers a property change at once; other events on this
     // connection are of no interest to its users.
-    const QDeadlineTimer deadline(serverTimeDeadline);
+    const QDeadlineTimer deadline(answerDeadline);
     for (;;) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
             auto owned = reply(event);
@@ -92,6 +93,32 @@ xcb_timestamp_t XcbConnection::serverTime() {
             return XCB_CURRENT_TIME;
         pollfd readable{xcb_get_file_descriptor(m_connection), POLLIN, 0};
         ::poll(&readable, 1, int(left));
+    }
+}
+
+bool XcbConnection::answered() {
+    // Replies come in the order of the requests: once this one's is there, all are.
+    const unsigned int fence = xcb_get_input_focus(m_connection).sequence;
+    xcb_flush(m_connection);
+    const QDeadlineTimer deadline(answerDeadline);
+    for (;;) {
+        void* answer = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        if (xcb_poll_for_reply(m_connection, fence, &answer, &error)) {
+            std::free(answer);
+            std::free(error);
+            return true;
+        }
+        const qint64 left = deadline.remainingTime();
+        if (hasError() || left <= 0) {
+            xcb_discard_reply(m_connection, fence);
+            return false;
+        }
+        pollfd readable{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+        ::poll(&readable, 1, int(left));
+        // Reads what has come; events on this connection are of no interest here.
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection))
+            std::free(event);
     }
 }
 

@@ -30,13 +30,18 @@ public:
 
     xcb_atom_t atom(const QByteArray& name);
     xcb_window_t ownWindow();
-    // How long the server's time is waited for before a stalled server is given up on.
-    static constexpr std::chrono::milliseconds serverTimeDeadline{200};
+    // How long an answer of the server is waited for before a stalled server
+    // (or one another client has grabbed) is given up on.
+    static constexpr std::chrono::milliseconds answerDeadline{200};
 
     // The server's current time, read from the notification of a property
     // change on the own window: the time stamp window managers compare.
     // XCB_CURRENT_TIME when the server does not answer within the deadline.
     xcb_timestamp_t serverTime();
+    // Waits until the server has answered every request sent so far, so that
+    // their replies can be read without waiting; false when it has not
+    // within the deadline (the caller then discards those replies).
+    bool answered();
 
     // A property of `window` as raw bytes; none when it is not set.
     std::optional<QByteArray> property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type);

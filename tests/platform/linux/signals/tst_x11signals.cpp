@@ -279,15 +279,22 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(X11Windows(*x).topLevels().last().id, covered.id, 20000);
     }
 
-    void aStalledServerGivesNoTimeRatherThanHangs() {
+    void aStalledServerIsNotWaitedFor() {
         auto x = connect();
+        QProcess* shown = startWindow({QStringLiteral("--class"), QStringLiteral("stall,Stall")});
+        QTRY_VERIFY_WITH_TIMEOUT(mappedWindowOf(*x, ownerOf(shown)), 20000);
         QVERIFY(x->serverTime() != XCB_CURRENT_TIME);
         const pid_t server = pid_t(m_session.serverProcessId());
         QCOMPARE(::kill(server, SIGSTOP), 0);
         const xcb_timestamp_t time = x->serverTime();
+        const QList<X11Window> windows = X11Windows(*x).topLevels();
         ::kill(server, SIGCONT);
+        // No answer in time: no time stamp and no windows, rather than a wait without end.
         QCOMPARE(time, xcb_timestamp_t(XCB_CURRENT_TIME));
+        QVERIFY(windows.isEmpty());
+        // The connection stays usable once the server answers again.
         QVERIFY(x->serverTime() != XCB_CURRENT_TIME);
+        QVERIFY(mappedWindowOf(*x, ownerOf(shown)));
     }
 };
 
