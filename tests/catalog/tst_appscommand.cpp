@@ -110,6 +110,11 @@ private Q_SLOTS:
                     QByteArray(1024 * 1024, 'x') + "\n");
         large.close();
 
+        // Each command scans at its start (no catalogue is cached yet) or on request.
+        const Result created =
+            run({"create", "Hostile", "org.example.Fifo", "org.example.Zero", "org.example.Large"});
+        QCOMPARE(created.exitCode, 0);
+        QCOMPARE(created.err.count(QStringLiteral("no installed application")), 3);
         const Result scanned = run({"--verbose", "apps", "--rescan"});
         QCOMPARE(scanned.exitCode, 0);
         QCOMPARE(scanned.out.count(u'\n'), 4);
@@ -119,10 +124,6 @@ private Q_SLOTS:
             QVERIFY2(scanned.err.contains(systemFolder() + u'/' + QLatin1String(line)),
                      qPrintable(scanned.err));
 
-        const Result created =
-            run({"create", "Hostile", "org.example.Fifo", "org.example.Zero", "org.example.Large"});
-        QCOMPARE(created.exitCode, 0);
-        QCOMPARE(created.err.count(QStringLiteral("no installed application")), 3);
         const Result launched = run({"launch", "Hostile"});
         QCOMPARE(launched.exitCode, 1);
         QCOMPARE(launched.out, QString());
