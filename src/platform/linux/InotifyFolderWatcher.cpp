@@ -50,20 +50,24 @@ QStringList InotifyFolderWatcher::watchedFolders() const {
     return folders;
 }
 
+bool InotifyFolderWatcher::watchOne(const QString& folder) {
+    const int watch =
+        ::inotify_add_watch(m_descriptor, QFile::encodeName(folder).constData(), entryEvents);
+    // A folder reached again (through a link) keeps its first watch.
+    if (watch < 0 || !folderOf(watch).isEmpty())
+        return false;
+    m_watches.append({watch, folder});
+    return true;
+}
+
 qsizetype InotifyFolderWatcher::watchTree(const QString& folder) {
-    // True for a folder watched afresh; one reached again (through a link)
-    // keeps its first watch.
-    const auto watchOne = [this](const QString& path) {
-        const int watch =
-            ::inotify_add_watch(m_descriptor, QFile::encodeName(path).constData(), entryEvents);
-        if (watch < 0 || !folderOf(watch).isEmpty())
-            return false;
-        m_watches.append({watch, path});
-        return true;
-    };
     if (!watchOne(folder))
         return 0; // nothing new: a link back to a folder already watched
-    // Watched before it is listed: an entry added meanwhile is seen by one or the other.
+    return watchSubfolders(folder);
+}
+
+qsizetype InotifyFolderWatcher::watchSubfolders(const QString& folder) {
+    // Listed after its watch was added: an entry added meanwhile is seen by one or the other.
     const UniqueFd descriptor = ApplicationFolderTree::open(folder);
     if (!descriptor.isValid())
         return 0;
@@ -119,7 +123,7 @@ int InotifyFolderWatcher::changesIn(const char* buffer, size_t length) {
         if (event->mask & IN_Q_OVERFLOW) {
             ++changes; // events were lost: one rescan sees everything
             for (const QString& root : std::as_const(m_roots))
-                watchTree(root); // and subfolders that came meanwhile are watched
+                watchSubfolders(root); // and subfolders that came meanwhile are watched
             continue;
         }
         if (event->mask & IN_IGNORED) {

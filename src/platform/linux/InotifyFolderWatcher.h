@@ -36,8 +36,14 @@ private:
         QString folder;
     };
 
-    // Watches `folder` and its subfolders; returns how many entries they already hold.
+    // True when `folder` was not watched yet and now is.
+    bool watchOne(const QString& folder);
+    // Watches `folder` and its subfolders; returns how many entries they already
+    // hold, none when the folder was watched already.
     qsizetype watchTree(const QString& folder);
+    // Watches the subfolders of a watched folder that have none yet; returns
+    // how many entries the folder holds.
+    qsizetype watchSubfolders(const QString& folder);
     // Ends the watches of `folder` and its subfolders; false when it had none.
     bool unwatchTree(const QString& folder);
     QString folderOf(int watch) const;

@@ -180,6 +180,24 @@ private Q_SLOTS:
         QCOMPARE(watcher->watchedFolders(), (QStringList{w.first.path(), w.second.path()}));
     }
 
+    // When the kernel's queue overflows, events are lost: one change, and the
+    // subfolders that came meanwhile are watched all the same.
+    void subfoldersAfterAnOverflow() {
+        QFile limit(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
+        QVERIFY(limit.open(QIODevice::ReadOnly));
+        const int queued = limit.readAll().trimmed().toInt();
+        if (queued <= 0 || queued > 200000)
+            QSKIP("the event queue is too long to fill in a test");
+        Watched w;
+        for (int i = 0; i <= queued / 2; ++i)
+            write(w.a(QString::number(i))); // created and closed: two events each
+        QVERIFY(QDir(w.first.path()).mkpath("wine/Programs"));
+        write(w.a("wine/Programs/Notepad.desktop"));
+        const auto* watcher = static_cast<InotifyFolderWatcher*>(w.watcher.get());
+        QTRY_VERIFY(watcher->watchedFolders().contains(w.a("wine/Programs")));
+        QVERIFY(w.changes >= 1);
+    }
+
     void missingFoldersSkipped() {
         QTemporaryDir root;
         const QString missing = root.filePath("missing/applications");
