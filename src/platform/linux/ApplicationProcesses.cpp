@@ -50,14 +50,20 @@ QList<qint64> find(const ProcessTable& table, const Query& query, EntryPrograms&
     QList<qint64> named;
     QList<qint64> sandboxed;
     QList<std::pair<qint64, QStringList>> byProgram;
+    QHash<QString, QString> idsOfEntries; // many processes name the same few entries
     for (const ProcessRecord& process : table.processes()) {
         if (query.launched.contains(process.pid)) {
             // Ours: those for this application come first, by the caller.
             continue;
         }
-        const QString launchedAs = process.launchedEntry.isEmpty()
-                                       ? QString()
-                                       : DesktopEntries::idOfPath(process.launchedEntry);
+        QString launchedAs;
+        if (!process.launchedEntry.isEmpty()) {
+            auto known = idsOfEntries.find(process.launchedEntry);
+            if (known == idsOfEntries.end())
+                known = idsOfEntries.insert(process.launchedEntry,
+                                            DesktopEntries::idOfPath(process.launchedEntry));
+            launchedAs = *known;
+        }
         const Tie unit = unitTie(process, query.desktopId);
         const Tie launched = nameTie(launchedAs, query.desktopId);
         const Tie sandbox = nameTie(process.flatpakId, query.desktopId);
