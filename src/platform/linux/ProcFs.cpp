@@ -56,16 +56,19 @@ bool isLive(qint64 pid) {
     return s && s->state != 'Z' && s->state != 'X';
 }
 
-QStringList commandLine(qint64 pid) {
-    QByteArray text = readAll(procPath(pid, "cmdline"));
-    if (text.endsWith('\0'))
-        text.chop(1);
+QStringList argumentsOf(QByteArray cmdline) {
+    if (cmdline.endsWith('\0'))
+        cmdline.chop(1);
     QStringList args;
-    if (text.isEmpty())
+    if (cmdline.isEmpty())
         return args;
-    for (const QByteArray& arg : text.split('\0'))
+    for (const QByteArray& arg : cmdline.split('\0'))
         args.append(QFile::decodeName(arg));
     return args;
+}
+
+QStringList commandLine(qint64 pid) {
+    return argumentsOf(readAll(procPath(pid, "cmdline")));
 }
 
 double secondsRunning(const Stat& stat) {

@@ -22,6 +22,8 @@ std::optional<Stat> stat(qint64 pid);
 // A live process: present and not a zombie.
 bool isLive(qint64 pid);
 QStringList commandLine(qint64 pid);
+// The arguments of a cmdline file's text (NUL-separated, NUL-terminated).
+QStringList argumentsOf(QByteArray cmdline);
 // How long the process has been running.
 double secondsRunning(const Stat& stat);
 

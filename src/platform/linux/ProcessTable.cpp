@@ -1,6 +1,7 @@
 #include "ProcessTable.h"
 
 #include "FlatpakInstances.h"
+#include "ProcFs.h"
 #include "SystemdUnitNames.h"
 #include "platform/UniqueFd.h"
 
@@ -34,17 +35,6 @@ QByteArray readAt(int dirFd, const char* name) {
         bytes.append(buffer, n);
     }
     return bytes;
-}
-
-QStringList splitNulTerminated(QByteArray text) {
-    if (text.endsWith('\0'))
-        text.chop(1);
-    QStringList parts;
-    if (text.isEmpty())
-        return parts;
-    for (const QByteArray& part : text.split('\0'))
-        parts.append(QFile::decodeName(part));
-    return parts;
 }
 
 // GIO names the entry in every process its launch starts, and the launched
@@ -112,7 +102,7 @@ ProcessTable ProcessTable::read(const QString& procRoot, uid_t user) {
         const ssize_t length = ::readlinkat(dir.get(), "exe", target, sizeof target - 1);
         if (length > 0)
             record.executable = QFile::decodeName(QByteArray(target, length));
-        record.commandLine = splitNulTerminated(readAt(dir.get(), "cmdline"));
+        record.commandLine = ProcFs::argumentsOf(readAt(dir.get(), "cmdline"));
         table.m_byPid.insert(pid, table.m_processes.size());
         table.m_processes.append(std::move(record));
     }
