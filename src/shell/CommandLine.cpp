@@ -147,10 +147,6 @@ QString usage() {
     return text;
 }
 
-bool wantsCommandLine(const QStringList& arguments) {
-    return arguments.size() > 1;
-}
-
 QCoro::Task<int> run(QStringList arguments) {
     QTextStream out(stdout);
     QTextStream err(stderr);

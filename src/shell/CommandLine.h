@@ -8,9 +8,6 @@
 // line each, and make the exit status 1; a usage error exits with 2.
 namespace CommandLine {
 
-// True when the arguments name a subcommand or an option (no window wanted).
-bool wantsCommandLine(const QStringList& arguments);
-
 QCoro::Task<int> run(QStringList arguments);
 
 QString usage();

@@ -1,20 +1,34 @@
 #include "CommandLine.h"
+#include "WindowEntry.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCoroTask>
 #include <QTextStream>
 
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+namespace {
+void nameApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("vantorelle"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTORELLE_VERSION));
     QCoreApplication::setOrganizationDomain(QStringLiteral("trovendale.com"));
+}
+} // namespace
 
-    const QStringList arguments = QCoreApplication::arguments();
-    if (!CommandLine::wantsCommandLine(arguments)) {
-        // The window is not part of this build yet.
-        QTextStream(stderr) << CommandLine::usage();
-        return 2;
+int main(int argc, char* argv[]) {
+    // The subcommands need no display: the window's QApplication is made only
+    // when the window is wanted.
+    if (argc > 1) {
+        QCoreApplication app(argc, argv);
+        nameApplication();
+        return QCoro::waitFor(CommandLine::run(QCoreApplication::arguments()));
     }
-    return QCoro::waitFor(CommandLine::run(arguments));
+    if (!WindowEntry::hasDisplay()) {
+        QTextStream(stderr) << "vantorelle: no display to open the window on; the subcommands "
+                               "work without one (see vantorelle --help)\n";
+        return 1;
+    }
+    QApplication app(argc, argv);
+    nameApplication();
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.trovendale.Vantorelle"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vantorelle"));
+    return WindowEntry::run();
 }

@@ -1,0 +1,106 @@
+#include "WelcomePage.h"
+
+#include "ui/controls/Symbols.h"
+#include "ui/controls/UiStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QLabel* text(const QString& content, UiStyle::TextStyle style, QWidget* parent,
+             bool secondary = false) {
+    auto* label = new QLabel(content, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    UiStyle::applyFont(label, style);
+    if (secondary) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, UiStyle::secondary(palette));
+        label->setPalette(palette);
+    }
+    return label;
+}
+} // namespace
+
+WelcomePage::WelcomePage(QWidget* parent)
+    : QWidget(parent), m_create(new QPushButton(tr("Create Your First Set"), this)) {
+    auto* outer = new QHBoxLayout(this);
+    auto* column = new QWidget(this);
+    column->setFixedWidth(600);
+    outer->addStretch(1);
+    outer->addWidget(column);
+    outer->addStretch(1);
+
+    auto* layout = new QVBoxLayout(column);
+    layout->setSpacing(24);
+    layout->addStretch(1);
+    auto* symbol = new QLabel(column);
+    symbol->setAlignment(Qt::AlignCenter);
+    symbol->setContentsMargins(0, 40, 0, 0);
+    symbol->setPixmap(Symbols::tinted(QStringLiteral("rectangle.stack"),
+                                      UiStyle::systemSize(64, font()), UiStyle::accent(palette()),
+                                      devicePixelRatioF()));
+    layout->addWidget(symbol);
+    auto* title = text(tr("Welcome to Vantorelle"), UiStyle::TextStyle::largeTitle, column);
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    auto* intro = text(tr("Launch your favorite apps together with a single click. Create custom "
+                          "sets for work, creativity, or any workflow."),
+                       UiStyle::TextStyle::title3, column, true);
+    intro->setAlignment(Qt::AlignCenter);
+    intro->setContentsMargins(16, 0, 16, 0);
+    layout->addWidget(intro);
+
+    auto* features = new QVBoxLayout;
+    features->setSpacing(24);
+    features->setContentsMargins(0, 20, 0, 20);
+    features->addWidget(
+        featureRow(QStringLiteral("rectangle.stack.badge.plus"), tr("Create Custom Sets"),
+                   tr("Organize your apps into perfect combinations for any task")));
+    features->addWidget(featureRow(QStringLiteral("play.circle"), tr("One-Click Launch"),
+                                   tr("Start all your apps instantly, exactly how you want them")));
+    features->addWidget(featureRow(QStringLiteral("gearshape"), tr("Smart Configuration"),
+                                   tr("Set up apps to open specific files or URLs automatically")));
+    auto* featureBlock = new QHBoxLayout;
+    featureBlock->addStretch(1);
+    featureBlock->addLayout(features);
+    featureBlock->addStretch(1);
+    layout->addLayout(featureBlock);
+
+    m_create->setDefault(true);
+    m_create->setMinimumHeight(32);
+    QFont large = m_create->font();
+    large.setPointSizeF(large.pointSizeF() * 1.1);
+    m_create->setFont(large);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setContentsMargins(0, 0, 0, 40);
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(m_create);
+    buttonRow->addStretch(1);
+    layout->addLayout(buttonRow);
+    layout->addStretch(1);
+    connect(m_create, &QPushButton::clicked, this, &WelcomePage::createRequested);
+}
+
+QWidget* WelcomePage::featureRow(const QString& symbol, const QString& title,
+                                 const QString& description) {
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    auto* image = new QLabel(row);
+    image->setFixedWidth(24);
+    image->setAlignment(Qt::AlignCenter);
+    const int size = QFontMetrics(UiStyle::font(UiStyle::TextStyle::title2, font())).height();
+    image->setPixmap(
+        Symbols::tinted(symbol, qMin(size, 24), UiStyle::accent(palette()), devicePixelRatioF()));
+    layout->addWidget(image);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(text(title, UiStyle::TextStyle::headline, row));
+    texts->addWidget(text(description, UiStyle::TextStyle::subheadline, row, true));
+    layout->addLayout(texts, 1);
+    return row;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class TrovendaleViewModel;
+class UndoManager;
+
+// The window's menu commands, each one QAction that the menu bar, buttons
+// and the key monitor share, so that every key sequence has one owner.
+class WindowActions : public QObject {
+    Q_OBJECT
+
+public:
+    WindowActions(TrovendaleViewModel& viewModel, UndoManager& undoManager, QMainWindow& window);
+
+    QAction* newSet;
+    QAction* quit;
+    QAction* undo;
+    QAction* redo;
+    QAction* launchSet;
+    QAction* renameSet;
+    QAction* duplicateSet;
+    QAction* addApplications;
+    QAction* deleteSet;
+    QAction* about;
+
+    QMenu* fileMenu;
+    QMenu* editMenu;
+    QMenu* setMenu;
+    QMenu* helpMenu;
+
+    // Undo and Redo follow the undo manager.
+    void refreshUndo();
+
+private:
+    void refreshSetCommands();
+
+    TrovendaleViewModel& m_viewModel;
+    UndoManager& m_undoManager;
+};

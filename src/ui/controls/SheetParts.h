@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QLabel;
+class QWidget;
+
+// Pieces every sheet shares.
+namespace SheetParts {
+
+// The sheet's title as its window title and as a heading at its top (the
+// window manager's title bar may be small or hidden).
+QLabel* heading(QDialog* sheet, const QString& title);
+// A horizontal separator line.
+QWidget* divider(QWidget* parent);
+
+} // namespace SheetParts

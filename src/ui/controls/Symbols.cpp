@@ -1,0 +1,110 @@
+#include "Symbols.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPalette>
+#include <QSvgRenderer>
+
+namespace Symbols {
+
+namespace {
+struct Symbol {
+    const char* name;
+    const char* themeName; // freedesktop icon naming
+    const char* drawing;   // in the program's resources
+};
+
+constexpr Symbol table[] = {
+    {"rectangle.stack", "view-app-grid", "rectangle-stack"},
+    {"rectangle.stack.badge.plus", "list-add", "rectangle-stack-plus"},
+    {"play.circle", "media-playback-start", "play-circle"},
+    {"play.fill", "media-playback-start", "play"},
+    {"gearshape", "preferences-system", "gear"},
+    {"plus", "list-add", "plus"},
+    {"trash", "edit-delete", "trash"},
+    {"square.stack.3d.up", "view-list", "stack-3d"},
+    {"square.stack.3d.up.slash", "action-unavailable", "stack-3d-slash"},
+    {"magnifyingglass", "edit-find", "magnifier"},
+    {"xmark.circle.fill", "edit-clear", "xmark-circle"},
+    {"checkmark.circle.fill", "emblem-ok", "checkmark-circle"},
+    {"exclamationmark.triangle.fill", "dialog-warning", "warning"},
+    {"app.badge.checkmark", "emblem-default", "app-checkmark"},
+    {"folder", "folder", "folder"},
+    {"app", "application-x-executable", "application"},
+};
+
+const Symbol* find(const QString& name) {
+    for (const auto& symbol : table) {
+        if (name == QLatin1String(symbol.name))
+            return &symbol;
+    }
+    return nullptr;
+}
+
+QByteArray drawing(const Symbol& symbol) {
+    QFile file(QStringLiteral(":/symbols/%1.svg").arg(QLatin1String(symbol.drawing)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The program's own drawing in the palette's text colour of the moment, so
+// that it follows a change between light and dark.
+class TintedEngine : public QIconEngine {
+public:
+    explicit TintedEngine(QString symbol) : m_symbol(std::move(symbol)) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(
+            rect, tinted(m_symbol, qMin(rect.width(), rect.height()), colour(mode), ratio));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        return tinted(m_symbol, qMin(size.width(), size.height()), colour(mode));
+    }
+    QIconEngine* clone() const override { return new TintedEngine(m_symbol); }
+
+private:
+    static QColor colour(QIcon::Mode mode) {
+        const QPalette palette = QGuiApplication::palette();
+        return palette.color(mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Normal,
+                             mode == QIcon::Selected ? QPalette::HighlightedText
+                                                     : QPalette::WindowText);
+    }
+    QString m_symbol;
+};
+} // namespace
+
+QString themeName(const QString& symbol) {
+    const Symbol* found = find(symbol);
+    return found ? QLatin1String(found->themeName) : QString();
+}
+
+QIcon icon(const QString& symbol) {
+    const Symbol* found = find(symbol);
+    if (!found)
+        return {};
+    const QIcon themed = QIcon::fromTheme(QLatin1String(found->themeName));
+    if (!themed.isNull())
+        return themed;
+    return QIcon(new TintedEngine(symbol));
+}
+
+QPixmap tinted(const QString& symbol, int size, const QColor& color, qreal devicePixelRatio) {
+    const Symbol* found = find(symbol);
+    const int pixels = qMax(1, qRound(size * devicePixelRatio));
+    QPixmap pixmap(pixels, pixels);
+    pixmap.fill(Qt::transparent);
+    if (!found)
+        return pixmap;
+    QByteArray svg = drawing(*found);
+    svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
+    QSvgRenderer renderer(svg);
+    QPainter painter(&pixmap);
+    painter.setOpacity(color.alphaF());
+    renderer.render(&painter);
+    painter.end();
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+} // namespace Symbols

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+
+// The window's text styles and named colours, derived from the application
+// font and the palette so that the user's font size and colour scheme hold.
+namespace UiStyle {
+
+enum class TextStyle {
+    body,
+    largeTitle,
+    title2,
+    title3,
+    headline,
+    subheadline,
+    caption,
+    caption2,
+};
+
+QFont font(TextStyle style, const QFont& base);
+// "system font size N": N/13 of the body size, in pixels.
+int systemSize(double points, const QFont& base);
+void applyFont(class QWidget* widget, TextStyle style);
+
+bool isDark(const QPalette& palette);
+QColor secondary(const QPalette& palette);
+QColor quaternary(const QPalette& palette);
+QColor accent(const QPalette& palette);
+QColor separator(const QPalette& palette);
+QColor red(const QPalette& palette);
+QColor green(const QPalette& palette);
+QColor withAlpha(QColor color, double opacity);
+
+} // namespace UiStyle

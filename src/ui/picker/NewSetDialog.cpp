@@ -1,0 +1,140 @@
+#include "NewSetDialog.h"
+
+#include "AppGrid.h"
+#include "AppGridView.h"
+#include "SelectionStatus.h"
+#include "platform/NextTurn.h"
+#include "state/NameRules.h"
+#include "state/TrovendaleViewModel.h"
+#include "ui/controls/NameInputField.h"
+#include "ui/controls/SearchField.h"
+#include "ui/controls/SheetParts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QCoro::Task<> selectCreatedSet(TrovendaleViewModel* viewModel, AppSet set) {
+    viewModel->setSelectedSet(std::move(set));
+    co_return;
+}
+
+// What follows a successful create, one turn after the click.
+QCoro::Task<> finishCreation(QPointer<QDialog> sheet, TrovendaleViewModel* viewModel, AppSet set) {
+    viewModel->setSelectedApps({});
+    viewModel->setIsFirstLaunch(false); // also stores "hasLaunched" = true
+    startOnNextTurn(viewModel, [viewModel, set] { return selectCreatedSet(viewModel, set); });
+    if (sheet)
+        sheet->accept();
+    co_return;
+}
+} // namespace
+
+NewSetDialog::NewSetDialog(TrovendaleViewModel& viewModel, UndoManager* undoManager,
+                           AppCatalogModel& catalog, AppIconCache& icons, QWidget* parent)
+    : QDialog(parent), m_viewModel(viewModel), m_undoManager(undoManager),
+      m_name(new NameInputField(viewModel, this)),
+      m_search(new SearchField(tr("Search by app name or bundle ID"), this)),
+      m_grid(new AppGrid(AppGrid::Mode::newSet, catalog, icons, this)),
+      m_status(new SelectionStatus(this)), m_cancel(new QPushButton(tr("Cancel"), this)),
+      m_create(new QPushButton(tr("Create Set"), this)) {
+    setFixedWidth(700);
+    setMinimumHeight(400);
+    setMaximumHeight(800);
+    resize(700, 640);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(SheetParts::heading(this, tr("Create New App Set")));
+
+    auto* nameBlock = new QVBoxLayout;
+    nameBlock->setContentsMargins(16, 16, 16, 16);
+    nameBlock->addWidget(m_name);
+    layout->addLayout(nameBlock);
+    layout->addWidget(SheetParts::divider(this));
+
+    auto* searchBlock = new QVBoxLayout;
+    searchBlock->setContentsMargins(16, 12, 16, 12);
+    searchBlock->addWidget(m_search);
+    layout->addLayout(searchBlock);
+    layout->addWidget(m_grid, 1);
+
+    layout->addWidget(SheetParts::divider(this));
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(12, 12, 12, 12);
+    buttons->addWidget(m_status);
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_create);
+    layout->addLayout(buttons);
+
+    m_cancel->setAutoDefault(false);
+    m_cancel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Escape));
+    m_create->setDefault(true);
+    m_create->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    setTabOrder(m_name->lineEdit(), m_search->lineEdit());
+    setTabOrder(m_search->lineEdit(), m_grid->selectedView());
+    setTabOrder(m_grid->selectedView(), m_grid->availableView());
+    setTabOrder(m_grid->availableView(), m_cancel);
+    setTabOrder(m_cancel, m_create);
+
+    connect(m_cancel, &QPushButton::clicked, this, &NewSetDialog::cancel);
+    connect(m_create, &QPushButton::clicked, this, &NewSetDialog::create);
+    connect(m_name, &NameInputField::textChanged, this, &NewSetDialog::refresh);
+    connect(m_search, &SearchField::textChanged, this, [this](const QString& text) {
+        m_grid->setSearchText(text);
+        refresh();
+    });
+    connect(m_grid, &AppGrid::clearSearchRequested, m_search, &SearchField::clear);
+    connect(m_grid, &AppGrid::toggled, &m_viewModel, &TrovendaleViewModel::toggleSelectedApp);
+    connect(&m_viewModel, &TrovendaleViewModel::selectedAppsChanged, this, &NewSetDialog::refresh);
+    connect(&m_viewModel, &TrovendaleViewModel::appSetsChanged, this, &NewSetDialog::refresh);
+    refresh();
+}
+
+bool NewSetDialog::canCreate() const {
+    const QString name = NameRules::trimmed(m_name->text());
+    if (name.isEmpty() || m_viewModel.selectedApps().isEmpty())
+        return false;
+    for (const AppSet& set : m_viewModel.appSets()) {
+        if (set.name == name)
+            return false;
+    }
+    return true;
+}
+
+void NewSetDialog::refresh() {
+    const QStringList selected = m_viewModel.selectedApps();
+    m_grid->setSelectedApps(selected);
+    m_search->setResultCount(m_grid->resultCount());
+    m_status->setCount(int(selected.size()));
+    m_create->setEnabled(canCreate());
+}
+
+void NewSetDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    m_name->setFocus(Qt::OtherFocusReason);
+}
+
+void NewSetDialog::create() {
+    if (!canCreate())
+        return;
+    const auto created =
+        m_viewModel.createAppSet(NameRules::trimmed(m_name->text()), m_undoManager);
+    if (!created)
+        return; // the view model's error says why; the sheet keeps its contents
+    QPointer<QDialog> sheet(this);
+    TrovendaleViewModel* viewModel = &m_viewModel;
+    const AppSet set = *created;
+    startOnNextTurn(viewModel,
+                    [sheet, viewModel, set] { return finishCreation(sheet, viewModel, set); });
+}
+
+void NewSetDialog::cancel() {
+    m_viewModel.setSelectedApps({});
+    reject();
+}

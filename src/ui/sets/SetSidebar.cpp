@@ -1,0 +1,131 @@
+#include "SetSidebar.h"
+
+#include "SetRowDelegate.h"
+#include "platform/NextTurn.h"
+#include "state/AppSetListModel.h"
+#include "state/TrovendaleViewModel.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QCoro::Task<> assignSelection(TrovendaleViewModel* viewModel, std::optional<AppSet> set) {
+    viewModel->setSelectedSet(std::move(set));
+    co_return;
+}
+} // namespace
+
+SetSidebar::SetSidebar(TrovendaleViewModel& viewModel, AppSetListModel& sets, AppIconCache& icons,
+                       QAction* newSetAction, QWidget* parent)
+    : QWidget(parent), m_viewModel(viewModel), m_sets(sets), m_list(new QListView(this)),
+      m_create(new QToolButton(this)) {
+    setMinimumWidth(260);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setContentsMargins(8, 6, 8, 6);
+    m_create->setDefaultAction(newSetAction);
+    m_create->setText(tr("Create New Set"));
+    m_create->setToolTip(tr("Create New Set"));
+    m_create->setAccessibleName(tr("Create New Set"));
+    m_create->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_create->setAutoRaise(true);
+    toolbar->addStretch(1);
+    toolbar->addWidget(m_create);
+    layout->addLayout(toolbar);
+
+    m_list->setModel(&m_sets);
+    m_list->setItemDelegate(new SetRowDelegate(viewModel, icons, m_list));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setUniformItemSizes(true);
+    m_list->setAccessibleName(tr("App sets"));
+    m_list->setBackgroundRole(QPalette::Window);
+    m_list->viewport()->setBackgroundRole(QPalette::Window);
+    m_list->installEventFilter(this);
+    layout->addWidget(m_list, 1);
+
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &SetSidebar::userSelected);
+    connect(m_list, &QListView::customContextMenuRequested, this, &SetSidebar::openContextMenu);
+    connect(&m_viewModel, &TrovendaleViewModel::selectedSetChanged, this,
+            &SetSidebar::showSelection);
+    connect(&m_sets, &QAbstractItemModel::rowsInserted, this, &SetSidebar::showSelection);
+    showSelection();
+}
+
+void SetSidebar::showSelection() {
+    const auto& selected = m_viewModel.selectedSet();
+    const QModelIndex index = selected ? m_sets.indexOf(selected->id) : QModelIndex();
+    m_showing = true;
+    if (index.isValid()) {
+        m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        m_list->scrollTo(index);
+    } else {
+        m_list->selectionModel()->clearSelection();
+    }
+    m_showing = false;
+}
+
+void SetSidebar::userSelected() {
+    if (m_showing)
+        return;
+    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    std::optional<AppSet> set;
+    if (!rows.isEmpty())
+        set = m_sets.setAt(rows.first().row());
+    TrovendaleViewModel* viewModel = &m_viewModel;
+    startOnNextTurn(viewModel, [viewModel, set] { return assignSelection(viewModel, set); });
+}
+
+QMenu* SetSidebar::contextMenuFor(const AppSet& set) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu's own actions: their shortcuts act only while it is open.
+    const auto add = [this, menu, set](const QString& text, const QList<QKeySequence>& keys,
+                                       void (SetSidebar::*request)(const AppSet&)) {
+        QAction* action = menu->addAction(text);
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, [this, menu, set, request] {
+            menu->close();
+            Q_EMIT(this->*request)(set);
+        });
+        return action;
+    };
+    add(tr("Launch Apps"), {QKeySequence(Qt::CTRL | Qt::Key_L)}, &SetSidebar::launchRequested);
+    add(tr("Rename..."), {QKeySequence(Qt::CTRL | Qt::Key_R)}, &SetSidebar::renameRequested);
+    add(tr("Duplicate"), {QKeySequence(Qt::CTRL | Qt::Key_D)}, &SetSidebar::duplicateRequested);
+    menu->addSeparator();
+    add(tr("Delete..."),
+        {QKeySequence(Qt::CTRL | Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+        &SetSidebar::deleteRequested);
+    return menu;
+}
+
+void SetSidebar::openContextMenu(const QPoint& position) {
+    const QModelIndex index = m_list->indexAt(position);
+    if (!index.isValid())
+        return;
+    contextMenuFor(m_sets.setAt(index.row()))->popup(m_list->viewport()->mapToGlobal(position));
+}
+
+bool SetSidebar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex current = m_list->currentIndex();
+        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) &&
+            key->modifiers() == Qt::NoModifier && current.isValid() &&
+            m_list->selectionModel()->isSelected(current)) {
+            Q_EMIT deleteRequested(m_sets.setAt(current.row()));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
