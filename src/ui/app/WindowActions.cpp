@@ -73,8 +73,11 @@ WindowActions::WindowActions(TrovendaleViewModel& viewModel, UndoManager& undoMa
     });
     connect(editMenu, &QMenu::aboutToShow, this, &WindowActions::refreshUndo);
     // Every undoable step changes the view model.
-    connect(&m_viewModel, &TrovendaleViewModel::objectWillChange, this, &WindowActions::refreshUndo,
-            Qt::QueuedConnection);
+    connect(&m_viewModel, &TrovendaleViewModel::objectWillChange, this,
+            &WindowActions::refreshUndo);
+    connect(&m_viewModel, &TrovendaleViewModel::appSetsChanged, this, &WindowActions::refreshUndo);
+    connect(&m_viewModel, &TrovendaleViewModel::selectedAppsChanged, this,
+            &WindowActions::refreshUndo);
     connect(&m_viewModel, &TrovendaleViewModel::selectedSetChanged, this,
             &WindowActions::refreshSetCommands);
     refreshSetCommands();

@@ -1,5 +1,6 @@
 #include "SetSidebar.h"
 
+#include "SetListView.h"
 #include "SetRowDelegate.h"
 #include "platform/NextTurn.h"
 #include "state/AppSetListModel.h"
@@ -21,7 +22,7 @@ QCoro::Task<> assignSelection(TrovendaleViewModel* viewModel, std::optional<AppS
 
 SetSidebar::SetSidebar(TrovendaleViewModel& viewModel, AppSetListModel& sets, AppIconCache& icons,
                        QAction* newSetAction, QWidget* parent)
-    : QWidget(parent), m_viewModel(viewModel), m_sets(sets), m_list(new QListView(this)),
+    : QWidget(parent), m_viewModel(viewModel), m_sets(sets), m_list(new SetListView(this)),
       m_create(new QToolButton(this)) {
     setMinimumWidth(260);
     auto* layout = new QVBoxLayout(this);
@@ -52,35 +53,31 @@ SetSidebar::SetSidebar(TrovendaleViewModel& viewModel, AppSetListModel& sets, Ap
     m_list->installEventFilter(this);
     layout->addWidget(m_list, 1);
 
-    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &SetSidebar::userSelected);
+    connect(m_list, &SetListView::userSelected, this, &SetSidebar::userSelected);
     connect(m_list, &QListView::customContextMenuRequested, this, &SetSidebar::openContextMenu);
     connect(&m_viewModel, &TrovendaleViewModel::selectedSetChanged, this,
             &SetSidebar::showSelection);
+    // What is selected after rows come or go is the view model's call.
     connect(&m_sets, &QAbstractItemModel::rowsInserted, this, &SetSidebar::showSelection);
+    connect(&m_sets, &QAbstractItemModel::rowsRemoved, this, &SetSidebar::showSelection);
     showSelection();
 }
 
 void SetSidebar::showSelection() {
     const auto& selected = m_viewModel.selectedSet();
     const QModelIndex index = selected ? m_sets.indexOf(selected->id) : QModelIndex();
-    m_showing = true;
     if (index.isValid()) {
         m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         m_list->scrollTo(index);
     } else {
         m_list->selectionModel()->clearSelection();
     }
-    m_showing = false;
 }
 
-void SetSidebar::userSelected() {
-    if (m_showing)
-        return;
-    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+void SetSidebar::userSelected(const QModelIndex& selected) {
     std::optional<AppSet> set;
-    if (!rows.isEmpty())
-        set = m_sets.setAt(rows.first().row());
+    if (selected.isValid())
+        set = m_sets.setAt(selected.row());
     TrovendaleViewModel* viewModel = &m_viewModel;
     startOnNextTurn(viewModel, [viewModel, set] { return assignSelection(viewModel, set); });
 }

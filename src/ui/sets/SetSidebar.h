@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SetListView.h"
 #include "model/AppSet.h"
 
 #include <QWidget>
@@ -38,12 +39,11 @@ protected:
 
 private:
     void showSelection();
-    void userSelected();
+    void userSelected(const QModelIndex& selected);
     void openContextMenu(const QPoint& position);
 
     TrovendaleViewModel& m_viewModel;
     AppSetListModel& m_sets;
-    QListView* m_list;
+    SetListView* m_list;
     QToolButton* m_create;
-    bool m_showing = false;
 };

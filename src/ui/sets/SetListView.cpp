@@ -1,0 +1,31 @@
+#include "SetListView.h"
+
+QPersistentModelIndex SetListView::selectedIndex() const {
+    const QModelIndexList selected =
+        selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
+    return selected.isEmpty() ? QPersistentModelIndex() : QPersistentModelIndex(selected.first());
+}
+
+void SetListView::reportChange(const QPersistentModelIndex& before) {
+    const QPersistentModelIndex after = selectedIndex();
+    if (after != before)
+        Q_EMIT userSelected(after);
+}
+
+void SetListView::mousePressEvent(QMouseEvent* event) {
+    const QPersistentModelIndex before = selectedIndex();
+    QListView::mousePressEvent(event);
+    reportChange(before);
+}
+
+void SetListView::mouseMoveEvent(QMouseEvent* event) {
+    const QPersistentModelIndex before = selectedIndex();
+    QListView::mouseMoveEvent(event);
+    reportChange(before);
+}
+
+void SetListView::keyPressEvent(QKeyEvent* event) {
+    const QPersistentModelIndex before = selectedIndex();
+    QListView::keyPressEvent(event);
+    reportChange(before);
+}

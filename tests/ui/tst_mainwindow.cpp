@@ -1,0 +1,586 @@
+#include "WindowFixture.h"
+#include "state/AppCatalogModel.h"
+#include "state/AppSetListModel.h"
+#include "state/NameRules.h"
+#include "ui/app/KeyMonitor.h"
+#include "ui/app/LoadingOverlay.h"
+#include "ui/app/WelcomePage.h"
+#include "ui/app/WindowActions.h"
+#include "ui/controls/DeleteConfirmationDialog.h"
+#include "ui/controls/NameInputField.h"
+#include "ui/controls/SearchField.h"
+#include "ui/picker/AppGrid.h"
+#include "ui/picker/AppGridView.h"
+#include "ui/picker/AppPickerDialog.h"
+#include "ui/picker/NewSetDialog.h"
+#include "ui/picker/SelectionStatus.h"
+#include "ui/sets/DetailColumn.h"
+#include "ui/sets/RenameDialog.h"
+#include "ui/sets/SetSidebar.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QToolButton>
+
+namespace {
+QModelIndex tileOf(AppGridView* view, const QString& bundleId) {
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QModelIndex index = view->model()->index(row, 0);
+        if (index.data(AppCatalogModel::BundleIdRole).toString() == bundleId)
+            return index;
+    }
+    return {};
+}
+
+QStringList bundleIds(AppGridView* view) {
+    QStringList ids;
+    if (view->isHidden())
+        return ids;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        ids << view->model()->index(row, 0).data(AppCatalogModel::BundleIdRole).toString();
+    return ids;
+}
+
+void typeInto(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(field, text);
+}
+
+QStringList names(const QList<AppSet>& sets) {
+    QStringList result;
+    for (const AppSet& set : sets)
+        result << set.name;
+    return result;
+}
+
+void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+}
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WindowFixture> f;
+
+    NewSetDialog* openNewSet() {
+        f->window->actions().newSet->trigger();
+        NewSetDialog* sheet = f->window->newSetSheet();
+        if (sheet)
+            QVERIFY_RESULT(QTest::qWaitForWindowExposed(sheet));
+        return sheet;
+    }
+    void select(const AppSet& set) {
+        f->viewModel->setSelectedSet(set);
+        f->turn();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { WindowFixture::setUpApplication(); }
+    void init() { f = std::make_unique<WindowFixture>(); }
+    void cleanup() {
+        f.reset();
+        WindowFixture::turn();
+    }
+
+    void firstStartCreatesTheFirstSet() {
+        MainWindow& window = f->open();
+        QVERIFY(window.showsWelcome());
+        QTest::mouseClick(window.welcomePage()->createButton(), Qt::LeftButton);
+        NewSetDialog* sheet = window.newSetSheet();
+        QVERIFY(sheet);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QVERIFY(sheet->windowModality() == Qt::WindowModal);
+        QTRY_VERIFY(sheet->nameField()->lineEdit()->hasFocus());
+        QTest::keyClicks(sheet->nameField()->lineEdit(), "  Work  ");
+        WindowFixture::clickIndex(sheet->grid()->availableView(),
+                                  tileOf(sheet->grid()->availableView(), "org.example.Mail"));
+        QCOMPARE(f->viewModel->selectedApps(), QStringList({"org.example.Mail"}));
+        QVERIFY(sheet->createButton()->isEnabled());
+        QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
+
+        // The set exists at once; the sheet closes and the page changes one turn later.
+        QCOMPARE(names(f->storage.load()), QStringList({"Work"}));
+        QVERIFY(window.showsWelcome());
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(!window.showsWelcome());
+        QTRY_VERIFY(!window.newSetSheet());
+        QTRY_VERIFY(f->viewModel->selectedSet());
+        QCOMPARE(f->viewModel->selectedSet()->name, QStringLiteral("Work"));
+        QCOMPARE(f->settings.value("hasLaunched").toBool(), true);
+        QVERIFY(f->viewModel->selectedApps().isEmpty());
+        QCOMPARE(window.sidebar()->list()->currentIndex().row(), 0);
+        QCOMPARE(window.detailColumn()->face(), DetailColumn::Face::selectedSet);
+        QCOMPARE(window.detailColumn()->placeholderTitle()->text(), QStringLiteral("Work"));
+
+        // Edit > Undo removes the created set.
+        QVERIFY(window.actions().undo->isEnabled());
+        window.actions().undo->trigger();
+        QTRY_VERIFY(f->storage.load().isEmpty());
+        QCOMPARE(window.detailColumn()->face(), DetailColumn::Face::noSets);
+    }
+
+    void createSetEnabling_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("pick");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("warning");
+        QTest::addColumn<bool>("checkmark");
+        QTest::newRow("empty name") << "" << true << false << false << false;
+        QTest::newRow("spaces only") << "   " << true << false << false << false;
+        QTest::newRow("an existing name") << "Work Apps" << true << false << true << false;
+        QTest::newRow("nothing selected") << "Fresh" << false << false << false << true;
+        QTest::newRow("a new name") << " Fresh " << true << true << false << true;
+        QTest::newRow("differs only in case") << "work apps" << true << true << true << false;
+    }
+    void createSetEnabling() {
+        QFETCH(QString, name);
+        QFETCH(bool, pick);
+        QFETCH(bool, enabled);
+        QFETCH(bool, warning);
+        QFETCH(bool, checkmark);
+        f->store({makeSet("Work Apps")});
+        f->open();
+        NewSetDialog* sheet = openNewSet();
+        QVERIFY(sheet);
+        typeInto(sheet->nameField()->lineEdit(), name);
+        if (pick)
+            f->viewModel->toggleSelectedApp("org.example.Files");
+        QCOMPARE(sheet->createButton()->isEnabled(), enabled);
+        QCOMPARE(sheet->nameField()->showsWarning(), warning);
+        QCOMPARE(!sheet->nameField()->checkmark()->isHidden(), checkmark);
+        if (warning)
+            QCOMPARE(sheet->nameField()->warning()->text(),
+                     QStringLiteral("An app set with this name already exists"));
+        // Focus in the field: the accent border; a valid name keeps it after the focus leaves.
+        QVERIFY(sheet->nameField()->showsAccentBorder());
+        sheet->searchField()->lineEdit()->setFocus();
+        QCOMPARE(sheet->nameField()->showsAccentBorder(), checkmark);
+        if (enabled) {
+            QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
+            QTRY_VERIFY(!f->window->newSetSheet());
+            QCOMPARE(names(f->viewModel->appSets()).last(), NameRules::trimmed(name));
+        }
+    }
+
+    void searchAndCountsInBothSheets() {
+        const AppSet work = makeSet("Work", {"org.example.Mail"});
+        f->store({work});
+        f->open();
+        NewSetDialog* sheet = openNewSet();
+        SearchField* search = sheet->searchField();
+        QVERIFY(search->countLabel()->isHidden() && search->clearButton()->isHidden());
+        QTest::keyClicks(search->lineEdit(), "ma");
+        // Mail by name; Terminal has no "ma"; nothing else.
+        QCOMPARE(bundleIds(sheet->grid()->availableView()), QStringList({"org.example.Mail"}));
+        QCOMPARE(search->countLabel()->text(), QStringLiteral("1 match"));
+        QTest::keyClicks(search->lineEdit(), "x");
+        QVERIFY(!sheet->grid()->noResults()->isHidden());
+        QCOMPARE(sheet->grid()->noResultsMessage()->text(),
+                 QStringLiteral("No applications match 'max'"));
+        QCOMPARE(search->countLabel()->text(), QStringLiteral("0 matches"));
+        QTest::mouseClick(sheet->grid()->clearSearchButton(), Qt::LeftButton);
+        QCOMPARE(search->text(), QString());
+        QVERIFY(search->lineEdit()->hasFocus());
+        // By bundle identifier, in any case: every application.
+        QTest::keyClicks(search->lineEdit(), "EXAMPLE");
+        QCOMPARE(search->countLabel()->text(), QStringLiteral("5 matches"));
+        f->viewModel->toggleSelectedApp("org.example.Files");
+        QCOMPARE(search->countLabel()->text(),
+                 QStringLiteral("5 matches")); // selected ones count too
+        // Escape with text clears the search; the next one closes the sheet.
+        QTest::keyClick(search->lineEdit(), Qt::Key_Escape);
+        QCOMPARE(search->text(), QString());
+        QVERIFY(f->window->newSetSheet());
+        QTest::keyClick(search->lineEdit(), Qt::Key_Escape);
+        QTRY_VERIFY(!f->window->newSetSheet());
+        // A dismissal keeps the unfinished pick for the next sheet.
+        QCOMPARE(f->viewModel->selectedApps(), QStringList({"org.example.Files"}));
+
+        // The picker counts only what it offers: the set's own Mail is not offered.
+        select(work);
+        f->window->actions().addApplications->trigger();
+        AppPickerDialog* picker = f->window->pickerSheet();
+        QVERIFY(picker);
+        QVERIFY(QTest::qWaitForWindowExposed(picker));
+        QTest::keyClicks(picker->searchField()->lineEdit(), "EXAMPLE");
+        QCOMPARE(picker->searchField()->countLabel()->text(), QStringLiteral("4 matches"));
+        QVERIFY(!bundleIds(picker->grid()->availableView()).contains("org.example.Mail"));
+    }
+
+    void tilesMoveBetweenSections() {
+        f->open();
+        NewSetDialog* sheet = openNewSet();
+        AppGrid* grid = sheet->grid();
+        QVERIFY(grid->selectedHeader()->isHidden() && grid->availableHeader()->isHidden());
+        QCOMPARE(bundleIds(grid->availableView()).size(), 5);
+        WindowFixture::clickIndex(grid->availableView(),
+                                  tileOf(grid->availableView(), "org.example.Terminal"));
+        QCOMPARE(bundleIds(grid->selectedView()), QStringList({"org.example.Terminal"}));
+        QCOMPARE(grid->selectedHeader()->text(), QStringLiteral("1 Selected"));
+        QVERIFY(!grid->availableHeader()->isHidden());
+        QCOMPARE(bundleIds(grid->availableView()).size(), 4);
+        QVERIFY(!sheet->status()->isHidden());
+        QCOMPARE(sheet->status()->text(), QStringLiteral("1 apps selected"));
+        // Space toggles the current tile back; the header counts only matches of the search.
+        f->viewModel->toggleSelectedApp("org.example.Files");
+        QTest::keyClicks(sheet->searchField()->lineEdit(), "term");
+        QCOMPARE(grid->selectedHeader()->text(), QStringLiteral("1 Selected"));
+        QCOMPARE(sheet->status()->text(), QStringLiteral("2 apps selected"));
+        grid->selectedView()->setFocus();
+        grid->selectedView()->setCurrentIndex(tileOf(grid->selectedView(), "org.example.Terminal"));
+        QTest::keyClick(grid->selectedView(), Qt::Key_Space);
+        QCOMPARE(f->viewModel->selectedApps(), QStringList({"org.example.Files"}));
+        QCOMPARE(bundleIds(grid->availableView()), QStringList({"org.example.Terminal"}));
+        // Tiles name their application and report their checked state.
+        const QModelIndex files = tileOf(grid->selectedView(), "org.example.Files");
+        QVERIFY(!files.isValid()); // hidden by the search
+        QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!f->window->newSetSheet());
+        QVERIFY(f->viewModel->selectedApps().isEmpty()); // Cancel empties the choice
+    }
+
+    void pickerHidesTheSetsAppsAndUndoRestoresTheChoice() {
+        const AppSet work = makeSet("Work", {"org.example.Mail", "org.example.Files"});
+        f->store({work});
+        f->open();
+        select(work);
+        f->viewModel->setSelectedApps({"org.example.Terminal"});
+        f->window->actions().addApplications->trigger();
+        AppPickerDialog* picker = f->window->pickerSheet();
+        QVERIFY(picker);
+        QVERIFY(QTest::qWaitForWindowExposed(picker));
+        QCOMPARE(picker->windowTitle(), QStringLiteral("Add Applications to \"Work\""));
+        QVERIFY(f->viewModel->selectedApps().isEmpty()); // cleared on opening
+        QCOMPARE(bundleIds(picker->grid()->availableView()),
+                 QStringList(
+                     {"org.example.Calculator", "org.example.Terminal", "org.example.TextEditor"}));
+        QVERIFY(!picker->addButton()->isEnabled());
+        QTest::keyClick(picker, Qt::Key_Escape);
+        QTRY_VERIFY(!f->window->pickerSheet());
+        QVERIFY(!f->viewModel->showingAppPicker());
+        f->window->actions().undo->trigger();
+        QTRY_COMPARE(f->viewModel->selectedApps(), QStringList({"org.example.Terminal"}));
+
+        // Adding: the choice joins the set.
+        f->window->actions().addApplications->trigger();
+        picker = f->window->pickerSheet();
+        QVERIFY(picker);
+        QVERIFY(QTest::qWaitForWindowExposed(picker));
+        WindowFixture::clickIndex(
+            picker->grid()->availableView(),
+            tileOf(picker->grid()->availableView(), "org.example.Calculator"));
+        QTest::mouseClick(picker->addButton(), Qt::LeftButton);
+        QTRY_VERIFY(!f->window->pickerSheet());
+        QCOMPARE(f->storage.load().first().applications,
+                 QStringList({"org.example.Mail", "org.example.Files", "org.example.Calculator"}));
+        // Everything in the set: the picker says so.
+        f->viewModel->addApplications(work.id, {"org.example.Terminal", "org.example.TextEditor"});
+        f->window->actions().addApplications->trigger();
+        picker = f->window->pickerSheet();
+        QVERIFY(picker);
+        QCOMPARE(picker->grid()->noResultsMessage()->text(),
+                 QStringLiteral("All matching applications are already in this set"));
+    }
+
+    void renameDialog() {
+        const AppSet work = makeSet("Work");
+        f->store({work, makeSet("Play")});
+        f->open();
+        select(work);
+        f->window->actions().renameSet->trigger();
+        RenameDialog* dialog = f->window->renameDialog();
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QCOMPARE(dialog->nameField()->text(), QStringLiteral("Work"));
+        typeInto(dialog->nameField(), "   ");
+        QVERIFY(!dialog->renameButton()->isEnabled());
+        QTest::mouseClick(dialog->keepButton(), Qt::LeftButton);
+        QTRY_VERIFY(!f->window->renameDialog());
+        QVERIFY(!f->viewModel->editingSet());
+        QCOMPARE(names(f->storage.load()), QStringList({"Work", "Play"}));
+
+        // The command opens the dialog again; Return renames.
+        f->window->actions().renameSet->trigger();
+        dialog = f->window->renameDialog();
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        typeInto(dialog->nameField(), " Office ");
+        QTest::keyClick(dialog->nameField(), Qt::Key_Return);
+        QTRY_VERIFY(!f->window->renameDialog());
+        QCOMPARE(names(f->storage.load()), QStringList({"Office", "Play"}));
+        // A taken name: the error alert, and nothing renamed.
+        f->window->openRenameDialog(f->viewModel->appSets().at(0));
+        dialog = f->window->renameDialog();
+        typeInto(dialog->nameField(), "Play");
+        QTest::mouseClick(dialog->renameButton(), Qt::LeftButton);
+        QTRY_VERIFY(f->window->errorAlert());
+        QCOMPARE(f->window->errorAlert()->text(),
+                 QStringLiteral("An app set named \"Play\" already exists"));
+    }
+
+    void inPlaceRename() {
+        const AppSet work = makeSet("Work");
+        f->store({work, makeSet("Play")});
+        MainWindow& window = f->open();
+        QListView* list = window.sidebar()->list();
+        const QModelIndex first = window.setModel().index(0);
+        WindowFixture::doubleClickIndex(list, first);
+        auto* editor = list->findChild<QLineEdit*>();
+        QTRY_VERIFY(editor && editor->isVisible());
+        QCOMPARE(editor->text(), QStringLiteral("Work"));
+        // Losing the focus does not end the editing, nor does a launch-time change of the set.
+        typeInto(editor, "Deep Work");
+        window.sidebar()->createButton()->setFocus();
+        QCoreApplication::processEvents();
+        QVERIFY(list->findChild<QLineEdit*>());
+        AppSet launched = f->viewModel->appSets().at(0);
+        launched.lastLaunchDate = f->clock.now();
+        f->viewModel->setAppSets({launched, f->viewModel->appSets().at(1)});
+        editor = list->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("Deep Work"));
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(names(f->storage.load()), QStringList({"Deep Work", "Play"}));
+        // Escape cancels; F2 opens the editor too.
+        list->setFocus();
+        list->setCurrentIndex(window.setModel().index(1));
+        QTest::keyClick(list, Qt::Key_F2);
+        editor = list->findChild<QLineEdit*>();
+        QTRY_VERIFY(editor && editor->isVisible());
+        QTest::keyClicks(editor, "Games");
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCOMPARE(names(f->storage.load()), QStringList({"Deep Work", "Play"}));
+        // Undo puts the old name back.
+        window.actions().undo->trigger();
+        QTRY_COMPARE(names(f->storage.load()), QStringList({"Work", "Play"}));
+    }
+
+    void deletionAlwaysAsks_data() {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("context menu") << "menu";
+        QTest::newRow("Set menu") << "command";
+        QTest::newRow("Ctrl+Delete") << "ctrl-delete";
+        QTest::newRow("Ctrl+Backspace") << "ctrl-backspace";
+        QTest::newRow("Delete in the sidebar") << "delete";
+    }
+    void deletionAlwaysAsks() {
+        QFETCH(QString, from);
+        const AppSet work = makeSet("Work", {"org.example.Files"});
+        f->store({work, makeSet("Play")});
+        MainWindow& window = f->open();
+        select(work);
+        QListView* list = window.sidebar()->list();
+        list->setFocus();
+        const auto ask = [&] {
+            if (from == "menu") {
+                QMenu* menu = window.sidebar()->contextMenuFor(work);
+                QAction* item = menu->actions().last();
+                QCOMPARE(item->text(), QStringLiteral("Delete..."));
+                item->trigger();
+            } else if (from == "command") {
+                window.actions().deleteSet->trigger();
+            } else if (from == "ctrl-delete") {
+                sendKey(list, Qt::Key_Delete, Qt::ControlModifier);
+            } else if (from == "ctrl-backspace") {
+                sendKey(list, Qt::Key_Backspace, Qt::ControlModifier);
+            } else {
+                sendKey(list, Qt::Key_Delete, Qt::NoModifier);
+            }
+        };
+        ask();
+        DeleteConfirmationDialog* dialog = window.deleteConfirmation();
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QCOMPARE(dialog->question(), QStringLiteral("Are you sure you want to delete \"Work\"?"));
+        QCOMPARE(
+            dialog->explanation(),
+            QStringLiteral("This app set contains 1 application. You can't undo this action."));
+        QTest::keyClick(dialog, Qt::Key_Escape); // Keep Set
+        QTRY_VERIFY(!window.deleteConfirmation());
+        QVERIFY(!f->viewModel->setToDelete());
+        QCOMPARE(f->storage.load().size(), 2);
+
+        f->reactivate();
+        list->setFocus();
+        ask();
+        dialog = window.deleteConfirmation();
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QTest::keyClick(dialog, Qt::Key_Return); // Delete Set
+        QTRY_VERIFY(!window.deleteConfirmation());
+        QCOMPARE(names(f->storage.load()), QStringList({"Play"}));
+        QVERIFY(!f->viewModel->selectedSet());
+        // Sets left, none selected: the list to choose from and "No Selection".
+        QCOMPARE(window.detailColumn()->face(), DetailColumn::Face::noSelection);
+    }
+
+    void detailListDeletesAtOnce() {
+        f->store({makeSet("Work"), makeSet("Play")});
+        MainWindow& window = f->open();
+        f->viewModel->setSelectedSet(std::nullopt);
+        QCOMPARE(window.detailColumn()->face(), DetailColumn::Face::noSelection);
+        QListView* list = window.detailColumn()->setList();
+        list->setFocus();
+        list->setCurrentIndex(window.setModel().index(1));
+        QTest::keyClick(list, Qt::Key_Delete);
+        QVERIFY(!window.deleteConfirmation());
+        QCOMPARE(names(f->storage.load()), QStringList({"Work"}));
+        WindowFixture::clickIndex(list, window.setModel().index(0));
+        QCOMPARE(window.detailColumn()->face(), DetailColumn::Face::selectedSet);
+    }
+
+    void keyMonitorActsOnlyWithASelectedSet() {
+        const AppSet work = makeSet("Work");
+        f->store({work});
+        MainWindow& window = f->open();
+        // A text field of the window holding the focus.
+        auto* field = new QLineEdit(QStringLiteral("some text"), window.detailColumn());
+        field->show();
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+
+        f->viewModel->setSelectedSet(std::nullopt);
+        sendKey(field, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(field->selectedText(), QStringLiteral("some text")); // the field's own Select All
+        sendKey(field, Qt::Key_End, Qt::NoModifier);
+        sendKey(field, Qt::Key_Backspace, Qt::ControlModifier);
+        QCOMPARE(field->text(), QStringLiteral("some ")); // the field deleted a word
+        QVERIFY(!window.pickerSheet() && !window.deleteConfirmation());
+
+        select(work);
+        field->setFocus();
+        sendKey(field, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(field->selectedText().isEmpty());
+        QVERIFY(window.pickerSheet());
+        QVERIFY(QTest::qWaitForWindowExposed(window.pickerSheet()));
+        // With the sheet open the keys are the sheet's: no second sheet, no confirmation.
+        QLineEdit* search = window.pickerSheet()->searchField()->lineEdit();
+        QTest::keyClicks(search, "ab");
+        sendKey(search, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(search->selectedText(), QStringLiteral("ab"));
+        sendKey(search, Qt::Key_Backspace, Qt::ControlModifier);
+        QVERIFY(!window.deleteConfirmation());
+        QTest::mouseClick(window.pickerSheet()->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!window.pickerSheet());
+
+        f->reactivate();
+        field->setFocus();
+        sendKey(field, Qt::Key_Delete, Qt::ControlModifier);
+        QVERIFY(window.deleteConfirmation());
+        QCOMPARE(field->text(), QStringLiteral("some "));
+    }
+
+    void setMenuFollowsTheSelection() {
+        const AppSet work = makeSet("Work");
+        f->store({work});
+        MainWindow& window = f->open();
+        WindowActions& a = window.actions();
+        const QList<QAction*> setItems{a.launchSet, a.renameSet, a.duplicateSet, a.addApplications,
+                                       a.deleteSet};
+        f->viewModel->setSelectedSet(std::nullopt);
+        for (QAction* item : setItems)
+            QVERIFY2(!item->isEnabled(), qPrintable(item->text()));
+        // A click in the sidebar selects on the next turn, and enables all five.
+        WindowFixture::clickIndex(window.sidebar()->list(), window.setModel().index(0));
+        QVERIFY(!f->viewModel->selectedSet());
+        QTRY_VERIFY(f->viewModel->selectedSet());
+        for (QAction* item : setItems)
+            QVERIFY2(item->isEnabled(), qPrintable(item->text()));
+        QCOMPARE(a.deleteSet->shortcuts(),
+                 QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_Backspace),
+                                      QKeySequence(Qt::CTRL | Qt::Key_Delete)}));
+        // Duplicate from the menu is not undone by Edit > Undo.
+        a.duplicateSet->trigger();
+        QCOMPARE(names(f->storage.load()), QStringList({"Work", "Work 2"}));
+        QTRY_VERIFY(!a.undo->isEnabled());
+    }
+
+    // Qt fires neither of two shortcuts that share a key in one window.
+    void everyKeySequenceHasOneOwnerPerWindow() {
+        const AppSet work = makeSet("Work");
+        f->store({work});
+        MainWindow& window = f->open();
+        select(work);
+        window.openNewSetSheet();
+        window.openDeleteConfirmation(work);
+        window.openRenameDialog(work);
+        QList<QWidget*> windows{&window, window.newSetSheet(), window.deleteConfirmation(),
+                                window.renameDialog()};
+        for (QWidget* top : windows) {
+            QMap<QString, int> owners;
+            const auto count = [&](const QList<QKeySequence>& keys) {
+                for (const QKeySequence& key : keys)
+                    owners[key.toString()] += 1;
+            };
+            QList<QWidget*> widgets = top->findChildren<QWidget*>();
+            widgets.prepend(top);
+            QSet<QAction*> actions;
+            for (QWidget* widget : widgets) {
+                if (widget != top && widget->isWindow())
+                    continue;
+                for (QAction* action : widget->actions())
+                    actions.insert(action);
+                if (auto* button = qobject_cast<QAbstractButton*>(widget);
+                    button && !qobject_cast<QToolButton*>(button) && !button->shortcut().isEmpty())
+                    count({button->shortcut()});
+            }
+            for (QAction* action : actions)
+                count(action->shortcuts());
+            for (QShortcut* shortcut : top->findChildren<QShortcut*>())
+                count(shortcut->keys());
+            for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+                QVERIFY2(it.value() == 1, qPrintable(top->windowTitle() + ": " + it.key()));
+        }
+    }
+
+    void errorAlertAndItsDismissal() {
+        MainWindow& window = f->open();
+        f->viewModel->setError(TrovendaleError::appSetNotFound());
+        QMessageBox* alert = window.errorAlert();
+        QVERIFY(alert);
+        QVERIFY(QTest::qWaitForWindowExposed(alert));
+        QCOMPARE(alert->windowTitle(), QStringLiteral("Error"));
+        QCOMPARE(alert->text(), f->viewModel->error()->errorDescription());
+        QCOMPARE(alert->buttons().size(), 1);
+        QTest::mouseClick(alert->buttons().first(), Qt::LeftButton);
+        QTRY_VERIFY(!window.errorAlert());
+        QVERIFY(!f->viewModel->error());
+    }
+
+    void overlayWhileLoading() {
+        MainWindow& window = f->open();
+        QVERIFY(window.overlay()->isHidden());
+        f->viewModel->setIsLoading(true);
+        QVERIFY(window.overlay()->isVisible());
+        QCOMPARE(window.overlay()->geometry(), window.centralWidget()->rect());
+        QVERIFY(window.showsWelcome()); // it covers the welcome page too
+        f->viewModel->setIsLoading(false);
+        QVERIFY(window.overlay()->isHidden());
+    }
+
+    void windowKeepsItsSize() {
+        MainWindow& window = f->open();
+        QVERIFY(window.minimumSize() == QSize(900, 600));
+        window.resize(1111, 777);
+        window.close();
+        WindowStateFile reread(f->stateDir.filePath("state.conf"));
+        QCOMPARE(reread.windowSize(), std::optional<QSize>(QSize(1111, 777)));
+        QVERIFY(!f->settings.contains("window/size"));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
