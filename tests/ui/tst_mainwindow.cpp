@@ -124,11 +124,17 @@ private Q_SLOTS:
         QCOMPARE(window.detailColumn()->face(), DetailColumn::Face::selectedSet);
         QCOMPARE(window.detailColumn()->placeholderTitle()->text(), QStringLiteral("Work"));
 
-        // Edit > Undo removes the created set.
+        // Edit > Undo removes the created set, and Redo brings it back.
         QVERIFY(window.actions().undo->isEnabled());
+        QCOMPARE(window.actions().undo->text(), QStringLiteral("Undo New Set"));
+        QVERIFY(!window.actions().redo->isEnabled());
         window.actions().undo->trigger();
         QTRY_VERIFY(f->storage.load().isEmpty());
         QCOMPARE(window.detailColumn()->face(), DetailColumn::Face::noSets);
+        QTRY_VERIFY(window.actions().redo->isEnabled());
+        QCOMPARE(window.actions().redo->text(), QStringLiteral("Redo New Set"));
+        window.actions().redo->trigger();
+        QTRY_COMPARE(names(f->storage.load()), QStringList({"Work"}));
     }
 
     void createSetEnabling_data() {

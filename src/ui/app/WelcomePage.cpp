@@ -1,5 +1,6 @@
 #include "WelcomePage.h"
 
+#include "ui/controls/SheetParts.h"
 #include "ui/controls/Symbols.h"
 #include "ui/controls/UiStyle.h"
 
@@ -69,7 +70,7 @@ WelcomePage::WelcomePage(QWidget* parent)
     featureBlock->addStretch(1);
     layout->addLayout(featureBlock);
 
-    m_create->setDefault(true);
+    SheetParts::makeProminent(m_create);
     m_create->setMinimumHeight(32);
     QFont large = m_create->font();
     large.setPointSizeF(large.pointSizeF() * 1.1);

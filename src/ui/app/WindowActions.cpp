@@ -63,21 +63,9 @@ WindowActions::WindowActions(TrovendaleViewModel& viewModel, UndoManager& undoMa
                             addApplications, deleteSet, about})
         window.addAction(action);
 
-    connect(undo, &QAction::triggered, this, [this] {
-        m_undoManager.undo();
-        refreshUndo();
-    });
-    connect(redo, &QAction::triggered, this, [this] {
-        m_undoManager.redo();
-        refreshUndo();
-    });
-    connect(editMenu, &QMenu::aboutToShow, this, &WindowActions::refreshUndo);
-    // Every undoable step changes the view model.
-    connect(&m_viewModel, &TrovendaleViewModel::objectWillChange, this,
-            &WindowActions::refreshUndo);
-    connect(&m_viewModel, &TrovendaleViewModel::appSetsChanged, this, &WindowActions::refreshUndo);
-    connect(&m_viewModel, &TrovendaleViewModel::selectedAppsChanged, this,
-            &WindowActions::refreshUndo);
+    connect(undo, &QAction::triggered, &m_undoManager, &UndoManager::undo);
+    connect(redo, &QAction::triggered, &m_undoManager, &UndoManager::redo);
+    connect(&m_undoManager, &UndoManager::changed, this, &WindowActions::refreshUndo);
     connect(&m_viewModel, &TrovendaleViewModel::selectedSetChanged, this,
             &WindowActions::refreshSetCommands);
     refreshSetCommands();
@@ -92,5 +80,7 @@ void WindowActions::refreshSetCommands() {
 
 void WindowActions::refreshUndo() {
     undo->setEnabled(m_undoManager.canUndo());
+    undo->setText(m_undoManager.undoMenuItemTitle());
     redo->setEnabled(m_undoManager.canRedo());
+    redo->setText(m_undoManager.redoMenuItemTitle());
 }

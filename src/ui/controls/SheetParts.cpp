@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 
 namespace SheetParts {
 
@@ -24,6 +25,14 @@ QWidget* divider(QWidget* parent) {
     line->setFrameShadow(QFrame::Plain);
     line->setForegroundRole(QPalette::Mid);
     return line;
+}
+
+void makeProminent(QPushButton* button) {
+    button->setDefault(true);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, UiStyle::accent(palette));
+    palette.setColor(QPalette::ButtonText, palette.color(QPalette::HighlightedText));
+    button->setPalette(palette);
 }
 
 } // namespace SheetParts

@@ -14,5 +14,7 @@ namespace SheetParts {
 QLabel* heading(QDialog* sheet, const QString& title);
 // A horizontal separator line.
 QWidget* divider(QWidget* parent);
+// The sheet's confirming button: its default button, drawn in the accent colour.
+void makeProminent(class QPushButton* button);
 
 } // namespace SheetParts

@@ -7,6 +7,10 @@
 #include <QPalette>
 #include <QSvgRenderer>
 
+static void initSymbolResources() {
+    Q_INIT_RESOURCE(symbols);
+}
+
 namespace Symbols {
 
 namespace {
@@ -44,6 +48,13 @@ const Symbol* find(const QString& name) {
 }
 
 QByteArray drawing(const Symbol& symbol) {
+    // The drawings live in a static library's resources, which the linker
+    // would drop unless they are asked for by name.
+    static const bool registered = [] {
+        initSymbolResources();
+        return true;
+    }();
+    Q_UNUSED(registered)
     QFile file(QStringLiteral(":/symbols/%1.svg").arg(QLatin1String(symbol.drawing)));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

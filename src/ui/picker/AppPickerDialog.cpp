@@ -56,7 +56,7 @@ AppPickerDialog::AppPickerDialog(const AppSet& set, TrovendaleViewModel& viewMod
 
     m_cancel->setAutoDefault(false);
     m_cancel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Escape));
-    m_add->setDefault(true);
+    SheetParts::makeProminent(m_add);
     m_add->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     setTabOrder(m_search->lineEdit(), m_grid->selectedView());
     setTabOrder(m_grid->selectedView(), m_grid->availableView());
@@ -80,7 +80,7 @@ AppPickerDialog::AppPickerDialog(const AppSet& set, TrovendaleViewModel& viewMod
     refresh();
 }
 
-const AppSet& AppPickerDialog::currentSet() const {
+AppSet AppPickerDialog::currentSet() const {
     for (const AppSet& set : m_viewModel.appSets()) {
         if (set.id == m_set.id)
             return set;
@@ -109,16 +109,12 @@ void AppPickerDialog::showEvent(QShowEvent* event) {
 void AppPickerDialog::clearSelection() {
     const QStringList remembered = m_viewModel.selectedApps();
     m_viewModel.setSelectedApps({});
-    if (!m_undoManager)
+    if (!m_undoManager || remembered.isEmpty())
         return;
-    QPointer<TrovendaleViewModel> viewModel(&m_viewModel);
-    m_undoManager->registerUndo([viewModel, remembered] {
-        if (viewModel) {
-            TrovendaleViewModel* target = viewModel;
-            startOnNextTurn(target,
-                            [target, remembered] { return restoreSelection(target, remembered); });
-        }
-    });
+    TrovendaleViewModel* viewModel = &m_viewModel;
+    m_undoManager->registerUndoOnNextTurn(
+        tr("Selection"), viewModel,
+        [viewModel, remembered](UndoManager*) { return restoreSelection(viewModel, remembered); });
 }
 
 void AppPickerDialog::addToSet() {

@@ -36,7 +36,7 @@ private:
     void clearSelection();
     void addToSet();
     void refresh();
-    const AppSet& currentSet() const;
+    AppSet currentSet() const;
 
     AppSet m_set;
     TrovendaleViewModel& m_viewModel;

@@ -5,8 +5,8 @@
 #include "ui/controls/Symbols.h"
 #include "ui/controls/UiStyle.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
+#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -41,7 +41,10 @@ int AppTileDelegate::tileHeight(const QFont& font) {
 }
 
 QSize AppTileDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return {130, tileHeight(option.font)};
+    // The whole grid cell: the tile is drawn inside it with half the spacing around.
+    const auto* list = qobject_cast<const QListView*>(m_view);
+    const QSize cell = list ? list->gridSize() : QSize();
+    return cell.isValid() ? cell : QSize(130 + 16, tileHeight(option.font) + 16);
 }
 
 AppTileDelegate::Colours AppTileDelegate::colours(const QPalette& palette, bool selected,

@@ -74,7 +74,7 @@ NewSetDialog::NewSetDialog(TrovendaleViewModel& viewModel, UndoManager* undoMana
 
     m_cancel->setAutoDefault(false);
     m_cancel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Escape));
-    m_create->setDefault(true);
+    SheetParts::makeProminent(m_create);
     m_create->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     setTabOrder(m_name->lineEdit(), m_search->lineEdit());
     setTabOrder(m_search->lineEdit(), m_grid->selectedView());

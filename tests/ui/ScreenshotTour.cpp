@@ -1,0 +1,161 @@
+// Walks the real window through its faces and sheets and writes a PNG of the
+// screen for each: `vantorelle_screenshots OUTPUT_DIR [--dark]`, run by
+// scripts/screenshots.sh under Xvfb with a window manager.
+#include "platform/UndoManager.h"
+#include "shell/AppComposition.h"
+#include "state/AppCatalogModel.h"
+#include "state/TrovendaleError.h"
+#include "state/TrovendaleViewModel.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/WindowActions.h"
+#include "ui/app/WindowStateFile.h"
+#include "ui/controls/NameInputField.h"
+#include "ui/controls/SearchField.h"
+#include "ui/picker/AppGrid.h"
+#include "ui/picker/AppGridView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+void settle(int milliseconds = 500) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void shoot(const QString& dir, const QString& name) {
+    settle();
+    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
+    if (!screen.save(path))
+        QTextStream(stderr) << "could not write " << path << '\n';
+}
+
+QPalette darkPalette() {
+    QPalette p;
+    const QColor window(0x2b, 0x2b, 0x2e), base(0x1e, 0x1e, 0x20), text(0xe8, 0xe8, 0xea);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3e));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::Highlight, QColor(0x3d, 0x8b, 0xfd));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9a, 0xa0));
+    p.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x55));
+    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
+    p.setColor(QPalette::Light, QColor(0x48, 0x48, 0x4c));
+    p.setColor(QPalette::ToolTipBase, window);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x70, 0x70, 0x74));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x70, 0x70, 0x74));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x70, 0x70, 0x74));
+    return p;
+}
+
+void pick(TrovendaleViewModel& viewModel, const QStringList& apps) {
+    viewModel.setSelectedApps(apps);
+}
+
+void clickTile(AppGridView* view, const QString& bundleId) {
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QModelIndex index = view->model()->index(row, 0);
+        if (index.data(AppCatalogModel::BundleIdRole).toString() == bundleId)
+            Q_EMIT view->toggled(index);
+    }
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vantorelle"));
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 2) {
+        QTextStream(stderr) << "usage: vantorelle_screenshots OUTPUT_DIR [--dark]\n";
+        return 2;
+    }
+    const QString out = args.at(1);
+    const bool dark = args.contains(QStringLiteral("--dark"));
+    const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+    QDir().mkpath(out);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    if (dark)
+        QApplication::setPalette(darkPalette());
+
+    AppComposition composition;
+    UndoManager undoManager;
+    ViewModelServices services = composition.services({});
+    services.undoManager = &undoManager;
+    TrovendaleViewModel viewModel(services);
+    WindowStateFile stateFile;
+    MainWindow window(viewModel, undoManager, stateFile);
+    window.resize(1000, 680);
+    window.show();
+    settle(1500); // the first scan of the catalogue
+    shoot(out, QStringLiteral("welcome") + suffix);
+
+    pick(viewModel, {"org.example.TextEditor", "org.example.Terminal", "org.example.Files",
+                     "org.example.WebBrowser", "org.example.Mail", "org.example.Notes"});
+    viewModel.createAppSet(QStringLiteral("Work Apps"), &undoManager);
+    pick(viewModel, {"org.example.Music", "org.example.Camera", "org.example.Screenshot"});
+    viewModel.createAppSet(QStringLiteral("Creative"), &undoManager);
+    pick(viewModel, {"org.example.Calculator"});
+    viewModel.createAppSet(QStringLiteral("Quick Sums"), &undoManager);
+    viewModel.setIsFirstLaunch(false);
+    viewModel.setSelectedSet(viewModel.appSets().first());
+    shoot(out, QStringLiteral("main") + suffix);
+
+    window.actions().newSet->trigger();
+    settle();
+    if (NewSetDialog* sheet = window.newSetSheet()) {
+        sheet->nameField()->setText(QStringLiteral("Writing"));
+        sheet->searchField()->setText(QStringLiteral("e"));
+        clickTile(sheet->grid()->availableView(), QStringLiteral("org.example.TextEditor"));
+        clickTile(sheet->grid()->availableView(), QStringLiteral("org.example.Dictionary"));
+        sheet->searchField()->lineEdit()->setFocus();
+        shoot(out, QStringLiteral("new-set") + suffix);
+        sheet->cancelButton()->click();
+    }
+    settle();
+    window.actions().addApplications->trigger();
+    settle();
+    if (AppPickerDialog* picker = window.pickerSheet()) {
+        clickTile(picker->grid()->availableView(), QStringLiteral("org.example.Calculator"));
+        shoot(out, QStringLiteral("add-applications") + suffix);
+        picker->cancelButton()->click();
+    }
+    settle();
+    window.actions().renameSet->trigger();
+    shoot(out, QStringLiteral("rename") + suffix);
+    if (window.renameDialog())
+        window.renameDialog()->reject();
+    settle();
+    window.actions().deleteSet->trigger();
+    shoot(out, QStringLiteral("delete") + suffix);
+    if (window.deleteConfirmation())
+        window.deleteConfirmation()->reject();
+    settle();
+    viewModel.setError(TrovendaleError::duplicateName(QStringLiteral("Work Apps")));
+    shoot(out, QStringLiteral("error") + suffix);
+    if (window.errorAlert())
+        window.errorAlert()->accept();
+    settle();
+    viewModel.setIsLoading(true);
+    shoot(out, QStringLiteral("loading") + suffix);
+    viewModel.setIsLoading(false);
+    return 0;
+}
