@@ -240,7 +240,6 @@ private Q_SLOTS:
 
     void usageErrorsExitWithTwo_data() {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("no subcommand") << QStringList{};
         QTest::newRow("unknown subcommand") << QStringList{"frobnicate"};
         QTest::newRow("missing argument") << QStringList{"rename", "Work"};
         QTest::newRow("bad order") << QStringList{"order", "Work", "sideways"};
@@ -251,6 +250,20 @@ private Q_SLOTS:
         const Result result = run(args);
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains("Usage: vantorelle"), qPrintable(result.err));
+    }
+
+    // Without a subcommand the window opens; with no display to open it on, a clear refusal.
+    void withoutADisplayNoWindow() {
+        QProcessEnvironment environment = homeEnvironment(m_home->path());
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QLatin1String(name));
+        const Result result = runProgram(QStringLiteral(VANTORELLE_BINARY), {}, environment);
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.err,
+                 QStringLiteral("vantorelle: no display to open the window on; the "
+                                "subcommands work without one (see vantorelle --help)\n"));
+        // The subcommands still run there.
+        QCOMPARE(runProgram(QStringLiteral(VANTORELLE_BINARY), {"list"}, environment).exitCode, 0);
     }
 
     void helpAndVersion() {

@@ -4,6 +4,7 @@
 
 class QDialog;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 // Pieces every sheet shares.
@@ -15,6 +16,6 @@ QLabel* heading(QDialog* sheet, const QString& title);
 // A horizontal separator line.
 QWidget* divider(QWidget* parent);
 // The sheet's confirming button: its default button, drawn in the accent colour.
-void makeProminent(class QPushButton* button);
+void makeProminent(QPushButton* button);
 
 } // namespace SheetParts
