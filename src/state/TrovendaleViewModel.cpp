@@ -1,8 +1,8 @@
 #include "TrovendaleViewModel.h"
 
+#include "CatalogScanQueue.h"
 #include "NameRules.h"
 #include "SetLaunchSequence.h"
-#include "catalog/CatalogOrder.h"
 #include "catalog/CatalogSource.h"
 #include "model/AppStorage.h"
 #include "model/AppStorageError.h"
@@ -544,12 +544,25 @@ QCoro::Task<> TrovendaleViewModel::loadInstalledApps() {
         co_return;
     if (!m_services.catalog)
         co_return;
-    setIsLoading(true);
-    const QList<AppInfo> apps = sortedByName(m_services.catalog->scanInstalledApps());
-    setInstalledApps(apps);
-    m_catalogueKnown = true;
-    setIsLoading(false);
-    saveInstalledAppsCache(apps);
+    if (!m_scans)
+        m_scans = std::make_unique<CatalogScanQueue>(*m_services.catalog);
+    // The scan runs on a worker thread; the window keeps turning under its overlay.
+    if (m_loadsRunning++ == 0)
+        setIsLoading(true);
+    QPointer<TrovendaleViewModel> self(this);
+    CatalogScanQueue::Result result = co_await m_scans->scan();
+    if (!self)
+        co_return;
+    const bool newer = result.generation > m_appliedScan;
+    if (newer) {
+        m_appliedScan = result.generation;
+        setInstalledApps(result.apps);
+        m_catalogueKnown = true;
+    }
+    if (--m_loadsRunning == 0)
+        setIsLoading(false);
+    if (newer)
+        saveInstalledAppsCache(result.apps);
 }
 
 void TrovendaleViewModel::saveInstalledAppsCache(const QList<AppInfo>& apps) {
@@ -573,6 +586,10 @@ void TrovendaleViewModel::setUpFileWatcher() {
 }
 
 void TrovendaleViewModel::handleFolderChange() {
+    // A burst of changes (a package writing many entries) waits out one delay.
+    if (m_rescanWaiting)
+        return;
+    m_rescanWaiting = true;
     startOnNextTurn(this, [this] { return rescanAfterFolderChange(); });
 }
 
@@ -581,6 +598,7 @@ QCoro::Task<> TrovendaleViewModel::rescanAfterFolderChange() {
     co_await m_services.clock.sleep(folderChangeDelay);
     if (!self)
         co_return;
+    m_rescanWaiting = false;
     m_services.settings.remove(SettingsKeys::appsLastUpdateTime);
     co_await loadInstalledApps();
 }

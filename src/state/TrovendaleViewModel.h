@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class CatalogScanQueue;
 class FolderWatcher;
 
 // The program's single source of state: the sets, the catalogue, the
@@ -143,6 +144,10 @@ private:
 
     ViewModelServices m_services;
     std::unique_ptr<FolderWatcher> m_fileWatcher;
+    std::unique_ptr<CatalogScanQueue> m_scans;
+    int m_loadsRunning = 0;       // isLoading is true while any load waits for its scan
+    quint64 m_appliedScan = 0;    // the latest scan whose catalogue is shown
+    bool m_rescanWaiting = false; // a folder change waits its delay; later ones join it
 
     QList<AppSet> m_appSets;
     QStringList m_selectedApps;

@@ -11,6 +11,10 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 using namespace std::chrono_literals;
 
@@ -29,18 +33,41 @@ QStringList namesOf(const QList<AppInfo>& apps) {
     return names;
 }
 
+// Scans run on a worker thread: the counts are atomic, and a test can hold a
+// scan in the middle until it lets it go.
 class FakeCatalog final : public CatalogSource {
 public:
     QList<AppInfo> scanInstalledApps() override {
+        std::unique_lock lock(mutex);
+        const QList<AppInfo> found = apps; // what the folders held when the scan began
+        ++started;
+        released.wait(lock, [this] { return !held; });
         ++scans;
-        return apps;
+        return found;
+    }
+    void hold() {
+        const std::lock_guard lock(mutex);
+        held = true;
+    }
+    void release() {
+        {
+            const std::lock_guard lock(mutex);
+            held = false;
+        }
+        released.notify_all();
     }
     QStringList watchedFolders() const override {
         return {QStringLiteral("/apps/one"), QStringLiteral("/apps/two")};
     }
 
     QList<AppInfo> apps{app("zoom", "zoom"), app("Adobe", "adobe"), app("calendar", "calendar")};
-    int scans = 0;
+    std::atomic<int> started = 0;
+    std::atomic<int> scans = 0;
+
+private:
+    std::mutex mutex;
+    std::condition_variable released;
+    bool held = false;
 };
 
 class FakeWatcherFactory final : public FolderWatcherFactory {
@@ -77,6 +104,13 @@ struct CatalogFixture : ViewModelFixture {
         s.refreshCatalogAtStartUp = refresh;
         viewModel = std::make_unique<TrovendaleViewModel>(s);
         return *viewModel;
+    }
+    // Runs what is due and waits for the scans on the worker thread to be applied.
+    void settle() {
+        clock.runUntilIdle();
+        if (viewModel)
+            QTRY_VERIFY(!viewModel->isLoading());
+        clock.runUntilIdle();
     }
     double nowSeconds() const { return clock.now().toMSecsSinceEpoch() / 1000.0; }
     void stampCache(double ageSeconds) {
@@ -120,7 +154,7 @@ private Q_SLOTS:
         QList<bool> loadingValues;
         connect(&vm, &TrovendaleViewModel::isLoadingChanged, &vm,
                 [&] { loadingValues.append(vm.isLoading()); });
-        f.clock.runUntilIdle();
+        f.settle();
 
         QCOMPARE(f.catalog.scans, scans ? 1 : 0);
         if (!scans) {
@@ -139,13 +173,13 @@ private Q_SLOTS:
     void cacheReadBackAtTheNextStart() {
         CatalogFixture f;
         f.start();
-        f.clock.runUntilIdle();
+        f.settle();
         const QList<AppInfo> scanned = f.viewModel->installedApps();
         f.viewModel.reset();
         f.clock.advance(10min);
 
         TrovendaleViewModel& vm = f.start();
-        f.clock.runUntilIdle();
+        f.settle();
         QCOMPARE(f.catalog.scans, 1);
         QCOMPARE(vm.installedApps(), scanned); // the icon comes back from the location
     }
@@ -167,7 +201,7 @@ private Q_SLOTS:
         f.stampCache(60);
         TrovendaleViewModel& vm = f.start();
         QVERIFY(vm.installedApps().isEmpty()); // nothing shown from it
-        f.clock.runUntilIdle();
+        f.settle();
         QCOMPARE(f.catalog.scans, 1);
         QCOMPARE(namesOf(vm.installedApps()), (QStringList{"Adobe", "calendar", "zoom"}));
         QCOMPARE(f.settings.data(SettingsKeys::cachedInstalledApps),
@@ -180,7 +214,7 @@ private Q_SLOTS:
         f.catalog.apps.clear();
         f.cache({app("Gone", "gone")});
         TrovendaleViewModel& vm = f.start();
-        f.clock.runUntilIdle();
+        f.settle();
         QVERIFY(vm.installedApps().isEmpty());
         QCOMPARE(f.settings.data(SettingsKeys::cachedInstalledApps), QByteArray("[]"));
         QCOMPARE(f.settings.doubleValue(SettingsKeys::appsLastUpdateTime), f.nowSeconds());
@@ -189,7 +223,7 @@ private Q_SLOTS:
     void noRefreshWhenNotAsked() {
         CatalogFixture f;
         f.start(false);
-        f.clock.runUntilIdle();
+        f.settle();
         QCOMPARE(f.catalog.scans, 0);
     }
 
@@ -198,7 +232,7 @@ private Q_SLOTS:
         f.cache({app("Cached", "cached")});
         f.stampCache(60); // fresh: only the folder change makes it scan
         TrovendaleViewModel& vm = f.start();
-        f.clock.runUntilIdle();
+        f.settle();
         QCOMPARE(f.watchers.watched, f.catalog.watchedFolders());
         QCOMPARE(f.catalog.scans, 0);
 
@@ -210,11 +244,12 @@ private Q_SLOTS:
         QCOMPARE(f.catalog.scans, 0);
         QVERIFY(f.settings.contains(SettingsKeys::appsLastUpdateTime));
         f.clock.advance(1ms);
-        QCOMPARE(f.catalog.scans, 1);
+        QTRY_COMPARE(f.catalog.scans, 1);
+        f.settle();
         QCOMPARE(namesOf(vm.installedApps()), (QStringList{"Adobe", "Banana", "calendar", "zoom"}));
         QCOMPARE(f.settings.doubleValue(SettingsKeys::appsLastUpdateTime), f.nowSeconds());
 
-        // No coalescing: three quick changes, three rescans, each a second after its change.
+        // Quick changes wait out one delay together: one rescan, a second after the first.
         for (int i = 0; i < 3; ++i) {
             f.watchers.change();
             QCoreApplication::processEvents();
@@ -222,10 +257,44 @@ private Q_SLOTS:
         }
         QCOMPARE(f.catalog.scans, 1);
         f.clock.advance(700ms);
+        QTRY_COMPARE(f.catalog.scans, 2);
+        f.settle();
         QCOMPARE(f.catalog.scans, 2);
-        f.clock.runUntilIdle();
-        QCOMPARE(f.catalog.scans, 4);
-        QCOMPARE(f.clock.requestedSleeps(), QList<std::chrono::nanoseconds>(4, 1s));
+        QCOMPARE(f.clock.requestedSleeps(), QList<std::chrono::nanoseconds>(2, 1s));
+    }
+
+    // The scan runs on a worker thread: the event loop turns meanwhile, and every
+    // request that comes while it runs is served by the one scan that waits for it.
+    void scansRunBesideTheEventLoopAndCoalesce() {
+        CatalogFixture f;
+        f.stampCache(60);
+        TrovendaleViewModel& vm = f.start();
+        f.settle();
+        f.catalog.hold();
+        f.watchers.change();
+        QCoreApplication::processEvents();
+        f.clock.advance(1s);
+        QTRY_COMPARE(f.catalog.started, 1);
+        QVERIFY(vm.isLoading());
+        bool turned = false;
+        QTimer::singleShot(0, &vm, [&turned] { turned = true; });
+        QTRY_VERIFY(turned); // the main thread is not held by the scan
+
+        // A package install: a hundred entries written while the scan runs.
+        f.catalog.apps.clear(); // seen by the next scan only
+        for (int i = 0; i < 100; ++i) {
+            f.watchers.change();
+            QCoreApplication::processEvents();
+        }
+        f.clock.advance(1s);
+        for (int i = 0; i < 100; ++i) // and direct requests join the waiting scan as well
+            vm.loadInstalledApps();
+        QCOMPARE(f.catalog.started, 1);
+        f.catalog.release();
+        f.settle();
+        QCOMPARE(f.catalog.scans, 2);
+        QVERIFY(vm.installedApps().isEmpty()); // the final catalogue
+        QVERIFY(!vm.isLoading());
     }
 
     void watcherLivesAsLongAsTheViewModel() {
@@ -240,7 +309,7 @@ private Q_SLOTS:
         f.viewModel.reset();
         QCOMPARE(f.watchers.alive, 0);
         f.watchers.change(); // a late event reaches no view model
-        f.clock.runUntilIdle();
+        f.settle();
         QCOMPARE(f.catalog.scans, 0);
     }
 
@@ -251,7 +320,7 @@ private Q_SLOTS:
         f.catalog.apps = {app("Zeitplan", "z"), app("Äpfel", "ae"), app("apfel", "a"),
                           app("Birne", "b"), app("Öl", "oe")};
         TrovendaleViewModel& vm = f.start();
-        f.clock.runUntilIdle();
+        f.settle();
         QLocale::setDefault(before);
         QCOMPARE(namesOf(vm.installedApps()),
                  (QStringList{"apfel", "Äpfel", "Birne", "Öl", "Zeitplan"}));

@@ -49,14 +49,20 @@ struct Running {
         services.catalog = &catalog;
         services.watcherFactory = &watchers;
         viewModel = std::make_unique<TrovendaleViewModel>(services);
-        clock.runUntilIdle(); // the start-up scan
+    }
+    // The start-up scan, on its worker thread.
+    void settle() {
+        clock.runUntilIdle();
+        QTRY_VERIFY(!viewModel->isLoading());
     }
     QString path(const char* name) const { return folder.filePath(QLatin1String(name)); }
-    // The event arrives in real time; the rescan a second later in virtual time.
-    void rescanAfterEvent(int expectedScans) {
-        QTRY_COMPARE(clock.pendingSleeps(), expectedScans);
+    // The events arrive in real time and wait out one second together in virtual
+    // time; the rescan runs on its worker thread.
+    void rescanAfterEvents() {
+        QTRY_COMPARE(clock.pendingSleeps(), 1);
         clock.advance(1s);
         QCOMPARE(clock.pendingSleeps(), 0);
+        QTRY_VERIFY(!viewModel->isLoading());
     }
 };
 
@@ -68,48 +74,51 @@ class TestCatalogWatching : public QObject {
 private Q_SLOTS:
     void catalogueFollowsTheFolder() {
         Running r;
+        r.settle();
         QCOMPARE(catalogue(*r.viewModel), QStringList());
 
         writeEntry(r.path("org.example.Editor.desktop"), "Editor");
-        r.rescanAfterEvent(1);
+        r.rescanAfterEvents();
         QCOMPARE(catalogue(*r.viewModel), QStringList{"Editor=org.example.Editor"});
 
         QVERIFY(QFile::rename(r.path("org.example.Editor.desktop"),
                               r.path("org.example.Writer.desktop")));
-        r.rescanAfterEvent(1);
+        r.rescanAfterEvents();
         QCOMPARE(catalogue(*r.viewModel), QStringList{"Editor=org.example.Writer"});
 
         writeEntry(r.path("org.example.Writer.desktop"), "Writer"); // rewritten in place
-        r.rescanAfterEvent(1);
+        r.rescanAfterEvents();
         QCOMPARE(catalogue(*r.viewModel), QStringList{"Writer=org.example.Writer"});
 
         QVERIFY(QFile::remove(r.path("org.example.Writer.desktop")));
-        r.rescanAfterEvent(1);
+        r.rescanAfterEvents();
         QCOMPARE(catalogue(*r.viewModel), QStringList());
         // The cache was fresh all along: each change forced its rescan.
         QVERIFY(r.settings.contains(SettingsKeys::appsLastUpdateTime));
     }
 
-    void threeQuickAdditionsThreeRescans() {
+    void threeQuickAdditionsOneRescan() {
         Running r;
+        r.settle();
         int scans = 0;
         connect(r.viewModel.get(), &TrovendaleViewModel::installedAppsChanged, r.viewModel.get(),
                 [&scans] { ++scans; });
         writeEntry(r.path("a.desktop"), "A");
         writeEntry(r.path("b.desktop"), "B");
         writeEntry(r.path("c.desktop"), "C");
-        r.rescanAfterEvent(3);
-        QCOMPARE(scans, 3);
+        r.rescanAfterEvents();
+        QCOMPARE(scans, 1);
         QCOMPARE(catalogue(*r.viewModel), (QStringList{"A=a", "B=b", "C=c"}));
     }
 
     void noRescanForOtherFiles() {
         Running r;
+        r.settle();
         QFile cache(r.path("mimeinfo.cache"));
         QVERIFY(cache.open(QIODevice::WriteOnly));
         cache.close();
         writeEntry(r.path("last.desktop"), "Last");
-        r.rescanAfterEvent(1); // the entry's event alone
+        r.rescanAfterEvents(); // the entry's event alone
         QCOMPARE(catalogue(*r.viewModel), QStringList{"Last=last"});
     }
 };
