@@ -16,15 +16,37 @@ bool hasDisplay() {
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
-int run() {
+struct WindowProgram::Parts {
     AppComposition composition;
     UndoManager undoManager;
-    ViewModelServices services = composition.services({});
-    services.undoManager = &undoManager;
-    TrovendaleViewModel viewModel(services);
+    TrovendaleViewModel viewModel;
     WindowStateFile stateFile;
-    MainWindow window(viewModel, undoManager, stateFile);
-    window.show();
+    MainWindow window;
+
+    static ViewModelServices servicesOf(AppComposition& composition, UndoManager& undoManager) {
+        ViewModelServices services = composition.services({});
+        services.undoManager = &undoManager;
+        return services;
+    }
+    Parts()
+        : viewModel(servicesOf(composition, undoManager)),
+          window(viewModel, undoManager, stateFile) {}
+};
+
+WindowProgram::WindowProgram() : m_parts(std::make_unique<Parts>()) {}
+WindowProgram::~WindowProgram() = default;
+
+MainWindow& WindowProgram::window() {
+    return m_parts->window;
+}
+
+TrovendaleViewModel& WindowProgram::viewModel() {
+    return m_parts->viewModel;
+}
+
+int run() {
+    WindowProgram program;
+    program.window().show();
     return QApplication::exec();
 }
 

@@ -35,12 +35,21 @@ bool AppFilterModel::matches(const QString& searchText, const QString& name,
 }
 
 bool AppFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+    // Read straight from the catalogue's rows: this runs for every application on each keystroke.
+    if (const auto* catalog = qobject_cast<const AppCatalogModel*>(sourceModel())) {
+        const AppInfo& app = catalog->rows().at(sourceRow);
+        return accepts(app.name, app.bundleIdentifier);
+    }
     const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
-    const QString bundleId = index.data(AppCatalogModel::BundleIdRole).toString();
+    return accepts(index.data(Qt::DisplayRole).toString(),
+                   index.data(AppCatalogModel::BundleIdRole).toString());
+}
+
+bool AppFilterModel::accepts(const QString& name, const QString& bundleId) const {
     if (m_section == Section::selected && !m_selected.contains(bundleId))
         return false;
     if (m_section == Section::available &&
         (m_selected.contains(bundleId) || m_excluded.contains(bundleId)))
         return false;
-    return matches(m_searchText, index.data(Qt::DisplayRole).toString(), bundleId);
+    return matches(m_searchText, name, bundleId);
 }

@@ -26,6 +26,8 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
+    bool accepts(const QString& name, const QString& bundleId) const;
+
     Section m_section;
     QString m_searchText;
     QSet<QString> m_selected;

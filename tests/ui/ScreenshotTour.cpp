@@ -2,7 +2,7 @@
 // screen for each: `vantorelle_screenshots OUTPUT_DIR [--dark]`, run by
 // scripts/screenshots.sh under Xvfb with a window manager.
 #include "platform/UndoManager.h"
-#include "shell/AppComposition.h"
+#include "shell/WindowEntry.h"
 #include "state/AppCatalogModel.h"
 #include "state/TrovendaleError.h"
 #include "state/TrovendaleViewModel.h"
@@ -96,13 +96,10 @@ int main(int argc, char* argv[]) {
     if (dark)
         QApplication::setPalette(darkPalette());
 
-    AppComposition composition;
-    UndoManager undoManager;
-    ViewModelServices services = composition.services({});
-    services.undoManager = &undoManager;
-    TrovendaleViewModel viewModel(services);
-    WindowStateFile stateFile;
-    MainWindow window(viewModel, undoManager, stateFile);
+    WindowEntry::WindowProgram program;
+    MainWindow& window = program.window();
+    TrovendaleViewModel& viewModel = program.viewModel();
+    UndoManager* undoManager = viewModel.undoManager();
     window.resize(1000, 680);
     window.show();
     settle(1500); // the first scan of the catalogue
@@ -110,11 +107,11 @@ int main(int argc, char* argv[]) {
 
     pick(viewModel, {"org.example.TextEditor", "org.example.Terminal", "org.example.Files",
                      "org.example.WebBrowser", "org.example.Mail", "org.example.Notes"});
-    viewModel.createAppSet(QStringLiteral("Work Apps"), &undoManager);
+    viewModel.createAppSet(QStringLiteral("Work Apps"), undoManager);
     pick(viewModel, {"org.example.Music", "org.example.Camera", "org.example.Screenshot"});
-    viewModel.createAppSet(QStringLiteral("Creative"), &undoManager);
+    viewModel.createAppSet(QStringLiteral("Creative"), undoManager);
     pick(viewModel, {"org.example.Calculator"});
-    viewModel.createAppSet(QStringLiteral("Quick Sums"), &undoManager);
+    viewModel.createAppSet(QStringLiteral("Quick Sums"), undoManager);
     viewModel.setIsFirstLaunch(false);
     viewModel.setSelectedSet(viewModel.appSets().first());
     shoot(out, QStringLiteral("main") + suffix);

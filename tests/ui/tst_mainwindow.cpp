@@ -573,6 +573,11 @@ private Q_SLOTS:
         QVERIFY(window.overlay()->isVisible());
         QCOMPARE(window.overlay()->geometry(), window.centralWidget()->rect());
         QVERIFY(window.showsWelcome()); // it covers the welcome page too
+        QWidget* top = window.centralWidget()->childAt(window.centralWidget()->rect().center());
+        QVERIFY(top == window.overlay() || window.overlay()->isAncestorOf(top));
+        f->viewModel->setIsFirstLaunch(false); // and the split view
+        top = window.centralWidget()->childAt(QPoint(10, 200));
+        QVERIFY(top == window.overlay() || window.overlay()->isAncestorOf(top));
         f->viewModel->setIsLoading(false);
         QVERIFY(window.overlay()->isHidden());
     }

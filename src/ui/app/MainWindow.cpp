@@ -49,8 +49,7 @@ MainWindow::MainWindow(TrovendaleViewModel& viewModel, UndoManager& undoManager,
       m_stateFile(stateFile), m_icons(std::make_unique<AppIconCache>()),
       m_sets(new AppSetListModel(viewModel, this)), m_catalog(new AppCatalogModel(viewModel, this)),
       m_actions(new WindowActions(viewModel, undoManager, *this)),
-      m_faces(new QStackedWidget(this)), m_welcome(new WelcomePage(m_faces)),
-      m_split(new QSplitter(Qt::Horizontal, m_faces)) {
+      m_faces(new QStackedWidget(this)), m_split(new QSplitter(Qt::Horizontal, m_faces)) {
     setWindowTitle(tr("Vantorelle"));
     setMinimumSize(900, 600);
     m_sidebar = new SetSidebar(viewModel, *m_sets, *m_icons, m_actions->newSet, m_split);
@@ -61,7 +60,6 @@ MainWindow::MainWindow(TrovendaleViewModel& viewModel, UndoManager& undoManager,
     m_split->setStretchFactor(1, 1);
     m_split->setSizes({280, 620});
     m_split->setMinimumWidth(460);
-    m_faces->addWidget(m_welcome);
     m_faces->addWidget(m_split);
     setCentralWidget(m_faces);
     m_overlay = new LoadingOverlay(m_faces);
@@ -77,7 +75,7 @@ MainWindow::MainWindow(TrovendaleViewModel& viewModel, UndoManager& undoManager,
 MainWindow::~MainWindow() = default;
 
 bool MainWindow::showsWelcome() const {
-    return m_faces->currentWidget() == m_welcome;
+    return m_welcome && m_faces->currentWidget() == m_welcome;
 }
 
 void MainWindow::placeWindow() {
@@ -123,7 +121,6 @@ void MainWindow::connectActions() {
     connect(a.deleteSet, &QAction::triggered, this,
             [this] { m_viewModel.setSetToDelete(m_viewModel.selectedSet()); });
 
-    connect(m_welcome, &WelcomePage::createRequested, this, &MainWindow::openNewSetSheet);
     connect(m_sidebar, &SetSidebar::launchRequested, this, &MainWindow::launch);
     connect(m_sidebar, &SetSidebar::renameRequested, this, &MainWindow::openRenameDialog);
     connect(m_sidebar, &SetSidebar::duplicateRequested, this, [this](const AppSet& set) {
@@ -156,8 +153,22 @@ void MainWindow::followViewModel() {
 }
 
 void MainWindow::showFace() {
-    m_faces->setCurrentWidget(m_viewModel.isFirstLaunch() ? static_cast<QWidget*>(m_welcome)
-                                                          : m_split);
+    // The welcome page exists only while it is shown: nothing turns it back on.
+    if (m_viewModel.isFirstLaunch()) {
+        if (!m_welcome) {
+            m_welcome = new WelcomePage(m_faces);
+            m_faces->addWidget(m_welcome);
+            connect(m_welcome, &WelcomePage::createRequested, this, &MainWindow::openNewSetSheet);
+        }
+        m_faces->setCurrentWidget(m_welcome);
+    } else {
+        m_faces->setCurrentWidget(m_split);
+        if (m_welcome) {
+            m_welcome->deleteLater();
+            m_welcome = nullptr;
+        }
+    }
+    m_overlay->raise(); // over whichever face is shown
 }
 
 QWidget* MainWindow::sheetParent() const {

@@ -79,7 +79,7 @@ private:
     AppCatalogModel* m_catalog;
     WindowActions* m_actions;
     QStackedWidget* m_faces;
-    WelcomePage* m_welcome;
+    WelcomePage* m_welcome = nullptr;
     QSplitter* m_split;
     SetSidebar* m_sidebar;
     DetailColumn* m_detail;

@@ -30,11 +30,11 @@ QSet<QString> toSet(const QStringList& list) {
 } // namespace
 
 AppGrid::AppGrid(Mode mode, AppCatalogModel& catalog, AppIconCache& icons, QWidget* parent)
-    : QWidget(parent), m_mode(mode), m_all(new AppFilterModel(AppFilterModel::Section::all, this)),
+    : QWidget(parent), m_mode(mode),
       m_selected(new AppFilterModel(AppFilterModel::Section::selected, this)),
       m_available(new AppFilterModel(AppFilterModel::Section::available, this)),
       m_scroll(new QScrollArea(this)) {
-    for (AppFilterModel* model : {m_all, m_selected, m_available}) {
+    for (AppFilterModel* model : {m_selected, m_available}) {
         model->setSourceModel(&catalog);
         connect(model, &QAbstractItemModel::rowsInserted, this, &AppGrid::refresh);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &AppGrid::refresh);
@@ -139,14 +139,15 @@ QWidget* AppGrid::makeNoResults() {
 }
 
 void AppGrid::setSearchText(const QString& text) {
-    for (AppFilterModel* model : {m_all, m_selected, m_available})
+    m_searchText = text;
+    for (AppFilterModel* model : {m_selected, m_available})
         model->setSearchText(text);
     refresh();
 }
 
 void AppGrid::setSelectedApps(const QStringList& bundleIds) {
     const QSet<QString> selected = toSet(bundleIds);
-    for (AppFilterModel* model : {m_all, m_selected, m_available})
+    for (AppFilterModel* model : {m_selected, m_available})
         model->setSelectedApps(selected);
     refresh();
 }
@@ -157,7 +158,8 @@ void AppGrid::setExcludedApps(const QStringList& bundleIds) {
 }
 
 int AppGrid::matchCount() const {
-    return m_all->rowCount();
+    // Nothing is held back from a new set: its two sections are every match.
+    return selectedCount() + availableCount();
 }
 
 int AppGrid::selectedCount() const {
@@ -175,10 +177,10 @@ int AppGrid::resultCount() const {
 void AppGrid::refresh() {
     const int selected = selectedCount();
     const int available = availableCount();
-    const bool empty = m_mode == Mode::newSet ? matchCount() == 0 : selected + available == 0;
+    const bool empty = selected + available == 0;
     m_scroll->setVisible(!empty);
     m_noResults->setVisible(empty);
-    const QString search = m_all->searchText();
+    const QString& search = m_searchText;
     if (!search.isEmpty())
         m_noResultsMessage->setText(tr("No applications match '%1'").arg(search));
     else if (m_mode == Mode::existingSet)

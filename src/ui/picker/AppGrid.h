@@ -25,7 +25,7 @@ public:
     void setSelectedApps(const QStringList& bundleIds);
     void setExcludedApps(const QStringList& bundleIds);
 
-    // Every match of the search (selected or not), the selected and the available ones.
+    // The matches of the search in both sections, the selected and the available ones.
     int matchCount() const;
     int selectedCount() const;
     int availableCount() const;
@@ -50,7 +50,7 @@ private:
     QWidget* makeNoResults();
 
     Mode m_mode;
-    AppFilterModel* m_all;
+    QString m_searchText;
     AppFilterModel* m_selected;
     AppFilterModel* m_available;
     QScrollArea* m_scroll;

@@ -1,0 +1,277 @@
+// The window against a bare Qt Widgets window, in one run: start-up to the
+// first paint and peak memory of each (separate processes, several runs,
+// medians), and the new-set sheet over 2,000 applications: opening to its
+// first paint and re-filtering after one typed character.
+#include "EntryTreeGenerator.h"
+#include "catalog/CatalogOrder.h"
+#include "catalog/DesktopEntryCatalog.h"
+#include "model/AppStorage.h"
+#include "model/JsonText.h"
+#include "model/RecordJson.h"
+#include "model/SettingsKeys.h"
+#include "platform/linux/IniSettingsStore.h"
+#include "shell/WindowEntry.h"
+#include "state/TrovendaleViewModel.h"
+#include "ui/app/MainWindow.h"
+#include "ui/controls/SearchField.h"
+#include "ui/picker/AppGrid.h"
+#include "ui/picker/AppGridView.h"
+#include "ui/picker/NewSetDialog.h"
+#include "ui/sets/SetSidebar.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <sys/resource.h>
+
+namespace {
+constexpr int appCount = 2000;
+constexpr int setCount = 100;
+constexpr int runs = 7;
+
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Calls `then` once, just after the first paint of `widget` has been handled.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget* widget, std::function<void()> then) : m_then(std::move(then)) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && m_then) {
+            watched->removeEventFilter(this);
+            auto then = std::move(m_then);
+            m_then = nullptr;
+            QMetaObject::invokeMethod(this, std::move(then), Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+double milliseconds(const QElapsedTimer& timer) {
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void report(const char* name, double value) {
+    QTextStream(stdout) << name << ' ' << value << Qt::endl;
+}
+
+// Waits (handling events) until `painted` turns true.
+void waitFor(const bool& painted) {
+    while (!painted)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+int childBare(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QListWidget list;
+    list.setWindowTitle(QStringLiteral("Bare"));
+    const QIcon icon = QIcon::fromTheme(QStringLiteral("application-x-executable"));
+    for (int i = 0; i < appCount; ++i)
+        new QListWidgetItem(icon, QStringLiteral("Application %1").arg(i), &list);
+    list.resize(1000, 680);
+    FirstPaint first(list.viewport(), [] {
+        report("painted", 0);
+        report("peak-kb", double(peakKilobytes()));
+        QCoreApplication::quit();
+    });
+    list.show();
+    return QApplication::exec();
+}
+
+int childProgram(int argc, char** argv) {
+    QElapsedTimer phase;
+    phase.start();
+    QApplication app(argc, argv);
+    report("app-ms", milliseconds(phase));
+    WindowEntry::WindowProgram program;
+    report("compose-ms", milliseconds(phase));
+    MainWindow& window = program.window();
+    bool shown = false;
+    FirstPaint first(window.sidebar()->list()->viewport(), [&shown] {
+        report("painted", 0);
+        report("peak-kb", double(peakKilobytes()));
+        shown = true;
+    });
+    window.show();
+    waitFor(shown);
+
+    // The new-set sheet over the whole catalogue.
+    QElapsedTimer timer;
+    timer.start();
+    window.openNewSetSheet();
+    NewSetDialog* sheet = window.newSetSheet();
+    bool sheetPainted = false;
+    FirstPaint sheetFirst(sheet->grid()->availableView()->viewport(),
+                          [&sheetPainted] { sheetPainted = true; });
+    waitFor(sheetPainted);
+    report("sheet-open-ms", milliseconds(timer));
+    report("sheet-apps", sheet->grid()->availableCount());
+
+    QLineEdit* search = sheet->searchField()->lineEdit();
+    search->setFocus();
+    bool refiltered = false;
+    FirstPaint repaint(sheet->grid()->availableView()->viewport(),
+                       [&refiltered] { refiltered = true; });
+    timer.restart();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(search, &press);
+    QCoreApplication::sendEvent(search, &release);
+    waitFor(refiltered);
+    report("refilter-ms", milliseconds(timer));
+    report("refilter-matches", sheet->grid()->matchCount());
+    return 0;
+}
+
+// 2,000 installed applications, their catalogue cached and fresh, and 100 sets.
+void prepareUser(const QString& root, QProcessEnvironment& environment) {
+    EntryTreeGenerator tree(root);
+    tree.generate(appCount);
+    const QString config = root + QStringLiteral("/config");
+    const QString cache = root + QStringLiteral("/cache");
+    environment.insert(QStringLiteral("HOME"), root);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), root + QStringLiteral("/state"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), tree.dataHome());
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), tree.dataDirs());
+    environment.insert(QStringLiteral("PATH"), tree.searchPath());
+
+    DesktopEntryCatalog catalog(
+        {tree.dataHome() + QStringLiteral("/applications"), tree.entriesFolder()},
+        DesktopContext{{"C"}, {}, tree.searchPath().toUtf8()});
+    const QList<AppInfo> apps = sortedByName(catalog.scanInstalledApps());
+    IniSettingsStore settings(config + QStringLiteral("/vantorelle/vantorelle.conf"),
+                              cache + QStringLiteral("/vantorelle/catalog.conf"));
+    settings.setValue(SettingsKeys::cachedInstalledApps, JsonText::write(RecordJson::encode(apps)));
+    settings.setValue(SettingsKeys::appsLastUpdateTime,
+                      QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() / 1000.0 + 600);
+    settings.setValue(SettingsKeys::hasLaunched, true);
+    QList<AppSet> sets;
+    QRandomGenerator random(7);
+    for (int i = 0; i < setCount; ++i) {
+        QStringList ids;
+        const int size = 2 + int(random.bounded(8));
+        for (int j = 0; j < size; ++j)
+            ids << apps.at(int(random.bounded(qsizetype(apps.size())))).bundleIdentifier;
+        ids.removeDuplicates();
+        sets << AppSet::create(QStringLiteral("Set %1").arg(i), ids,
+                               QDateTime::currentDateTimeUtc());
+    }
+    AppStorage(settings).save(sets);
+    QTextStream(stdout) << "catalogue: " << apps.size() << " applications, " << sets.size()
+                        << " sets" << Qt::endl;
+}
+
+struct Run {
+    double firstPaintMs = 0;
+    double peakKb = 0;
+    QMap<QString, double> values;
+};
+
+Run runChild(const QString& mode, const QProcessEnvironment& environment) {
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    child.start(QCoreApplication::applicationFilePath(), {mode});
+    Run run;
+    QByteArray pending;
+    while (child.state() != QProcess::NotRunning || child.bytesAvailable() > 0) {
+        child.waitForReadyRead(100);
+        pending += child.readAll();
+        int newline;
+        while ((newline = int(pending.indexOf('\n'))) >= 0) {
+            const QList<QByteArray> words = pending.left(newline).split(' ');
+            pending.remove(0, newline + 1);
+            if (words.size() != 2)
+                continue;
+            if (words[0] == "painted")
+                run.firstPaintMs = milliseconds(timer);
+            else
+                run.values.insert(QString::fromUtf8(words[0]), words[1].toDouble());
+        }
+        if (child.state() == QProcess::NotRunning && child.bytesAvailable() == 0)
+            break;
+    }
+    child.waitForFinished();
+    run.peakKb = run.values.value(QStringLiteral("peak-kb"));
+    return run;
+}
+
+double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+int parent(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir root;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    prepareUser(root.path(), environment);
+
+    QList<double> bareStart, bareMemory, programStart, programMemory, sheetOpen, refilter;
+    QMap<QString, QList<double>> phases;
+    for (int i = 0; i < runs; ++i) {
+        const Run bare = runChild(QStringLiteral("--child-bare"), environment);
+        bareStart << bare.firstPaintMs;
+        bareMemory << bare.peakKb;
+        const Run program = runChild(QStringLiteral("--child-program"), environment);
+        programStart << program.firstPaintMs;
+        programMemory << program.peakKb;
+        sheetOpen << program.values.value(QStringLiteral("sheet-open-ms"));
+        refilter << program.values.value(QStringLiteral("refilter-ms"));
+        for (auto it = program.values.cbegin(); it != program.values.cend(); ++it)
+            phases[it.key()] << it.value();
+    }
+    QTextStream out(stdout);
+    out.setRealNumberNotation(QTextStream::FixedNotation);
+    out.setRealNumberPrecision(1);
+    out << "platform: " << environment.value(QStringLiteral("QT_QPA_PLATFORM")) << ", medians of "
+        << runs << " runs\n";
+    out << "start-up to first paint: window " << median(programStart) << " ms, bare window "
+        << median(bareStart) << " ms, ratio " << median(programStart) / median(bareStart)
+        << " (goal <= 1.3)\n";
+    out << "peak memory: window " << median(programMemory) / 1024 << " MB, bare window "
+        << median(bareMemory) / 1024 << " MB, ratio " << median(programMemory) / median(bareMemory)
+        << " (goal <= 1.3)\n";
+    out << "new-set sheet over " << appCount << " applications: opening to first paint "
+        << median(sheetOpen) << " ms (goal < 100), re-filtering after one character "
+        << median(refilter) << " ms (goal < 16)\n";
+    out << "window's own figures (medians):";
+    for (auto it = phases.cbegin(); it != phases.cend(); ++it)
+        out << ' ' << it.key() << '=' << median(it.value());
+    out << '\n';
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (mode == QLatin1String("--child-bare"))
+        return childBare(argc, argv);
+    if (mode == QLatin1String("--child-program"))
+        return childProgram(argc, argv);
+    return parent(argc, argv);
+}
