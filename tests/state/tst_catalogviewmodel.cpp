@@ -267,9 +267,11 @@ private Q_SLOTS:
     // request that comes while it runs is served by the one scan that waits for it.
     void scansRunBesideTheEventLoopAndCoalesce() {
         CatalogFixture f;
-        f.stampCache(60);
+        f.cache({app("Cached", "cached")});
+        f.stampCache(60); // fresh: no scan at start-up
         TrovendaleViewModel& vm = f.start();
         f.settle();
+        QCOMPARE(f.catalog.started, 0);
         f.catalog.hold();
         f.watchers.change();
         QCoreApplication::processEvents();
