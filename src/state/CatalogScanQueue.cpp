@@ -4,11 +4,8 @@
 #include "catalog/CatalogSource.h"
 
 #include <QCoroFuture>
-#include <QCoroSignal>
 #include <QPointer>
-#include <QPromise>
 #include <QThreadPool>
-#include <memory>
 
 namespace {
 // The scan is pure file reading; sorting comes along so the main thread only applies.
@@ -22,40 +19,53 @@ QFuture<QList<AppInfo>> scanOnWorker(CatalogSource& source) {
     });
     return future;
 }
+
+void fulfil(QPromise<CatalogScanQueue::Result>& promise, CatalogScanQueue::Result result) {
+    promise.addResult(std::move(result));
+    promise.finish();
+}
 } // namespace
 
 CatalogScanQueue::CatalogScanQueue(CatalogSource& source, QObject* parent)
     : QObject(parent), m_source(source) {}
 
 CatalogScanQueue::~CatalogScanQueue() {
+    // Those waiting for a scan that will not start now learn so.
+    if (m_next)
+        fulfil(*m_next->promise, Result{0, {}, true});
     // A scan still running reads through m_source: let it end first.
     QThreadPool::globalInstance()->waitForDone();
 }
 
+CatalogScanQueue::Waiting CatalogScanQueue::makeWaiting() {
+    auto promise = std::make_shared<QPromise<Result>>();
+    promise->start();
+    return {promise, promise->future()};
+}
+
 QCoro::Task<CatalogScanQueue::Result> CatalogScanQueue::scan() {
-    const quint64 target = m_started + 1;
-    m_wanted = std::max(m_wanted, target);
+    if (!m_next)
+        m_next = makeWaiting();
+    QFuture<Result> served = m_next->future;
     if (!m_running)
         drive();
-    QPointer<CatalogScanQueue> self(this);
-    while (self && m_finished < target)
-        co_await qCoro(this, &CatalogScanQueue::scanFinished);
-    co_return self ? m_last : Result{0, {}};
+    // Nothing of the queue is touched after this: it may be gone by then.
+    Result result = co_await served;
+    co_return result;
 }
 
 QCoro::Task<> CatalogScanQueue::drive() {
     m_running = true;
     QPointer<CatalogScanQueue> self(this);
-    while (m_started < m_wanted) {
-        ++m_started;
-        const quint64 generation = m_started;
-        QFuture<QList<AppInfo>> future = scanOnWorker(m_source);
-        QList<AppInfo> apps = co_await future;
+    while (m_next) {
+        const Waiting current = *m_next;
+        m_next.reset(); // requests from now on wait for the next scan
+        const quint64 generation = ++m_started;
+        QFuture<QList<AppInfo>> scanning = scanOnWorker(m_source);
+        QList<AppInfo> apps = co_await scanning;
+        fulfil(*current.promise, Result{generation, std::move(apps), false});
         if (!self)
             co_return;
-        m_last = {generation, std::move(apps)};
-        m_finished = generation;
-        Q_EMIT scanFinished();
     }
     m_running = false;
 }

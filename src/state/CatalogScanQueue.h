@@ -3,8 +3,12 @@
 #include "model/AppInfo.h"
 
 #include <QCoroTask>
+#include <QFuture>
 #include <QList>
 #include <QObject>
+#include <QPromise>
+#include <memory>
+#include <optional>
 
 class CatalogSource;
 
@@ -17,26 +21,26 @@ class CatalogScanQueue : public QObject {
 
 public:
     struct Result {
-        quint64 generation;  // higher: started later
-        QList<AppInfo> apps; // sorted for display
+        quint64 generation = 0; // higher: started later
+        QList<AppInfo> apps;    // sorted for display
+        bool abandoned = false; // the queue went away first: nothing to apply
     };
 
     explicit CatalogScanQueue(CatalogSource& source, QObject* parent = nullptr);
     ~CatalogScanQueue() override;
 
     QCoro::Task<Result> scan();
-    int scansStarted() const { return int(m_started); }
-
-Q_SIGNALS:
-    void scanFinished();
 
 private:
+    struct Waiting {
+        std::shared_ptr<QPromise<Result>> promise;
+        QFuture<Result> future;
+    };
+    static Waiting makeWaiting();
     QCoro::Task<> drive();
 
     CatalogSource& m_source;
     quint64 m_started = 0;
-    quint64 m_finished = 0;
-    quint64 m_wanted = 0;
     bool m_running = false;
-    Result m_last{0, {}};
+    std::optional<Waiting> m_next; // the scan that has not started yet
 };

@@ -551,8 +551,8 @@ QCoro::Task<> TrovendaleViewModel::loadInstalledApps() {
         setIsLoading(true);
     QPointer<TrovendaleViewModel> self(this);
     CatalogScanQueue::Result result = co_await m_scans->scan();
-    if (!self)
-        co_return;
+    if (result.abandoned || !self)
+        co_return; // the view model is going away
     const bool newer = result.generation > m_appliedScan;
     if (newer) {
         m_appliedScan = result.generation;

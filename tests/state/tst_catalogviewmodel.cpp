@@ -97,6 +97,9 @@ struct CatalogFixture : ViewModelFixture {
     FakeCatalog catalog;
     FakeWatcherFactory watchers;
 
+    // The view model, and a scan it may still be running, go before the catalogue.
+    ~CatalogFixture() { viewModel.reset(); }
+
     TrovendaleViewModel& start(bool refresh = true) {
         ViewModelServices s = services();
         s.catalog = &catalog;
