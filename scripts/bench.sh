@@ -8,3 +8,4 @@ BUILD_TYPE=Release bash "$root/scripts/build.sh" "$root/build-bench" \
   -DVANTORELLE_BUILD_BENCHMARKS=ON -DVANTORELLE_BUILD_TESTS=OFF
 cmake --build "$root/build-bench" --target run_catalog_benchmark
 cmake --build "$root/build-bench" --target run_launch_stall_benchmark
+cmake --build "$root/build-bench" --target run_window_benchmark
