@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what Vantorelle needs, builds the benchmarks in Release and runs them: the catalogue
-# scan, and the main-thread stall during a set launch.
+# scan, the main-thread stall during a set launch, and the window against a bare Qt window.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
