@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs one of them.
+# Usage: scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
+#   TARGET: store, cache, desktop-entry or link.
+# The committed seeds (fuzz/corpus/TARGET) are only read; what the run learns
+# goes to $FUZZ_CORPUS (default build-fuzz/corpus/TARGET), kept between runs;
+# $FUZZ_BUILD_DIR chooses another build folder.
+# A crash, a hang (10 s on one input) or a sanitizer report fails the run and
+# leaves the input in build-fuzz/artifacts/TARGET/.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+targets=(store cache desktop-entry link)
+if [ $# -lt 2 ] || [[ ! " ${targets[*]} " =~ " $1 " ]] || [[ ! "$2" =~ ^[0-9]+$ ]]; then
+  echo "usage: $0 {${targets[*]// /|}} SECONDS [libFuzzer options...]" >&2
+  exit 2
+fi
+target="$1"
+seconds="$2"
+shift 2
+
+bash "$root/scripts/install-deps.sh"
+# clang and its runtime (libFuzzer, the sanitizers), only for fuzzing.
+missing=()
+for p in clang libclang-rt-dev; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+build_dir="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
+CXX=clang++ cmake -S "$root/fuzz" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build_dir" --target "fuzz-$target" --parallel "$(nproc)" >/dev/null
+
+case "$target" in
+  link) max_len=1024 ;;
+  *) max_len=8192 ;;
+esac
+corpus="${FUZZ_CORPUS:-$build_dir/corpus/$target}"
+artifacts="$build_dir/artifacts/$target"
+mkdir -p "$corpus" "$artifacts"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+"$build_dir/fuzz-$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$artifacts/" "$@" \
+  "$corpus" "$root/fuzz/corpus/$target"
