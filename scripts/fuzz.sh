@@ -32,8 +32,13 @@ if ((${#missing[@]})); then
 fi
 
 build_dir="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
-CXX=clang++ cmake -S "$root/fuzz" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build_dir" --target "fuzz-$target" --parallel "$(nproc)" >/dev/null
+mkdir -p "$build_dir"
+# One build at a time in a folder, so that several targets can be started together.
+(
+  flock 9
+  CXX=clang++ cmake -S "$root/fuzz" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build_dir" --target "fuzz-$target" --parallel "$(nproc)" >/dev/null
+) 9>"$build_dir/.build-lock"
 
 case "$target" in
   link) max_len=1024 ;;
