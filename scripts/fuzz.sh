@@ -11,7 +11,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 targets=(store cache desktop-entry link)
 if [ $# -lt 2 ] || [[ ! " ${targets[*]} " =~ " $1 " ]] || [[ ! "$2" =~ ^[0-9]+$ ]]; then
-  echo "usage: $0 {${targets[*]// /|}} SECONDS [libFuzzer options...]" >&2
+  echo "usage: $0 {store|cache|desktop-entry|link} SECONDS [libFuzzer options...]" >&2
   exit 2
 fi
 target="$1"
