@@ -1,6 +1,6 @@
 #include "AppsCommand.h"
 
-#include "SetCommands.h"
+#include "TerminalText.h"
 #include "model/DecodingError.h"
 #include "model/JsonReader.h"
 #include "model/JsonText.h"
@@ -58,11 +58,12 @@ CommandStatus apps(CommandContext& context, const QStringList& args) {
         const QByteArray text = cached && *cached == apps
                                     ? *settings.data(SettingsKeys::cachedInstalledApps)
                                     : JsonText::write(RecordJson::encode(apps));
-        context.out << QString::fromUtf8(text) << '\n';
+        context.out << TerminalText::escapedJson(QString::fromUtf8(text)) << '\n';
         return CommandStatus::done;
     }
     for (const AppInfo& app : apps)
-        context.out << SetCommands::escapedField(app.name) << '\t' << app.bundleIdentifier << '\n';
+        context.out << TerminalText::escaped(app.name) << '\t'
+                    << TerminalText::escaped(app.bundleIdentifier) << '\n';
     return CommandStatus::done;
 }
 

@@ -6,6 +6,7 @@
 #include "ConfigCommands.h"
 #include "LaunchCommand.h"
 #include "SetCommands.h"
+#include "TerminalText.h"
 #include "platform/SettingsLocking.h"
 #include "platform/SystemClock.h"
 #include "platform/linux/IniSettingsStore.h"
@@ -103,7 +104,8 @@ Invocation parse(const QStringList& arguments) {
         if (!invocation.subcommand && invocation.problem.isEmpty()) {
             invocation.subcommand = findSubcommand(arg);
             if (!invocation.subcommand)
-                invocation.problem = QStringLiteral("unknown subcommand \"%1\"").arg(arg);
+                invocation.problem =
+                    QStringLiteral("unknown subcommand \"%1\"").arg(TerminalText::escaped(arg));
             continue;
         }
         invocation.args.append(arg);
@@ -127,7 +129,7 @@ public:
 
 private:
     void print(const TrovendaleError& error) {
-        m_err << error.errorDescription() << Qt::endl;
+        m_err << TerminalText::escaped(error.errorDescription()) << Qt::endl;
         ++m_count;
     }
     QTextStream& m_err;

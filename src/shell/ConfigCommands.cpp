@@ -1,5 +1,6 @@
 #include "ConfigCommands.h"
 
+#include "TerminalText.h"
 #include "state/TrovendaleViewModel.h"
 #include "workspace/LaunchConfigRules.h"
 #include "workspace/WorkspaceHelper.h"
@@ -71,7 +72,7 @@ CommandStatus configure(CommandContext& context, const QStringList& args) {
     const QString problem =
         refusal(context.rules, applicationFor(context.viewModel, args[1]), type, items);
     if (!problem.isEmpty()) {
-        context.err << "vantorelle: " << problem << Qt::endl;
+        context.err << "vantorelle: " << TerminalText::escaped(problem) << Qt::endl;
         return CommandStatus::failed;
     }
     if (type == LaunchType::url && !takesLinksItself(context.viewModel, args[1])) {
@@ -96,7 +97,8 @@ QCoro::Task<CommandStatus> test(CommandContext& context, QStringList args) {
         std::find_if(set->launchConfigs.begin(), set->launchConfigs.end(),
                      [&](const AppLaunchConfig& c) { return c.bundleId == args[1]; });
     if (config == set->launchConfigs.end()) {
-        context.err << "vantorelle: " << args[1] << " has no launch configuration in " << args[0]
+        context.err << "vantorelle: " << TerminalText::escaped(args[1])
+                    << " has no launch configuration in " << TerminalText::escaped(args[0])
                     << Qt::endl;
         co_return CommandStatus::failed;
     }
@@ -106,7 +108,7 @@ QCoro::Task<CommandStatus> test(CommandContext& context, QStringList args) {
     const QString errorText = co_await context.rules.testConfiguration(bundleId, items, isLinks);
     if (errorText.isEmpty())
         co_return CommandStatus::done;
-    context.err << errorText << Qt::endl;
+    context.err << TerminalText::escaped(errorText) << Qt::endl;
     co_return CommandStatus::failed;
 }
 

@@ -1,5 +1,6 @@
 #include "LaunchCommand.h"
 
+#include "TerminalText.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/linux/FreedesktopNotifier.h"
 #include "state/TrovendaleViewModel.h"
@@ -33,7 +34,8 @@ QCoro::Task<CommandStatus> launchNotifying(CommandContext& context, QStringList 
     const auto progress = QObject::connect(
         &viewModel, &TrovendaleViewModel::launchingAppNameChanged, &viewModel, [&] {
             if (viewModel.launchingAppName())
-                out << "Launching " << *viewModel.launchingAppName() << Qt::endl;
+                out << "Launching " << TerminalText::escaped(*viewModel.launchingAppName())
+                    << Qt::endl;
         });
 
     if (const auto set = context.findSet(args.first()))

@@ -1,6 +1,7 @@
 #include "SetCommands.h"
 
 #include "AppsCommand.h"
+#include "TerminalText.h"
 #include "model/AppStorage.h"
 #include "model/SettingsKeys.h"
 #include "platform/SettingsStore.h"
@@ -8,28 +9,12 @@
 
 namespace SetCommands {
 
-QString escapedField(const QString& text) {
-    QString escaped;
-    escaped.reserve(text.size());
-    for (QChar c : text) {
-        if (c == u'\\')
-            escaped += QStringLiteral("\\\\");
-        else if (c == u'\t')
-            escaped += QStringLiteral("\\t");
-        else if (c == u'\n')
-            escaped += QStringLiteral("\\n");
-        else
-            escaped += c;
-    }
-    return escaped;
-}
-
 CommandStatus list(CommandContext& context, const QStringList& args) {
     if (args == QStringList{QStringLiteral("--json")}) {
         const auto& services = context.viewModel.services();
         const auto stored = services.settings.data(services.storage.appSetsKey);
         if (stored)
-            context.out << QString::fromUtf8(*stored) << '\n';
+            context.out << TerminalText::escapedJson(QString::fromUtf8(*stored)) << '\n';
         else if (!services.settings.storedText(services.storage.appSetsKey))
             context.out << "[]\n"; // nothing stored; an unreadable value was reported instead
         return CommandStatus::done;
@@ -39,8 +24,8 @@ CommandStatus list(CommandContext& context, const QStringList& args) {
     for (const auto& set : context.viewModel.appSets()) {
         const QString last = set.lastLaunchDate ? set.lastLaunchDate->toUTC().toString(Qt::ISODate)
                                                 : QStringLiteral("never");
-        context.out << escapedField(set.name) << '\t' << set.applications.size() << '\t' << last
-                    << '\n';
+        context.out << TerminalText::escaped(set.name) << '\t' << set.applications.size() << '\t'
+                    << last << '\n';
     }
     return CommandStatus::done;
 }
@@ -58,7 +43,7 @@ void warnAboutUnknownApps(CommandContext& context, const QStringList& bundleIds)
     for (const QString& bundleId : bundleIds) {
         if (!known.contains(bundleId))
             context.err << "vantorelle: warning: no installed application has the identifier \""
-                        << bundleId << "\"\n";
+                        << TerminalText::escaped(bundleId) << "\"\n";
     }
 }
 

@@ -12,7 +12,4 @@ CommandStatus remove(CommandContext& context, const QStringList& args); // "dele
 CommandStatus addApps(CommandContext& context, const QStringList& args);
 CommandStatus removeApp(CommandContext& context, const QStringList& args);
 CommandStatus order(CommandContext& context, const QStringList& args);
-
-// A name on one line: tab, line break and backslash written \t, \n, \\.
-QString escapedField(const QString& text);
 } // namespace SetCommands

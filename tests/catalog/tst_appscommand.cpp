@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +34,8 @@ private:
     Result run(const QStringList& args) {
         QProcessEnvironment env = homeEnvironment(m_home->path());
         env.insert("LANGUAGE", "fr");
+        // No session bus: a launch's errors are not shown as notifications.
+        env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_home->filePath("no-bus"));
         return runProgram(QStringLiteral(VANTORELLE_BINARY), args, env);
     }
 
@@ -161,6 +166,62 @@ private Q_SLOTS:
         QCOMPARE(launched.err, QString());
         QCOMPARE(launched.exitCode, 0);
         QCOMPARE(launched.out, QStringLiteral("Launching Notepad\n"));
+    }
+
+    // A desktop entry's name and file name reach the terminal escaped on
+    // `apps`, `launch` and in error lines; `apps --json` keeps them as JSON does.
+    void controlCharactersInEntriesAreEscaped_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QByteArray>("written"); // the Name line's value
+        QTest::addColumn<QString>("name");       // as the entry means it
+        QTest::addColumn<QString>("shownName");
+        QTest::addColumn<QString>("shownId");
+        QTest::newRow("OSC retitle in Name")
+            << "org.example.Title" << QByteArray("\x1b]0;owned\x07") << "\x1b]0;owned\x07"
+            << "\\e]0;owned\\x07"
+            << "org.example.Title";
+        QTest::newRow("escaped return in Name")
+            << "org.example.Lines" << QByteArray("one\\rtwo") << "one\rtwo"
+            << "one\\rtwo"
+            << "org.example.Lines";
+        QTest::newRow("C1 CSI in Name") << "org.example.Csi"
+                                        << QByteArray("\xc2\x9b"
+                                                      "2J")
+                                        << QStringLiteral("\u009b2J") << "\\u009b2J"
+                                        << "org.example.Csi";
+        QTest::newRow("ESC in the file name")
+            << "org.example.\x1b[2J" << QByteArray("Plain") << "Plain"
+            << "Plain"
+            << "org.example.\\e[2J";
+    }
+    void controlCharactersInEntriesAreEscaped() {
+        QFETCH(QString, id);
+        QFETCH(QByteArray, written);
+        QFETCH(QString, name);
+        QFETCH(QString, shownName);
+        QFETCH(QString, shownId);
+        QFile file(userFolder() + u'/' + id + QStringLiteral(".desktop"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\nExec=true\nName=" + written + "\n");
+        file.close();
+
+        const Result listed = run({"apps", "--rescan"});
+        QVERIFY2(listed.out.contains(shownName + u'\t' + shownId + u'\n'), qPrintable(listed.out));
+        const QString json = run({"apps", "--json"}).out;
+        for (const QChar c : json.chopped(1))
+            QVERIFY2(c.unicode() >= 0x20 && (c.unicode() < 0x7f || c.unicode() > 0x9f),
+                     qPrintable(json));
+        bool found = false;
+        for (const QJsonValue app : QJsonDocument::fromJson(json.toUtf8()).array())
+            found = found || (app["bundleIdentifier"] == id && app["name"] == name);
+        QVERIFY(found);
+
+        QCOMPARE(run({"create", "Set", id, "org.example.Gone"}).exitCode, 0);
+        QCOMPARE(run({"launch", "Set"}).out, "Launching " + shownName + u'\n');
+        QCOMPARE(run({"create", "Gone", "org.example.\x1b[2J\x07"}).err,
+                 "vantorelle: warning: no installed application has the identifier "
+                 "\"org.example.\\e[2J\\x07\"\n");
+        QVERIFY(run({"launch", "Gone"}).err.contains("org.example.\\e[2J\\x07\n"));
     }
 
     void badArguments() {

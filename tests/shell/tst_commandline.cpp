@@ -1,6 +1,9 @@
 #include "ProgramRun.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -134,6 +137,55 @@ private Q_SLOTS:
     void namesAreEscapedOnOneLine() {
         QCOMPARE(run({"create", "Tab\there\nback\\slash", "x"}).exitCode, 0);
         QCOMPARE(list(), QStringLiteral("Tab\\there\\nback\\\\slash\t1\tnever\n"));
+    }
+
+    // What a terminal would act on: C0 and C1 controls, DEL, bidirectional overrides.
+    static bool hasTerminalControls(const QString& text) {
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || (u >= 0x202a && u <= 0x202e) ||
+                (u >= 0x2066 && u <= 0x2069))
+                return true;
+        }
+        return false;
+    }
+
+    void controlCharactersInNamesAreEscaped_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("clear screen") << "\x1b[2J\x1b[H"
+                                      << "\\e[2J\\e[H";
+        QTest::newRow("retitle") << "\x1b]0;owned\x07"
+                                 << "\\e]0;owned\\x07";
+        QTest::newRow("carriage return") << "safe\rEVIL"
+                                         << "safe\\rEVIL";
+        QTest::newRow("DEL and another C0") << "a\x7f\x01"
+                                            << "a\\x7f\\x01";
+        QTest::newRow("C1 CSI") << QStringLiteral("\u009b2J") << "\\u009b2J";
+        QTest::newRow("bidi override") << QStringLiteral("abc\u202edef") << "abc\\u202edef";
+        QTest::newRow("printable text as it is")
+            << QStringLiteral("Caf\u00e9 \U0001F468\u200D\U0001F469")
+            << QStringLiteral("Caf\u00e9 \U0001F468\u200D\U0001F469");
+    }
+    void controlCharactersInNamesAreEscaped() {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QCOMPARE(run({"create", name, "x"}).exitCode, 0);
+        QCOMPARE(list(), shown + "\t1\tnever\n");
+        QCOMPARE(run({"create", name, "x"}).err,
+                 "An app set named \"" + shown + "\" already exists\n");
+        QCOMPARE(run({"test", name, "org.other"}).err,
+                 "vantorelle: org.other has no launch configuration in " + shown + "\n");
+        QCOMPARE(run({"add", name, name}).err,
+                 "vantorelle: warning: no installed application has the identifier \"" + shown +
+                     "\"\n");
+        // JSON escapes them its own way and keeps the name.
+        const QString json = run({"list", "--json"}).out;
+        QVERIFY2(!hasTerminalControls(json.chopped(1)), qPrintable(json));
+        QCOMPARE(QJsonDocument::fromJson(json.toUtf8()).array().at(0)["name"].toString(), name);
+        const Result unknown = run({name});
+        QCOMPARE(unknown.exitCode, 2);
+        QVERIFY(unknown.err.startsWith("vantorelle: unknown subcommand \"" + shown + "\"\n"));
     }
 
     void configureStoresAbsolutePathsAndTrimmedLinks() {
