@@ -1,5 +1,5 @@
 // The catalogue cache: any bytes either decode or raise DecodingError, and a
-// catalogue that decodes is read back the same from the cache written for it.
+// catalogue that decodes is written and read back as the same cache.
 #include "model/DecodingError.h"
 #include "model/JsonReader.h"
 #include "model/JsonText.h"
@@ -13,6 +13,17 @@ QList<AppInfo> decode(const QByteArray& bytes) {
     return RecordJson::decodeAppInfos(JsonReader(JsonText::read(bytes)));
 }
 
+QByteArray encode(const QList<AppInfo>& apps) {
+    return JsonText::write(RecordJson::encode(apps));
+}
+
+QList<AppIcon> icons(const QList<AppInfo>& apps) {
+    QList<AppIcon> result;
+    for (const AppInfo& app : apps)
+        result.append(app.icon);
+    return result;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -24,7 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)error.description();
         return 0;
     }
-    if (decode(JsonText::write(RecordJson::encode(apps))) != apps)
+    // Compared as written: Qt may normalise a URL that is not in the form the
+    // cache writes (a '#' inside the fragment reads back as "%23").
+    const QByteArray written = encode(apps);
+    const QList<AppInfo> again = decode(written);
+    if (encode(again) != written || icons(again) != icons(apps))
         std::abort();
     return 0;
 }

@@ -244,6 +244,19 @@ private Q_SLOTS:
         QVERIFY(bare.icon.isGeneric());
     }
 
+    void aCachedUrlInAnotherFormReadsBackAsWritten() {
+        // Qt takes "##" as a fragment "#", written "#%23", which reads back as
+        // another QUrl; what the cache writes then reads back unchanged.
+        const QByteArray stored = "[{\"id\":\"0A2B3C4D-0000-4000-8000-000000000001\",\"name\":\"\","
+                                  "\"bundleIdentifier\":\"\",\"url\":\"\x23\x23\"}]";
+        const QList<AppInfo> apps = RecordJson::decodeAppInfos(JsonReader(parse(stored)));
+        const QByteArray written = JsonText::write(RecordJson::encode(apps));
+        QVERIFY(written.contains("\"url\":\"\x23%23\""));
+        const QList<AppInfo> again = RecordJson::decodeAppInfos(JsonReader(parse(written)));
+        QCOMPARE(JsonText::write(RecordJson::encode(again)), written);
+        QCOMPARE(again.first().icon, apps.first().icon);
+    }
+
     void equalityCoversEveryField() {
         const AppSet set = sampleSet();
         AppSet renamed = set;
