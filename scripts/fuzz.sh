@@ -48,7 +48,11 @@ corpus="${FUZZ_CORPUS:-$build_dir/corpus/$target}"
 artifacts="$build_dir/artifacts/$target"
 mkdir -p "$corpus" "$artifacts"
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+# Qt is built without frame pointers, so the fast unwinder records a new (and
+# meaningless) stack for almost every allocation inside Qt, and the store of
+# those stacks grows by a gigabyte an hour; no allocation stacks are kept.
+# Run a found input again without ASAN_OPTIONS for them.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:malloc_context_size=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 "$build_dir/fuzz-$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$artifacts/" "$@" \
