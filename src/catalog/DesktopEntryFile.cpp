@@ -5,8 +5,9 @@
 
 namespace {
 
+// GLib's blanks: a vertical tab is none.
 bool isAsciiSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }
 
 bool isAsciiControl(char c) {

@@ -59,6 +59,9 @@ private Q_SLOTS:
             << QByteArray("[Desktop Entry]\nName[de]x=y\n") << false;
         QTest::newRow("legacy encoding")
             << QByteArray("[Desktop Entry]\nEncoding=Legacy-Mixed\n") << false;
+        // GLib's blanks are space, tab, form feed and the line ends, not a vertical tab.
+        QTest::newRow("line of a form feed") << QByteArray("[Desktop Entry]\n\f\n\fA=b\n") << true;
+        QTest::newRow("line of a vertical tab") << QByteArray("[Desktop Entry]\n\v\n") << false;
         QTest::newRow("UTF-8 encoding, any case")
             << QByteArray("[Desktop Entry]\nEncoding=utf-8\n") << true;
     }
@@ -85,6 +88,11 @@ private Q_SLOTS:
         QCOMPARE(file.string(group, "Type"), Optional(QStringLiteral("Application")));
         QCOMPARE(file.string(group, "Name"), Optional());
         QCOMPARE(file.string("No Group", "Exec"), Optional());
+
+        // As GLib, and so GIO's launch, has it: a vertical tab is part of a key.
+        const DesktopEntryFile tabbed = parsed("[Desktop Entry]\nExec=good\n\vExec=other\n");
+        QCOMPARE(tabbed.string(group, "Exec"), Optional(QStringLiteral("good")));
+        QCOMPARE(tabbed.string(group, "\vExec"), Optional(QStringLiteral("other")));
     }
 
     void escapes_data() {
