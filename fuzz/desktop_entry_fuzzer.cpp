@@ -1,16 +1,27 @@
-// A desktop entry file: any bytes either parse or are refused, and every
-// value the catalogue reads can be asked of every group without fault.
+// A desktop entry file: any bytes either parse or are refused, every value the
+// catalogue reads can be asked of every group without fault, and a file of
+// UTF-8 text reads as GLib reads it (GIO launches what GLib reads).
 #include "catalog/DesktopEntryFile.h"
 
 #include <cstdlib>
+#include <glib.h>
+#include <memory>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const auto file = DesktopEntryFile::parse(bytes);
-    if (!file)
-        return 0;
-    const QList<QByteArray> groups = file->groups();
-    if (groups.isEmpty() ? !file->startGroup().isNull() : groups.first() != file->startGroup())
+namespace {
+
+struct KeyFileFree {
+    void operator()(GKeyFile* file) const { g_key_file_free(file); }
+};
+using KeyFile = std::unique_ptr<GKeyFile, KeyFileFree>;
+
+struct StrvFree {
+    void operator()(gchar** strv) const { g_strfreev(strv); }
+};
+using Strv = std::unique_ptr<gchar*, StrvFree>;
+
+void checkAccessors(const DesktopEntryFile& file) {
+    const QList<QByteArray> groups = file.groups();
+    if (groups.isEmpty() ? !file.startGroup().isNull() : groups.first() != file.startGroup())
         std::abort();
     static const QList<QByteArray> keys{
         "Type",      "Name", "Exec",    "TryExec", "Hidden",          "NoDisplay", "OnlyShowIn",
@@ -18,12 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QList<QByteArray> languages{"de_DE.UTF-8@euro", "de_DE", "de", "sr@latin"};
     for (const QByteArray& group : groups) {
         for (const QByteArray& key : keys) {
-            const auto raw = file->rawValue(group, key);
-            const auto text = file->string(group, key);
-            const auto utf8 = file->utf8String(group, key);
-            (void)file->localeString(group, key, languages);
-            (void)file->stringList(group, key);
-            (void)file->boolean(group, key);
+            const auto raw = file.rawValue(group, key);
+            const auto text = file.string(group, key);
+            const auto utf8 = file.utf8String(group, key);
+            (void)file.localeString(group, key, languages);
+            (void)file.stringList(group, key);
+            (void)file.boolean(group, key);
             // The escapes are undone the same whichever way the value is asked for.
             if (text.has_value() != utf8.has_value() || (text && text->toUtf8() != *utf8))
                 std::abort();
@@ -31,5 +42,51 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::abort();
         }
     }
+}
+
+// Same verdict as GLib's key file, the same groups in the same order, and for
+// each of GLib's keys the same text. Bytes that are not UTF-8, or hold a NUL,
+// are left out: GLib reads them in ways of its own (a NUL ends a line there).
+void checkAgainstGLib(const QByteArray& bytes, const std::optional<DesktopEntryFile>& file) {
+    if (!QByteArrayView(bytes).isValidUtf8() || bytes.contains('\0'))
+        return;
+    const KeyFile glib(g_key_file_new());
+    const bool loaded = g_key_file_load_from_data(glib.get(), bytes.constData(),
+                                                  gsize(bytes.size()), G_KEY_FILE_NONE, nullptr);
+    if (loaded != file.has_value())
+        std::abort();
+    if (!file)
+        return;
+    gsize groupCount = 0;
+    const Strv groups(g_key_file_get_groups(glib.get(), &groupCount));
+    const QList<QByteArray> ours = file->groups();
+    if (qsizetype(groupCount) != ours.size())
+        std::abort();
+    for (gsize g = 0; g < groupCount; ++g) {
+        const char* group = groups.get()[g];
+        if (ours[qsizetype(g)] != group)
+            std::abort();
+        gsize keyCount = 0;
+        const Strv keys(g_key_file_get_keys(glib.get(), group, &keyCount, nullptr));
+        for (gsize k = 0; k < keyCount; ++k) {
+            const char* key = keys.get()[k];
+            gchar* text = g_key_file_get_string(glib.get(), group, key, nullptr);
+            const auto mine = file->utf8String(group, key);
+            const bool same = text ? mine && *mine == QByteArrayView(text) : !mine;
+            g_free(text);
+            if (!same)
+                std::abort();
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const auto file = DesktopEntryFile::parse(bytes);
+    if (file)
+        checkAccessors(*file);
+    checkAgainstGLib(bytes, file);
     return 0;
 }
