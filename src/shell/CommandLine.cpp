@@ -136,6 +136,22 @@ private:
     int m_count = 0;
 };
 
+// Log lines (--verbose) name files and sets too: they go on to the handler
+// in place, escaped.
+class EscapedLog {
+public:
+    EscapedLog() { s_next = qInstallMessageHandler(&handle); }
+    ~EscapedLog() { qInstallMessageHandler(s_next); }
+    EscapedLog(const EscapedLog&) = delete;
+    EscapedLog& operator=(const EscapedLog&) = delete;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        s_next(type, context, TerminalText::escaped(text));
+    }
+    static inline QtMessageHandler s_next = nullptr;
+};
+
 } // namespace
 
 QString usage() {
@@ -170,13 +186,14 @@ QCoro::Task<int> run(QStringList arguments) {
     QLoggingCategory::setFilterRules(invocation.verbose ? QStringLiteral("com.trovendale.*=true")
                                                         : QStringLiteral("com.trovendale.*=false"));
 
+    const EscapedLog log;
     AppComposition composition;
     const Access access = invocation.subcommand->access;
     LockAttempt held;
     if (access == Access::changes) {
         held = co_await lockSettingsForChanges(composition.settings(), composition.clock());
         if (!held.lock) {
-            err << "vantorelle: " << held.error << '\n';
+            err << "vantorelle: " << TerminalText::escaped(held.error) << '\n';
             co_return 1;
         }
     }

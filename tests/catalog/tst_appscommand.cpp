@@ -224,6 +224,16 @@ private Q_SLOTS:
         QVERIFY(run({"launch", "Gone"}).err.contains("org.example.\\e[2J\\x07\n"));
     }
 
+    void logLinesAreEscaped() {
+        const QString fifo = systemFolder() + "/org.example.\x1b]0;owned\x07.desktop";
+        QVERIFY(::mkfifo(QFile::encodeName(fifo), 0600) == 0);
+        const Result scanned = run({"--verbose", "apps", "--rescan"});
+        QCOMPARE(scanned.exitCode, 0);
+        QVERIFY2(scanned.err.contains(systemFolder() +
+                                      "/org.example.\\e]0;owned\\x07.desktop: not a regular file"),
+                 qPrintable(scanned.err));
+    }
+
     void badArguments() {
         const Result result = run({"apps", "--all"});
         QCOMPARE(result.exitCode, 2);
