@@ -80,7 +80,16 @@ void checkAgainstGLib(const QByteArray& bytes, const std::optional<DesktopEntryF
     }
 }
 
+void dropWarning(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // GLib 2.74 warns of its own twice-set error for a value that ends in a
+    // backslash, once per such input.
+    g_log_set_handler("GLib", G_LOG_LEVEL_WARNING, &dropWarning, nullptr);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
