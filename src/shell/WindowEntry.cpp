@@ -2,8 +2,10 @@
 
 #include "AppComposition.h"
 #include "platform/UndoManager.h"
+#include "platform/linux/IniSettingsStore.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/app/MainWindow.h"
+#include "ui/app/StoredSetsFollower.h"
 #include "ui/app/WindowStateFile.h"
 
 #include <QApplication>
@@ -22,6 +24,7 @@ struct WindowProgram::Parts {
     TrovendaleViewModel viewModel;
     WindowStateFile stateFile;
     MainWindow window;
+    StoredSetsFollower follower;
 
     static ViewModelServices servicesOf(AppComposition& composition, UndoManager& undoManager) {
         ViewModelServices services = composition.services({});
@@ -30,7 +33,8 @@ struct WindowProgram::Parts {
     }
     Parts()
         : viewModel(servicesOf(composition, undoManager)),
-          window(viewModel, undoManager, stateFile) {}
+          window(viewModel, undoManager, stateFile),
+          follower(viewModel, composition.settings().settingsFile()) {}
 };
 
 WindowProgram::WindowProgram() : m_parts(std::make_unique<Parts>()) {}

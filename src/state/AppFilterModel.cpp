@@ -28,6 +28,18 @@ void AppFilterModel::setExcludedApps(const QSet<QString>& bundleIds) {
         invalidateRowsFilter();
 }
 
+QVariant AppFilterModel::data(const QModelIndex& index, int role) const {
+    if (role == Qt::CheckStateRole && index.isValid()) {
+        const QString bundleId = index.data(AppCatalogModel::BundleIdRole).toString();
+        return m_selected.contains(bundleId) ? Qt::Checked : Qt::Unchecked;
+    }
+    return QSortFilterProxyModel::data(index, role);
+}
+
+Qt::ItemFlags AppFilterModel::flags(const QModelIndex& index) const {
+    return QSortFilterProxyModel::flags(index) | Qt::ItemIsUserCheckable;
+}
+
 bool AppFilterModel::matches(const QString& searchText, const QString& name,
                              const QString& bundleId) {
     return searchText.isEmpty() || name.contains(searchText, Qt::CaseInsensitive) ||

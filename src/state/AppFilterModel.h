@@ -20,6 +20,10 @@ public:
     // Applications never offered in the available section (those already in the set).
     void setExcludedApps(const QSet<QString>& bundleIds);
 
+    // A chosen application reports itself checked (to screen readers too).
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
     static bool matches(const QString& searchText, const QString& name, const QString& bundleId);
 
 protected:

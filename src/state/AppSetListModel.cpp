@@ -1,6 +1,7 @@
 #include "AppSetListModel.h"
 
 #include "NameRules.h"
+#include "StoredSetsGuard.h"
 #include "TrovendaleViewModel.h"
 
 AppSetListModel::AppSetListModel(TrovendaleViewModel& viewModel, QObject* parent)
@@ -38,8 +39,12 @@ bool AppSetListModel::setData(const QModelIndex& index, const QVariant& value, i
     const QString name = value.toString();
     if (NameRules::trimmed(name).isEmpty())
         return false;
+    const QUuid id = rows().at(index.row()).id;
+    const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
+    if (!guard.held())
+        return false;
     // The view model's rename comes back as this row's dataChanged.
-    m_viewModel.renameAppSet(rows().at(index.row()).id, name);
+    m_viewModel.renameAppSet(id, name);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "ui/sets/RenameDialog.h"
 #include "ui/sets/SetSidebar.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,8 +251,18 @@ private Q_SLOTS:
         QCOMPARE(f->viewModel->selectedApps(), QStringList({"org.example.Files"}));
         QCOMPARE(bundleIds(grid->availableView()), QStringList({"org.example.Terminal"}));
         // Tiles name their application and report their checked state.
-        const QModelIndex files = tileOf(grid->selectedView(), "org.example.Files");
-        QVERIFY(!files.isValid()); // hidden by the search
+        QVERIFY(
+            !tileOf(grid->selectedView(), "org.example.Files").isValid()); // hidden by the search
+        QTest::keyClick(sheet->searchField()->lineEdit(), Qt::Key_Escape);
+        const auto tileNamed = [](AppGridView* view, int row) {
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+            QAccessibleInterface* tile = list ? list->child(row) : nullptr;
+            return tile ? std::make_pair(tile->text(QAccessible::Name), bool(tile->state().checked))
+                        : std::make_pair(QString(), false);
+        };
+        QCOMPARE(tileNamed(grid->selectedView(), 0), std::make_pair(QStringLiteral("Files"), true));
+        QCOMPARE(tileNamed(grid->availableView(), 0),
+                 std::make_pair(QStringLiteral("Calculator"), false));
         QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY(!f->window->newSetSheet());
         QVERIFY(f->viewModel->selectedApps().isEmpty()); // Cancel empties the choice
@@ -550,6 +561,33 @@ private Q_SLOTS:
             for (auto it = owners.cbegin(); it != owners.cend(); ++it)
                 QVERIFY2(it.value() == 1, qPrintable(top->windowTitle() + ": " + it.key()));
         }
+    }
+
+    // Screen readers hear a name for every control: its text, placeholder or tooltip.
+    void everyControlHasAnAccessibleName() {
+        const AppSet work = makeSet("Work");
+        f->store({work});
+        MainWindow& window = f->open();
+        select(work);
+        window.openNewSetSheet();
+        f->viewModel->toggleSelectedApp("org.example.Files");
+        f->viewModel->setShowingAppPicker(false);
+        for (QWidget* top : QList<QWidget*>{&window, window.newSetSheet()}) {
+            for (QWidget* widget : top->findChildren<QWidget*>()) {
+                if (widget->isHidden() || widget->focusPolicy() == Qt::NoFocus ||
+                    !(qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
+                      qobject_cast<QAbstractItemView*>(widget)))
+                    continue;
+                QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+                QVERIFY(face);
+                QVERIFY2(!face->text(QAccessible::Name).isEmpty(),
+                         qPrintable(QString::fromLatin1(widget->metaObject()->className()) + " " +
+                                    widget->objectName()));
+            }
+        }
+        QAccessibleInterface* sidebar =
+            QAccessible::queryAccessibleInterface(window.sidebar()->list());
+        QCOMPARE(sidebar->child(0)->text(QAccessible::Name), QStringLiteral("Work"));
     }
 
     void errorAlertAndItsDismissal() {

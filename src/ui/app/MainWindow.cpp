@@ -9,6 +9,7 @@
 #include "platform/UndoManager.h"
 #include "state/AppCatalogModel.h"
 #include "state/AppSetListModel.h"
+#include "state/StoredSetsGuard.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/controls/AppIconCache.h"
 #include "ui/controls/DeleteConfirmationDialog.h"
@@ -112,9 +113,7 @@ void MainWindow::connectActions() {
     connect(a.duplicateSet, &QAction::triggered, this, [this] {
         if (!m_viewModel.selectedSet())
             return;
-        // An undo manager nothing else holds: the copy is not undone from Edit.
-        UndoManager discarded;
-        m_viewModel.duplicateAppSet(*m_viewModel.selectedSet(), &discarded);
+        duplicate(*m_viewModel.selectedSet());
     });
     connect(a.addApplications, &QAction::triggered, this,
             [this] { m_viewModel.setShowingAppPicker(true); });
@@ -123,10 +122,7 @@ void MainWindow::connectActions() {
 
     connect(m_sidebar, &SetSidebar::launchRequested, this, &MainWindow::launch);
     connect(m_sidebar, &SetSidebar::renameRequested, this, &MainWindow::openRenameDialog);
-    connect(m_sidebar, &SetSidebar::duplicateRequested, this, [this](const AppSet& set) {
-        UndoManager discarded;
-        m_viewModel.duplicateAppSet(set, &discarded);
-    });
+    connect(m_sidebar, &SetSidebar::duplicateRequested, this, &MainWindow::duplicate);
     connect(m_sidebar, &SetSidebar::deleteRequested, this, &MainWindow::openDeleteConfirmation);
 }
 
@@ -211,8 +207,11 @@ void MainWindow::openRenameDialog(const AppSet& set) {
     m_rename = new RenameDialog(set, set.name, this);
     m_rename->setAttribute(Qt::WA_DeleteOnClose);
     RenameDialog* dialog = m_rename;
-    connect(dialog, &QDialog::accepted, this,
-            [this, dialog] { m_viewModel.renameAppSet(dialog->appSet().id, dialog->name()); });
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
+        if (guard.held())
+            m_viewModel.renameAppSet(dialog->appSet().id, dialog->name());
+    });
     connect(dialog, &QDialog::finished, this, [this] {
         if (m_viewModel.editingSet())
             m_viewModel.setEditingSet(std::nullopt);
@@ -227,8 +226,9 @@ void MainWindow::openDeleteConfirmation(const AppSet& set) {
     m_delete->setAttribute(Qt::WA_DeleteOnClose);
     DeleteConfirmationDialog* dialog = m_delete;
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
-        const int row = m_sets->rowOf(dialog->appSet().id);
-        if (row >= 0)
+        const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
+        const int row = m_sets->rowOf(dialog->appSet().id); // where it is after a reload
+        if (guard.held() && row >= 0)
             m_viewModel.deleteAppSets({row});
     });
     connect(dialog, &QDialog::finished, this, [this] {
@@ -236,6 +236,15 @@ void MainWindow::openDeleteConfirmation(const AppSet& set) {
             m_viewModel.setSetToDelete(std::nullopt);
     });
     m_delete->open();
+}
+
+void MainWindow::duplicate(const AppSet& set) {
+    const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
+    if (!guard.held())
+        return;
+    // An undo manager nothing else holds: the copy is not undone from Edit.
+    UndoManager discarded;
+    m_viewModel.duplicateAppSet(set, &discarded);
 }
 
 void MainWindow::launch(const AppSet& set) {

@@ -57,6 +57,7 @@ public:
     void openRenameDialog(const AppSet& set);
     void openDeleteConfirmation(const AppSet& set);
     void launch(const AppSet& set);
+    void duplicate(const AppSet& set);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

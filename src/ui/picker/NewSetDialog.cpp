@@ -5,6 +5,7 @@
 #include "SelectionStatus.h"
 #include "platform/NextTurn.h"
 #include "state/NameRules.h"
+#include "state/StoredSetsGuard.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/controls/NameInputField.h"
 #include "ui/controls/SearchField.h"
@@ -121,7 +122,8 @@ void NewSetDialog::showEvent(QShowEvent* event) {
 }
 
 void NewSetDialog::create() {
-    if (!canCreate())
+    const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
+    if (!guard.held() || !canCreate()) // read again: another program may have taken the name
         return;
     const auto created =
         m_viewModel.createAppSet(NameRules::trimmed(m_name->text()), m_undoManager);

@@ -1,0 +1,110 @@
+// The window beside the real command line over one real settings file: what
+// a command in a terminal saves is shown, and never overwritten by the window.
+#include "FakeClock.h"
+#include "ProgramRun.h"
+#include "model/AppStorage.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UndoManager.h"
+#include "platform/linux/IniSettingsStore.h"
+#include "state/AppSetListModel.h"
+#include "state/StoredSetsGuard.h"
+#include "state/TrovendaleViewModel.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/StoredSetsFollower.h"
+#include "ui/app/WindowStateFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+QStringList names(const QList<AppSet>& sets) {
+    QStringList result;
+    for (const AppSet& set : sets)
+        result << set.name;
+    return result;
+}
+} // namespace
+
+class TestStoredSets : public QObject {
+    Q_OBJECT
+
+    struct Window {
+        QTemporaryDir home;
+        std::unique_ptr<IniSettingsStore> settings;
+        std::unique_ptr<AppStorage> storage;
+        FakeClock clock;
+        NotificationCenter notifications;
+        UndoManager undoManager;
+        std::unique_ptr<TrovendaleViewModel> viewModel;
+        std::unique_ptr<WindowStateFile> state;
+        std::unique_ptr<MainWindow> window;
+
+        Window() {
+            QDir(home.path()).mkpath("data/applications");
+            settings = std::make_unique<IniSettingsStore>(
+                home.filePath("config/vantorelle/vantorelle.conf"),
+                home.filePath("cache/vantorelle/catalog.conf"));
+            storage = std::make_unique<AppStorage>(*settings);
+            settings->setValue("hasLaunched", true);
+            ViewModelServices services{*storage, *settings, clock, notifications};
+            services.undoManager = &undoManager;
+            services.refreshCatalogAtStartUp = false;
+            viewModel = std::make_unique<TrovendaleViewModel>(services);
+            state = std::make_unique<WindowStateFile>(home.filePath("state.conf"));
+            window = std::make_unique<MainWindow>(*viewModel, undoManager, *state);
+            window->show();
+        }
+        // A set made in the window, as the new-set sheet makes it.
+        void create(const QString& name) {
+            const StoredSetsGuard guard = StoredSetsGuard::take(*viewModel);
+            QVERIFY(guard.held());
+            viewModel->setSelectedApps({"org.example.Files"});
+            QVERIFY(viewModel->createAppSet(name, &undoManager));
+        }
+        int command(const QStringList& args) {
+            return runProgram(QStringLiteral(VANTORELLE_BINARY), args, homeEnvironment(home.path()))
+                .exitCode;
+        }
+        QStringList shown() const {
+            QStringList result;
+            for (int row = 0; row < window->setModel().rowCount(); ++row)
+                result << window->setModel().index(row).data().toString();
+            return result;
+        }
+    };
+
+private Q_SLOTS:
+    void initTestCase() { QApplication::setStyle(QStringLiteral("Fusion")); }
+
+    // The settings file changes while the window is idle: it shows the new set at once.
+    void aCommandsSetIsShownAtOnce() {
+        Window w;
+        StoredSetsFollower follower(*w.viewModel, w.settings->settingsFile());
+        w.create("Window Set");
+        QCOMPARE(w.command({"create", "Terminal Set", "org.example.Terminal"}), 0);
+        QTRY_COMPARE(w.shown(), QStringList({"Window Set", "Terminal Set"}));
+        QCOMPARE(names(w.storage->load()), QStringList({"Window Set", "Terminal Set"}));
+    }
+
+    // Without the notice, the window's next change reads the sets first and keeps them.
+    void theNextChangeKeepsACommandsSet() {
+        Window w;
+        w.create("Window Set");
+        QCOMPARE(w.command({"create", "Terminal Set", "org.example.Terminal"}), 0);
+        QCOMPARE(w.shown(), QStringList({"Window Set"})); // not followed here
+        // A rename in place, then a deletion through the confirmation.
+        QVERIFY(w.window->setModel().setData(w.window->setModel().index(0), "Renamed"));
+        QCOMPARE(w.shown(), QStringList({"Renamed", "Terminal Set"}));
+        QCOMPARE(names(w.storage->load()), QStringList({"Renamed", "Terminal Set"}));
+        QCOMPARE(w.command({"create", "Third", "org.example.Files"}), 0);
+        w.window->openDeleteConfirmation(w.viewModel->appSets().at(0));
+        w.window->deleteConfirmation()->accept();
+        QCOMPARE(names(w.storage->load()), QStringList({"Terminal Set", "Third"}));
+        QCOMPARE(w.shown(), QStringList({"Terminal Set", "Third"}));
+    }
+};
+
+QTEST_MAIN(TestStoredSets)
+#include "tst_storedsets.moc"
