@@ -37,7 +37,8 @@ QVariant AppFilterModel::data(const QModelIndex& index, int role) const {
 }
 
 Qt::ItemFlags AppFilterModel::flags(const QModelIndex& index) const {
-    return QSortFilterProxyModel::flags(index) | Qt::ItemIsUserCheckable;
+    const Qt::ItemFlags flags = QSortFilterProxyModel::flags(index);
+    return index.isValid() ? flags | Qt::ItemIsUserCheckable : flags;
 }
 
 bool AppFilterModel::matches(const QString& searchText, const QString& name,
