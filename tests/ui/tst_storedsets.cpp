@@ -11,8 +11,10 @@
 #include "state/TrovendaleViewModel.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/StoredSetsFollower.h"
+#include "ui/app/WindowActions.h"
 #include "ui/app/WindowStateFile.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -103,6 +105,18 @@ private Q_SLOTS:
         w.window->deleteConfirmation()->accept();
         QCOMPARE(names(w.storage->load()), QStringList({"Terminal Set", "Third"}));
         QCOMPARE(w.shown(), QStringList({"Terminal Set", "Third"}));
+    }
+
+    // Undo saves too: over the sets as stored now, not the window's older copy.
+    void undoKeepsACommandsSet() {
+        Window w;
+        w.create("Window Set");
+        QCOMPARE(w.command({"create", "Terminal Set", "org.example.Terminal"}), 0);
+        w.window->actions().undo->trigger();
+        QTRY_COMPARE(names(w.storage->load()), QStringList({"Terminal Set"}));
+        QCOMPARE(w.shown(), QStringList({"Terminal Set"}));
+        w.window->actions().redo->trigger();
+        QTRY_COMPARE(names(w.storage->load()), QStringList({"Window Set", "Terminal Set"}));
     }
 };
 
