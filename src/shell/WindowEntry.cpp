@@ -2,11 +2,13 @@
 
 #include "AppComposition.h"
 #include "platform/UndoManager.h"
+#include "platform/linux/FreedesktopFileViewer.h"
 #include "platform/linux/IniSettingsStore.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/StoredSetsFollower.h"
 #include "ui/app/WindowStateFile.h"
+#include "workspace/LaunchConfigRules.h"
 
 #include <QApplication>
 
@@ -23,6 +25,7 @@ struct WindowProgram::Parts {
     UndoManager undoManager;
     TrovendaleViewModel viewModel;
     WindowStateFile stateFile;
+    FreedesktopFileViewer fileViewer;
     MainWindow window;
     StoredSetsFollower follower;
 
@@ -31,9 +34,14 @@ struct WindowProgram::Parts {
         services.undoManager = &undoManager;
         return services;
     }
+    static DetailServices detailServicesOf(AppComposition& composition, FileViewer& fileViewer) {
+        LaunchConfigRules* rules = &composition.launchConfigRules();
+        return {&fileViewer,
+                [rules](const AppInfo& app) { return rules->acceptsLaunchConfiguration(app); }};
+    }
     Parts()
         : viewModel(servicesOf(composition, undoManager)),
-          window(viewModel, undoManager, stateFile),
+          window(viewModel, undoManager, stateFile, detailServicesOf(composition, fileViewer)),
           follower(viewModel, composition.settings().settingsFile()) {}
 };
 

@@ -72,6 +72,11 @@ LaunchCapabilities LaunchConfigRules::launchCapabilities(const AppInfo& app) con
     return {!types->documentTypes.isEmpty(), !types->schemes.isEmpty()};
 }
 
+bool LaunchConfigRules::acceptsLaunchConfiguration(const AppInfo& app) const {
+    const auto types = declaredTypes(app.bundleIdentifier);
+    return types && (!types->schemes.isEmpty() || !types->documentTypes.isEmpty());
+}
+
 bool LaunchConfigRules::applicationAcceptsFile(const QString& path, const AppInfo& app) const {
     if (!m_helper.fileExists(path))
         return false;

@@ -36,6 +36,9 @@ public:
                       LineSink& lines);
 
     LaunchCapabilities launchCapabilities(const AppInfo& app) const;
+    // Whether the application's entry declares any type at all: the looser
+    // test that decides only whether a configuration control is offered.
+    bool acceptsLaunchConfiguration(const AppInfo& app) const;
     bool applicationAcceptsFile(const QString& path, const AppInfo& app) const;
     bool isConfigurationValid(LaunchType type, const QStringList& paths, const QStringList& links,
                               const AppInfo& app) const;

@@ -9,6 +9,7 @@
 #include "ui/controls/DeleteConfirmationDialog.h"
 #include "ui/controls/NameInputField.h"
 #include "ui/controls/SearchField.h"
+#include "ui/detail/AppSetDetailView.h"
 #include "ui/picker/AppGrid.h"
 #include "ui/picker/AppGridView.h"
 #include "ui/picker/AppPickerDialog.h"
@@ -123,7 +124,7 @@ private Q_SLOTS:
         QVERIFY(f->viewModel->selectedApps().isEmpty());
         QCOMPARE(window.sidebar()->list()->currentIndex().row(), 0);
         QCOMPARE(window.detailColumn()->face(), DetailColumn::Face::selectedSet);
-        QCOMPARE(window.detailColumn()->placeholderTitle()->text(), QStringLiteral("Work"));
+        QCOMPARE(window.detailColumn()->detailView()->heading()->text(), QStringLiteral("Work"));
 
         // Edit > Undo removes the created set, and Redo brings it back.
         QVERIFY(window.actions().undo->isEnabled());

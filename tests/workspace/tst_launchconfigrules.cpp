@@ -139,6 +139,7 @@ private Q_SLOTS:
         const LaunchCapabilities capabilities = world.rules.launchCapabilities(app("org.app"));
         QCOMPARE(capabilities.supportsFiles, files);
         QCOMPARE(capabilities.supportsLinks, links);
+        QCOMPARE(world.rules.acceptsLaunchConfiguration(app("org.app")), files || links);
     }
 
     void acceptance_data() {

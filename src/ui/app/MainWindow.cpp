@@ -45,7 +45,7 @@ QCoro::Task<> launchSet(TrovendaleViewModel* viewModel, AppSet set) {
 } // namespace
 
 MainWindow::MainWindow(TrovendaleViewModel& viewModel, UndoManager& undoManager,
-                       WindowStateFile& stateFile, QWidget* parent)
+                       WindowStateFile& stateFile, DetailServices detailServices, QWidget* parent)
     : QMainWindow(parent), m_viewModel(viewModel), m_undoManager(undoManager),
       m_stateFile(stateFile), m_icons(std::make_unique<AppIconCache>()),
       m_sets(new AppSetListModel(viewModel, this)), m_catalog(new AppCatalogModel(viewModel, this)),
@@ -54,7 +54,10 @@ MainWindow::MainWindow(TrovendaleViewModel& viewModel, UndoManager& undoManager,
     setWindowTitle(tr("Vantorelle"));
     setMinimumSize(900, 600);
     m_sidebar = new SetSidebar(viewModel, *m_sets, *m_icons, m_actions->newSet, m_split);
-    m_detail = new DetailColumn(viewModel, *m_sets, m_split);
+    m_detail = new DetailColumn(viewModel, *m_sets,
+                                {&undoManager, *m_catalog, *m_icons, detailServices.fileViewer,
+                                 std::move(detailServices.acceptsConfiguration)},
+                                m_split);
     m_split->addWidget(m_sidebar);
     m_split->addWidget(m_detail);
     m_split->setChildrenCollapsible(false);

@@ -2,6 +2,7 @@
 
 #include "model/AppSet.h"
 #include "ui/controls/DeleteConfirmationDialog.h"
+#include "ui/detail/DetailContext.h"
 #include "ui/picker/AppPickerDialog.h"
 #include "ui/picker/NewSetDialog.h"
 #include "ui/sets/RenameDialog.h"
@@ -34,7 +35,7 @@ class MainWindow : public QMainWindow {
 
 public:
     MainWindow(TrovendaleViewModel& viewModel, UndoManager& undoManager, WindowStateFile& stateFile,
-               QWidget* parent = nullptr);
+               DetailServices detailServices = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     WindowActions& actions() const { return *m_actions; }

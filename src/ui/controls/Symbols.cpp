@@ -37,6 +37,11 @@ constexpr Symbol table[] = {
     {"app.badge.checkmark", "emblem-default", "app-checkmark"},
     {"folder", "folder", "folder"},
     {"app", "application-x-executable", "application"},
+    {"globe", "applications-internet", "globe"},
+    {"link", "insert-link", "link"},
+    {"link.badge.plus", "insert-link", "link-plus"},
+    {"doc", "text-x-generic", "doc"},
+    {"doc.on.doc", "edit-copy", "doc-on-doc"},
 };
 
 const Symbol* find(const QString& name) {

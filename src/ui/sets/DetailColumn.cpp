@@ -6,9 +6,9 @@
 #include "ui/controls/EmptyStateView.h"
 #include "ui/controls/Symbols.h"
 #include "ui/controls/UiStyle.h"
+#include "ui/detail/AppSetDetailView.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 #include <QListView>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
@@ -30,30 +30,13 @@ protected:
 };
 } // namespace
 
-DetailColumn::DetailColumn(TrovendaleViewModel& viewModel, AppSetListModel& sets, QWidget* parent)
-    : QWidget(parent), m_viewModel(viewModel), m_sets(sets), m_stack(new QStackedWidget(this)) {
+DetailColumn::DetailColumn(TrovendaleViewModel& viewModel, AppSetListModel& sets,
+                           DetailContext context, QWidget* parent)
+    : QWidget(parent), m_viewModel(viewModel), m_sets(sets), m_context(std::move(context)),
+      m_stack(new QStackedWidget(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
-
-    // Until the set's own pane is built: its name and what it holds.
-    m_selectedPage = new QWidget(m_stack);
-    auto* selectedLayout = new QVBoxLayout(m_selectedPage);
-    selectedLayout->setContentsMargins(24, 20, 24, 20);
-    selectedLayout->setSpacing(8);
-    m_title = new QLabel(m_selectedPage);
-    m_title->setTextFormat(Qt::PlainText);
-    UiStyle::applyFont(m_title, UiStyle::TextStyle::title2);
-    m_summary = new QLabel(m_selectedPage);
-    m_summary->setTextFormat(Qt::PlainText);
-    m_summary->setWordWrap(true);
-    QPalette secondary = m_summary->palette();
-    secondary.setColor(QPalette::WindowText, UiStyle::secondary(palette()));
-    m_summary->setPalette(secondary);
-    selectedLayout->addWidget(m_title);
-    selectedLayout->addWidget(m_summary);
-    selectedLayout->addStretch(1);
-    m_stack->addWidget(m_selectedPage);
 
     m_noSets = new EmptyStateView(tr("No App Sets"), QStringLiteral("square.stack.3d.up.slash"),
                                   tr("Create an app set to get started."), m_stack);
@@ -88,23 +71,37 @@ DetailColumn::DetailColumn(TrovendaleViewModel& viewModel, AppSetListModel& sets
 }
 
 DetailColumn::Face DetailColumn::face() const {
-    if (m_stack->currentWidget() == m_selectedPage)
+    if (m_detailView && m_stack->currentWidget() == m_detailView)
         return Face::selectedSet;
     return m_stack->currentWidget() == m_noSets ? Face::noSets : Face::noSelection;
+}
+
+AppSetDetailView* DetailColumn::detailView() const {
+    return m_detailView;
+}
+
+void DetailColumn::showSelectedSet(const AppSet& selected) {
+    // A pane shows the copy of the set it was made with: choosing the set
+    // again (after a rename, say) makes a new one.
+    if (m_detailView && m_detailView->appSet() == selected)
+        return;
+    if (m_detailView)
+        m_detailView->deleteLater();
+    m_detailView = new AppSetDetailView(selected, m_viewModel, m_context, m_stack);
+    m_stack->addWidget(m_detailView);
+    m_stack->setCurrentWidget(m_detailView);
 }
 
 void DetailColumn::refresh() {
     const auto& selected = m_viewModel.selectedSet();
     if (selected) {
-        // The current copy of the set by id, for what it holds now.
-        const int row = m_sets.rowOf(selected->id);
-        const AppSet& set = row >= 0 ? m_sets.setAt(row) : *selected;
-        m_title->setText(selected->name);
-        m_summary->setText(tr("%1 apps: %2")
-                               .arg(set.applications.size())
-                               .arg(set.applications.join(QStringLiteral(", "))));
-        m_stack->setCurrentWidget(m_selectedPage);
-    } else if (m_viewModel.appSets().isEmpty()) {
+        showSelectedSet(*selected);
+        return;
+    }
+    if (m_detailView)
+        m_detailView->deleteLater();
+    m_detailView = nullptr;
+    if (m_viewModel.appSets().isEmpty()) {
         m_stack->setCurrentWidget(m_noSets);
     } else {
         m_list->clearSelection();

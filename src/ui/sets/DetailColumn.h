@@ -1,10 +1,14 @@
 #pragma once
 
+#include "ui/detail/DetailContext.h"
+
+#include <QPointer>
 #include <QWidget>
 
+struct AppSet;
+class AppSetDetailView;
 class AppSetListModel;
 class EmptyStateView;
-class QLabel;
 class QListView;
 class QStackedWidget;
 class TrovendaleViewModel;
@@ -18,24 +22,26 @@ class DetailColumn : public QWidget {
 public:
     enum class Face { selectedSet, noSets, noSelection };
 
-    DetailColumn(TrovendaleViewModel& viewModel, AppSetListModel& sets, QWidget* parent = nullptr);
+    DetailColumn(TrovendaleViewModel& viewModel, AppSetListModel& sets, DetailContext context,
+                 QWidget* parent = nullptr);
 
     Face face() const;
     QListView* setList() const { return m_list; }
-    QLabel* placeholderTitle() const { return m_title; }
+    // The selected set's pane; none while no set is selected.
+    AppSetDetailView* detailView() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
+    void showSelectedSet(const AppSet& selected);
 
     TrovendaleViewModel& m_viewModel;
     AppSetListModel& m_sets;
+    DetailContext m_context;
     QStackedWidget* m_stack;
-    QWidget* m_selectedPage;
-    QLabel* m_title;
-    QLabel* m_summary;
+    QPointer<AppSetDetailView> m_detailView;
     EmptyStateView* m_noSets;
     QWidget* m_listPage;
     QListView* m_list;

@@ -1,0 +1,231 @@
+#include "AppSetDetailView.h"
+
+#include "MemberRowDelegate.h"
+#include "RelativeDate.h"
+#include "platform/Clock.h"
+#include "platform/FileViewer.h"
+#include "platform/NextTurn.h"
+#include "state/SetMembersModel.h"
+#include "state/TrovendaleViewModel.h"
+#include "ui/controls/BusyIndicator.h"
+#include "ui/controls/EmptyStateView.h"
+#include "ui/controls/Symbols.h"
+#include "ui/controls/UiStyle.h"
+#include "ui/picker/AppPickerDialog.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QCoro::Task<> launchSet(TrovendaleViewModel* viewModel, AppSet set) {
+    co_await viewModel->launchAppSet(std::move(set));
+}
+
+QToolButton* toolButton(const QString& text, const QString& symbol, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setIcon(Symbols::icon(symbol));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setAccessibleName(text);
+    return button;
+}
+
+void useSecondaryColour(QLabel* label) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, UiStyle::secondary(palette));
+    label->setPalette(palette);
+}
+} // namespace
+
+AppSetDetailView::AppSetDetailView(AppSet set, TrovendaleViewModel& viewModel,
+                                   DetailContext context, QWidget* parent)
+    : QWidget(parent), m_set(std::move(set)), m_viewModel(viewModel), m_context(std::move(context)),
+      m_members(new SetMembersModel(viewModel, m_set.id, this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(16, 8, 12, 8);
+    bar->setSpacing(8);
+    m_heading = new QLabel(m_set.name, this);
+    m_heading->setTextFormat(Qt::PlainText);
+    UiStyle::applyFont(m_heading, UiStyle::TextStyle::title2);
+    m_spinner = new BusyIndicator(UiStyle::systemSize(14, font()), this);
+    m_spinner->hide();
+    m_launch = toolButton(tr("Launch Apps"), QStringLiteral("play.fill"), this);
+    m_launch->setToolTip(tr("Launch all applications in this set"));
+    m_add = toolButton(tr("Add Applications"), QStringLiteral("plus"), this);
+    bar->addWidget(m_heading, 1);
+    bar->addWidget(m_spinner);
+    bar->addWidget(m_launch);
+    bar->addWidget(m_add);
+    layout->addLayout(bar);
+
+    m_stack = new QStackedWidget(this);
+    m_placeholder =
+        new EmptyStateView(tr("No Apps Added"), QStringLiteral("square.stack.3d.up.slash"),
+                           tr("Add apps to this set to get started."), m_stack);
+    m_stack->addWidget(m_placeholder);
+    m_listPage = new QWidget(m_stack);
+    auto* listLayout = new QVBoxLayout(m_listPage);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    m_list = new QListView(m_listPage);
+    m_list->setModel(m_members);
+    m_delegate = new MemberRowDelegate(m_context.icons, m_context.acceptsConfiguration, m_list);
+    m_list->setItemDelegate(m_delegate);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setMouseTracking(true);
+    m_list->setAccessibleName(tr("Applications in %1").arg(m_set.name));
+    m_list->installEventFilter(this);
+    m_lastLaunch = new QLabel(m_listPage);
+    m_lastLaunch->setTextFormat(Qt::PlainText);
+    m_lastLaunch->setAlignment(Qt::AlignCenter);
+    m_lastLaunch->setContentsMargins(0, 4, 0, 8);
+    UiStyle::applyFont(m_lastLaunch, UiStyle::TextStyle::caption);
+    useSecondaryColour(m_lastLaunch);
+    if (m_set.lastLaunchDate) {
+        m_lastLaunch->setText(tr("Last launched: %1")
+                                  .arg(RelativeDate::text(*m_set.lastLaunchDate,
+                                                          m_viewModel.services().clock.now())));
+    }
+    m_lastLaunch->setVisible(m_set.lastLaunchDate.has_value());
+    listLayout->addWidget(m_list, 1);
+    listLayout->addWidget(m_lastLaunch);
+    m_stack->addWidget(m_listPage);
+    layout->addWidget(m_stack, 1);
+
+    // One action for the pane, so that the shortcut always means the selected row.
+    m_configure = new QAction(tr("Configure Launch..."), this);
+    m_configure->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    m_configure->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(m_configure);
+    connect(m_configure, &QAction::triggered, this, [this] { configure(m_list->currentIndex()); });
+
+    connect(m_launch, &QToolButton::clicked, this, &AppSetDetailView::launch);
+    connect(m_add, &QToolButton::clicked, this, &AppSetDetailView::openPicker);
+    connect(m_delegate, &MemberRowDelegate::configureRequested, this, &AppSetDetailView::configure);
+    connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint& point) {
+        const QModelIndex index = m_list->indexAt(point);
+        if (!index.isValid())
+            return;
+        QMenu* menu = rowMenu(index);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_list->viewport()->mapToGlobal(point));
+    });
+    connect(&m_viewModel, &TrovendaleViewModel::appSetsChanged, this, &AppSetDetailView::refresh);
+    connect(&m_viewModel, &TrovendaleViewModel::launchingAppNameChanged, this,
+            &AppSetDetailView::followLaunch);
+    connect(&m_viewModel, &TrovendaleViewModel::installedAppsChanged, this, [this] {
+        m_delegate->forgetAcceptance();
+        m_list->viewport()->update();
+    });
+    refresh();
+    followLaunch();
+}
+
+AppSet AppSetDetailView::currentSet() const {
+    return m_viewModel.appSet(m_set.id).value_or(m_set);
+}
+
+AppPickerDialog* AppSetDetailView::pickerSheet() const {
+    return m_picker;
+}
+
+bool AppSetDetailView::showsPlaceholder() const {
+    return m_stack->currentWidget() == m_placeholder;
+}
+
+void AppSetDetailView::refresh() {
+    const std::optional<AppSet> current = m_viewModel.appSet(m_set.id);
+    const bool empty = !current || current->applications.isEmpty();
+    m_stack->setCurrentWidget(empty ? static_cast<QWidget*>(m_placeholder) : m_listPage);
+    followLaunch();
+}
+
+void AppSetDetailView::followLaunch() {
+    const std::optional<QString> name = m_viewModel.launchingAppName();
+    m_spinner->setVisible(name.has_value());
+    if (name) {
+        m_launch->setText(tr("Launching %1").arg(*name));
+        m_launch->setIcon(QIcon());
+        UiStyle::applyFont(m_launch, UiStyle::TextStyle::subheadline);
+    } else {
+        m_launch->setText(tr("Launch Apps"));
+        m_launch->setIcon(Symbols::icon(QStringLiteral("play.fill")));
+        UiStyle::applyFont(m_launch, UiStyle::TextStyle::body);
+    }
+    const std::optional<AppSet> current = m_viewModel.appSet(m_set.id);
+    m_launch->setEnabled(!name && current && !current->applications.isEmpty());
+}
+
+void AppSetDetailView::launch() {
+    // The launch runs on its own; the button does not wait for it.
+    TrovendaleViewModel* viewModel = &m_viewModel;
+    startOnNextTurn(viewModel, [viewModel, set = m_set] { return launchSet(viewModel, set); });
+}
+
+void AppSetDetailView::openPicker() {
+    if (m_picker)
+        return;
+    m_picker = new AppPickerDialog(m_set, m_viewModel, m_context.undoManager, m_context.catalog,
+                                   m_context.icons, this);
+    m_picker->setAttribute(Qt::WA_DeleteOnClose);
+    m_picker->open();
+}
+
+void AppSetDetailView::configure(const QModelIndex& index) {
+    if (!index.isValid() || !index.data(SetMembersModel::InstalledRole).toBool())
+        return;
+    Q_EMIT configurationRequested(index.data(SetMembersModel::AppInfoRole).value<AppInfo>(),
+                                  !index.data(SetMembersModel::ConfiguredRole).toBool());
+}
+
+void AppSetDetailView::remove(const QModelIndex& index) {
+    if (index.isValid())
+        m_viewModel.removeApplication(index.data(SetMembersModel::BundleIdRole).toString(),
+                                      m_set.id);
+}
+
+void AppSetDetailView::reveal(const QModelIndex& index) {
+    const AppInfo app = index.data(SetMembersModel::AppInfoRole).value<AppInfo>();
+    if (m_context.fileViewer && app.url && app.url->isLocalFile())
+        m_context.fileViewer->revealItem(app.url->toLocalFile());
+}
+
+QMenu* AppSetDetailView::rowMenu(const QModelIndex& index) {
+    auto* menu = new QMenu(this);
+    const QPersistentModelIndex row(index);
+    const AppInfo app = index.data(SetMembersModel::AppInfoRole).value<AppInfo>();
+    if (m_context.fileViewer && app.url && app.url->isLocalFile()) {
+        menu->addAction(Symbols::icon(QStringLiteral("folder")), tr("Open Containing Folder"), this,
+                        [this, row] { reveal(row); });
+        menu->addSeparator();
+    }
+    menu->addAction(Symbols::icon(QStringLiteral("trash")), tr("Remove from Set"), this,
+                    [this, row] { remove(row); });
+    return menu;
+}
+
+bool AppSetDetailView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier &&
+            m_list->currentIndex().isValid()) {
+            remove(m_list->currentIndex());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "DetailContext.h"
+#include "model/AppSet.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class AppPickerDialog;
+class BusyIndicator;
+class EmptyStateView;
+class MemberRowDelegate;
+class QAction;
+class QLabel;
+class QListView;
+class QMenu;
+class QStackedWidget;
+class QToolButton;
+class SetMembersModel;
+class TrovendaleViewModel;
+
+// The pane of one set: its applications, what each opens at launch, and the
+// set's Launch and Add Applications buttons. The heading and the last-launch
+// line come from the copy of the set the pane was made with; the list and
+// the buttons follow the set as the view model holds it now.
+class AppSetDetailView : public QWidget {
+    Q_OBJECT
+
+public:
+    AppSetDetailView(AppSet set, TrovendaleViewModel& viewModel, DetailContext context,
+                     QWidget* parent = nullptr);
+
+    const AppSet& appSet() const { return m_set; }
+    bool showsPlaceholder() const;
+
+    QLabel* heading() const { return m_heading; }
+    QLabel* lastLaunchLine() const { return m_lastLaunch; }
+    QToolButton* launchButton() const { return m_launch; }
+    BusyIndicator* launchSpinner() const { return m_spinner; }
+    QToolButton* addButton() const { return m_add; }
+    QListView* list() const { return m_list; }
+    SetMembersModel* members() const { return m_members; }
+    MemberRowDelegate* rowDelegate() const { return m_delegate; }
+    EmptyStateView* placeholder() const { return m_placeholder; }
+    QAction* configureAction() const { return m_configure; }
+    AppPickerDialog* pickerSheet() const;
+
+    // The context menu of a row, owned by the caller.
+    QMenu* rowMenu(const QModelIndex& index);
+
+Q_SIGNALS:
+    // The configuration button (or Ctrl+,) of a row: configure `app`, which
+    // the set holds no configuration for yet when `isNewlyAdded`.
+    void configurationRequested(const AppInfo& app, bool isNewlyAdded);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refresh();
+    void followLaunch();
+    void launch();
+    void openPicker();
+    void configure(const QModelIndex& index);
+    void remove(const QModelIndex& index);
+    void reveal(const QModelIndex& index);
+    AppSet currentSet() const;
+
+    AppSet m_set;
+    TrovendaleViewModel& m_viewModel;
+    DetailContext m_context;
+    SetMembersModel* m_members;
+    MemberRowDelegate* m_delegate;
+    QLabel* m_heading;
+    BusyIndicator* m_spinner;
+    QToolButton* m_launch;
+    QToolButton* m_add;
+    QStackedWidget* m_stack;
+    EmptyStateView* m_placeholder;
+    QWidget* m_listPage;
+    QListView* m_list;
+    QLabel* m_lastLaunch;
+    QAction* m_configure;
+    QPointer<AppPickerDialog> m_picker;
+};
