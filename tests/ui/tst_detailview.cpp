@@ -1,0 +1,290 @@
+#include "DetailFixture.h"
+#include "state/SetMembersModel.h"
+#include "ui/controls/BusyIndicator.h"
+#include "ui/controls/EmptyStateView.h"
+#include "ui/detail/MemberRowDelegate.h"
+#include "ui/detail/RelativeDate.h"
+#include "ui/picker/AppPickerDialog.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+const QString files = QStringLiteral("org.example.Files");
+const QString mail = QStringLiteral("org.example.Mail");
+const QString terminal = QStringLiteral("org.example.Terminal");
+const QString gone = QStringLiteral("org.example.Uninstalled");
+
+AppSet setOf(const QStringList& apps, const QList<AppLaunchConfig>& configs = {}) {
+    return AppSet::create(QStringLiteral("Work"), apps, FakeClock::defaultStart(), configs);
+}
+
+QStringList names(const QAbstractItemModel& model) {
+    QStringList result;
+    for (int row = 0; row < model.rowCount(); ++row)
+        result.append(model.index(row, 0).data().toString());
+    return result;
+}
+
+QModelIndex rowOf(const AppSetDetailView& view, const QString& bundleId) {
+    const int row = view.members()->rowOf(bundleId);
+    return row < 0 ? QModelIndex() : view.members()->index(row, 0);
+}
+
+QAction* menuItem(QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+void turn() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+} // namespace
+
+class TestDetailView : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+        QApplication::setStyle(QStringLiteral("Fusion"));
+    }
+
+    void rowsAreSortedByNameWithMissingMembersLast() {
+        DetailFixture f;
+        AppSetDetailView& view =
+            f.open(setOf({terminal, gone, mail, QStringLiteral("org.example.Nothing"), files}));
+        QAbstractItemModelTester tester(view.members(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(names(*view.members()),
+                 QStringList({"Files", "Mail", "Terminal", gone, "org.example.Nothing"}));
+        const QModelIndex missing = rowOf(view, gone);
+        QCOMPARE(missing.data(SetMembersModel::SummaryTextRole).toString(),
+                 QStringLiteral("Not installed"));
+        QVERIFY(missing.data(SetMembersModel::SummarySymbolRole).toString().isEmpty());
+        f.accepting.insert(gone);
+        QVERIFY(!view.rowDelegate()->showsSymbol(missing));
+
+        // The list follows the set as it is now; the order is by character code.
+        f.viewModel->addApplications(view.appSet().id, {QStringLiteral("org.example.calculator")});
+        QCOMPARE(names(*view.members()),
+                 QStringList({"Files", "Mail", "Terminal", "calc", gone, "org.example.Nothing"}));
+    }
+
+    void summaryLine_data() {
+        QTest::addColumn<QString>("bundleId");
+        QTest::addColumn<bool>("links");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("symbol"); // empty: no summary line
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one link with a host")
+            << files << true << QStringList{"https://example.com/inbox?x=1"} << "link"
+            << "example.com";
+        QTest::newRow("a bare word") << files << true << QStringList{"notes"} << "link"
+                                     << "notes";
+        QTest::newRow("three links")
+            << files << true << QStringList{"https://a.org", "https://b.org", "c"}
+            << "link.badge.plus"
+            << "3 links";
+        QTest::newRow("no links") << files << true << QStringList{} << ""
+                                  << "";
+        QTest::newRow("one file") << files << false << QStringList{"/home/u/Documents/report.txt"}
+                                  << "doc"
+                                  << "report.txt";
+        QTest::newRow("two files")
+            << files << false << QStringList{"/a/one.txt", "/b/two.txt"} << "doc.on.doc"
+            << "2 files";
+        QTest::newRow("no files") << files << false << QStringList{} << ""
+                                  << "";
+        QTest::newRow("calculator link")
+            << "org.example.calculator" << true << QStringList{"https://example.com"} << ""
+            << "";
+        QTest::newRow("utility link")
+            << "org.utility.Disks" << true << QStringList{"https://example.com"} << ""
+            << "";
+        QTest::newRow("calculator file")
+            << "org.example.calculator" << false << QStringList{"/tmp/sum.txt"} << "doc"
+            << "sum.txt";
+    }
+    void summaryLine() {
+        QFETCH(QString, bundleId);
+        QFETCH(bool, links);
+        QFETCH(QStringList, items);
+        QFETCH(QString, symbol);
+        QFETCH(QString, text);
+        DetailFixture f;
+        const LaunchAction action = links ? LaunchAction::urls(items) : LaunchAction::files(items);
+        QList<AppInfo> apps = DetailFixture::defaultApps();
+        apps.append(
+            DetailFixture::app(QStringLiteral("Disks"), QStringLiteral("org.utility.Disks")));
+        AppSetDetailView& view = f.open(setOf({bundleId}, {{bundleId, action}}), apps);
+        const QModelIndex row = rowOf(view, bundleId);
+        QCOMPARE(row.data(SetMembersModel::SummarySymbolRole).toString(), symbol);
+        QCOMPARE(row.data(SetMembersModel::SummaryTextRole).toString(), text);
+    }
+
+    void configurationButtonFollowsTheSet() {
+        DetailFixture f;
+        f.accepting.insert(mail);
+        AppSetDetailView& view =
+            f.open(setOf({files, mail}, {{mail, LaunchAction::urls({"https://mail.example"})}}));
+        const QModelIndex mailRow = rowOf(view, mail);
+        const QModelIndex filesRow = rowOf(view, files);
+        QVERIFY(view.rowDelegate()->showsSymbol(mailRow));
+        QVERIFY(!view.rowDelegate()->showsSymbol(filesRow));
+        QCOMPARE(MemberRowDelegate::buttonToolTip(mailRow), QStringLiteral("Edit Configuration"));
+        QCOMPARE(MemberRowDelegate::buttonToolTip(filesRow), QStringLiteral("Add Configuration"));
+
+        // The button opens the sheet whether or not it shows its symbol.
+        QSignalSpy requests(&view, &AppSetDetailView::configurationRequested);
+        const QRect button = MemberRowDelegate::buttonRect(view.list()->visualRect(filesRow));
+        QTest::mouseClick(view.list()->viewport(), Qt::LeftButton, {}, button.center());
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.at(0).at(0).value<AppInfo>().bundleIdentifier, files);
+        QCOMPARE(requests.at(0).at(1).toBool(), true);
+
+        // Ctrl+, configures the selected row.
+        view.list()->setCurrentIndex(mailRow);
+        view.configureAction()->trigger();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.at(1).at(0).value<AppInfo>().bundleIdentifier, mail);
+        QCOMPARE(requests.at(1).at(1).toBool(), false);
+
+        // A configuration saved elsewhere changes the tooltip at once.
+        f.viewModel->saveLaunchConfig({files, LaunchAction::files({"/tmp/a.txt"})},
+                                      view.appSet().id);
+        QCOMPARE(MemberRowDelegate::buttonToolTip(rowOf(view, files)),
+                 QStringLiteral("Edit Configuration"));
+    }
+
+    void contextMenuRevealsAndRemoves() {
+        DetailFixture f;
+        AppSetDetailView& view = f.open(setOf({files, gone}));
+        std::unique_ptr<QMenu> menu(view.rowMenu(rowOf(view, files)));
+        QAction* reveal = menuItem(menu.get(), QStringLiteral("Open Containing Folder"));
+        QVERIFY(reveal);
+        reveal->trigger();
+        QCOMPARE(f.fileViewer.revealed,
+                 QStringList{QStringLiteral("/apps/org.example.Files.desktop")});
+
+        // A member that is not installed has no location, but can be removed.
+        std::unique_ptr<QMenu> missingMenu(view.rowMenu(rowOf(view, gone)));
+        QVERIFY(!menuItem(missingMenu.get(), QStringLiteral("Open Containing Folder")));
+        QAction* remove = menuItem(missingMenu.get(), QStringLiteral("Remove from Set"));
+        QVERIFY(remove);
+        remove->trigger();
+        QCOMPARE(f.current(view.appSet()).applications, QStringList{files});
+        QCOMPARE(names(*view.members()), QStringList{"Files"});
+    }
+
+    void deleteKeyRemovesTheSelectedRow() {
+        DetailFixture f;
+        AppSetDetailView& view = f.open(setOf({files, mail}));
+        view.list()->setFocus();
+        view.list()->setCurrentIndex(rowOf(view, mail));
+        QTest::keyClick(view.list(), Qt::Key_Delete);
+        QCOMPARE(f.current(view.appSet()).applications, QStringList{files});
+        QTest::keyClick(view.list(), Qt::Key_Delete);
+        QVERIFY(f.current(view.appSet()).applications.isEmpty());
+        QVERIFY(view.showsPlaceholder());
+        QCOMPARE(view.placeholder()->title(), QStringLiteral("No Apps Added"));
+        QVERIFY(!view.launchButton()->isEnabled());
+    }
+
+    void launchButtonWhileALaunchRuns() {
+        DetailFixture f;
+        // Each launched application takes two checks to finish launching.
+        f.desktop.setChecksToFinishAfterLaunch(2);
+        AppSetDetailView& view = f.open(setOf({files, mail}));
+        QToolButton* launch = view.launchButton();
+        QCOMPARE(launch->text(), QStringLiteral("Launch Apps"));
+        QCOMPARE(launch->toolTip(), QStringLiteral("Launch all applications in this set"));
+        QVERIFY(launch->isEnabled());
+
+        QTest::mouseClick(launch, Qt::LeftButton);
+        turn();
+        QCOMPARE(launch->text(), QStringLiteral("Launching Files"));
+        QVERIFY(!launch->isEnabled());
+        QVERIFY(view.launchSpinner()->isVisible());
+
+        f.clock.runUntilIdle();
+        QCOMPARE(f.desktop.launchedIds(), QStringList({files, mail}));
+        QCOMPARE(launch->text(), QStringLiteral("Launch Apps"));
+        QVERIFY(launch->isEnabled());
+        QVERIFY(!view.launchSpinner()->isVisible());
+    }
+
+    void setOfMissingApplicationsShowsItsRows() {
+        DetailFixture f;
+        AppSetDetailView& view = f.open(setOf({gone}));
+        QVERIFY(!view.showsPlaceholder());
+        QCOMPARE(view.members()->rowCount(), 1);
+        QVERIFY(view.launchButton()->isEnabled());
+    }
+
+    void headingAndLastLaunchKeepThePanesCopy() {
+        DetailFixture f;
+        AppSet set = setOf({files});
+        set.lastLaunchDate = FakeClock::defaultStart().addDays(-1);
+        AppSetDetailView& view = f.open(set);
+        QCOMPARE(view.heading()->text(), QStringLiteral("Work"));
+        QCOMPARE(view.lastLaunchLine()->text(), QStringLiteral("Last launched: yesterday"));
+        f.viewModel->renameAppSet(set.id, QStringLiteral("Play"));
+        f.viewModel->removeApplication(files, set.id);
+        QCOMPARE(view.heading()->text(), QStringLiteral("Work"));
+        QVERIFY(view.showsPlaceholder());
+
+        // A set that is gone shows the placeholder and cannot be launched.
+        DetailFixture other;
+        AppSetDetailView& never = other.open(setOf({files}));
+        QVERIFY(never.lastLaunchLine()->isHidden());
+        other.viewModel->deleteAppSets({0});
+        QVERIFY(never.showsPlaceholder());
+        QVERIFY(!never.launchButton()->isEnabled());
+    }
+
+    void addApplicationsOpensThePanesPicker() {
+        DetailFixture f;
+        AppSetDetailView& view = f.open(setOf({files}));
+        QTest::mouseClick(view.addButton(), Qt::LeftButton);
+        QVERIFY(view.pickerSheet());
+        QCOMPARE(view.pickerSheet()->windowTitle(), QStringLiteral("Add Applications to \"Work\""));
+        QVERIFY(!f.viewModel->showingAppPicker());
+        view.pickerSheet()->reject();
+        QTRY_VERIFY(!view.pickerSheet());
+    }
+
+    void relativeDates_data() {
+        QTest::addColumn<qint64>("secondsAgo");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("now") << qint64(20) << "now";
+        QTest::newRow("minutes") << qint64(5 * 60) << "5 minutes ago";
+        QTest::newRow("hours") << qint64(2 * 3600) << "2 hours ago";
+        QTest::newRow("yesterday") << qint64(24 * 3600) << "yesterday";
+        QTest::newRow("days") << qint64(3 * 24 * 3600) << "3 days ago";
+        QTest::newRow("last week") << qint64(8 * 24 * 3600) << "last week";
+        QTest::newRow("in 3 days") << qint64(-3 * 24 * 3600) << "in 3 days";
+    }
+    void relativeDates() {
+        QFETCH(qint64, secondsAgo);
+        QFETCH(QString, text);
+        const QDateTime now(QDate(2026, 6, 10), QTime(15, 0));
+        QCOMPARE(RelativeDate::text(now.addSecs(-secondsAgo), now), text);
+    }
+};
+
+QTEST_MAIN(TestDetailView)
+#include "tst_detailview.moc"
