@@ -37,7 +37,8 @@ struct WindowProgram::Parts {
     static DetailServices detailServicesOf(AppComposition& composition, FileViewer& fileViewer) {
         LaunchConfigRules* rules = &composition.launchConfigRules();
         return {&fileViewer,
-                [rules](const AppInfo& app) { return rules->acceptsLaunchConfiguration(app); }};
+                [rules](const AppInfo& app) { return rules->acceptsLaunchConfiguration(app); },
+                rules};
     }
     Parts()
         : viewModel(servicesOf(composition, undoManager)),

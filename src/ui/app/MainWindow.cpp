@@ -54,10 +54,11 @@ MainWindow::MainWindow(TrovendaleViewModel& viewModel, UndoManager& undoManager,
     setWindowTitle(tr("Vantorelle"));
     setMinimumSize(900, 600);
     m_sidebar = new SetSidebar(viewModel, *m_sets, *m_icons, m_actions->newSet, m_split);
-    m_detail = new DetailColumn(viewModel, *m_sets,
-                                {&undoManager, *m_catalog, *m_icons, detailServices.fileViewer,
-                                 std::move(detailServices.acceptsConfiguration)},
-                                m_split);
+    m_detail =
+        new DetailColumn(viewModel, *m_sets,
+                         {&undoManager, *m_catalog, *m_icons, detailServices.fileViewer,
+                          std::move(detailServices.acceptsConfiguration), detailServices.rules},
+                         m_split);
     m_split->addWidget(m_sidebar);
     m_split->addWidget(m_detail);
     m_split->setChildrenCollapsible(false);

@@ -42,6 +42,8 @@ constexpr Symbol table[] = {
     {"link.badge.plus", "insert-link", "link-plus"},
     {"doc", "text-x-generic", "doc"},
     {"doc.on.doc", "edit-copy", "doc-on-doc"},
+    {"minus.circle.fill", "list-remove", "minus-circle"},
+    {"plus.circle.fill", "list-add", "plus-circle"},
 };
 
 const Symbol* find(const QString& name) {

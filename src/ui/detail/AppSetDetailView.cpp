@@ -7,6 +7,7 @@
 #include "platform/NextTurn.h"
 #include "state/SetMembersModel.h"
 #include "state/TrovendaleViewModel.h"
+#include "ui/config/AppLaunchConfigView.h"
 #include "ui/controls/BusyIndicator.h"
 #include "ui/controls/EmptyStateView.h"
 #include "ui/controls/Symbols.h"
@@ -139,6 +140,10 @@ AppSet AppSetDetailView::currentSet() const {
     return m_viewModel.appSet(m_set.id).value_or(m_set);
 }
 
+AppLaunchConfigView* AppSetDetailView::configSheet() const {
+    return m_configSheet;
+}
+
 AppPickerDialog* AppSetDetailView::pickerSheet() const {
     return m_picker;
 }
@@ -188,8 +193,32 @@ void AppSetDetailView::openPicker() {
 void AppSetDetailView::configure(const QModelIndex& index) {
     if (!index.isValid() || !index.data(SetMembersModel::InstalledRole).toBool())
         return;
-    Q_EMIT configurationRequested(index.data(SetMembersModel::AppInfoRole).value<AppInfo>(),
-                                  !index.data(SetMembersModel::ConfiguredRole).toBool());
+    const AppInfo app = index.data(SetMembersModel::AppInfoRole).value<AppInfo>();
+    const bool isNewlyAdded = !index.data(SetMembersModel::ConfiguredRole).toBool();
+    Q_EMIT configurationRequested(app, isNewlyAdded);
+    openConfigSheet(app, isNewlyAdded);
+}
+
+void AppSetDetailView::openConfigSheet(const AppInfo& app, bool isNewlyAdded) {
+    if (!m_context.rules || m_configSheet)
+        return;
+    std::optional<AppLaunchConfig> existing;
+    if (!isNewlyAdded) {
+        for (const AppLaunchConfig& config : currentSet().launchConfigs) {
+            if (config.bundleId == app.bundleIdentifier) {
+                existing = config;
+                break;
+            }
+        }
+    }
+    m_configSheet = new AppLaunchConfigView(app, existing, *m_context.rules, this);
+    m_configSheet->setAttribute(Qt::WA_DeleteOnClose);
+    AppLaunchConfigView* sheet = m_configSheet;
+    connect(sheet, &AppLaunchConfigView::saved, this, [this, sheet](const AppLaunchConfig& config) {
+        m_viewModel.saveLaunchConfig(config, m_set.id);
+        sheet->accept();
+    });
+    sheet->open();
 }
 
 void AppSetDetailView::remove(const QModelIndex& index) {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class AppLaunchConfigView;
 class AppPickerDialog;
 class BusyIndicator;
 class EmptyStateView;
@@ -44,6 +45,7 @@ public:
     EmptyStateView* placeholder() const { return m_placeholder; }
     QAction* configureAction() const { return m_configure; }
     AppPickerDialog* pickerSheet() const;
+    AppLaunchConfigView* configSheet() const;
 
     // The context menu of a row, owned by the caller.
     QMenu* rowMenu(const QModelIndex& index);
@@ -62,6 +64,7 @@ private:
     void launch();
     void openPicker();
     void configure(const QModelIndex& index);
+    void openConfigSheet(const AppInfo& app, bool isNewlyAdded);
     void remove(const QModelIndex& index);
     void reveal(const QModelIndex& index);
     AppSet currentSet() const;
@@ -82,4 +85,5 @@ private:
     QLabel* m_lastLaunch;
     QAction* m_configure;
     QPointer<AppPickerDialog> m_picker;
+    QPointer<AppLaunchConfigView> m_configSheet;
 };
