@@ -4,6 +4,7 @@
 #include "FakeDesktop.h"
 #include "MemorySettingsStore.h"
 #include "model/AppStorage.h"
+#include "platform/DefaultApplications.h"
 #include "platform/FileViewer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
@@ -11,6 +12,7 @@
 #include "state/TrovendaleViewModel.h"
 #include "ui/controls/AppIconCache.h"
 #include "ui/detail/AppSetDetailView.h"
+#include "workspace/LaunchConfigRules.h"
 #include "workspace/WorkspaceHelper.h"
 
 #include <QSet>
@@ -21,6 +23,11 @@ class RecordingFileViewer final : public FileViewer {
 public:
     QStringList revealed;
     void revealItem(const QString& path) override { revealed.append(path); }
+};
+
+class NoDefaults final : public DefaultApplications {
+public:
+    std::optional<QString> defaultApplicationFor(const QString&) override { return std::nullopt; }
 };
 
 // One set's pane over a real view model whose workspace is a desktop in
@@ -35,6 +42,8 @@ struct DetailFixture {
     FakeFolderAccess access;
     RecordedLines lines;
     WorkspaceHelper helper{{desktop, desktop, access, clock, lines, nullptr}};
+    NoDefaults defaults;
+    LaunchConfigRules rules{helper, defaults, access, lines};
     RecordingFileViewer fileViewer;
     AppIconCache icons;
     QSet<QString> accepting; // applications that take a launch configuration
@@ -55,8 +64,12 @@ struct DetailFixture {
             desktop.install(app.bundleIdentifier);
         catalog = std::make_unique<AppCatalogModel>(*viewModel);
         DetailContext context{
-            &undoManager, *catalog, icons, &fileViewer,
-            [this](const AppInfo& app) { return accepting.contains(app.bundleIdentifier); }};
+            &undoManager,
+            *catalog,
+            icons,
+            &fileViewer,
+            [this](const AppInfo& app) { return accepting.contains(app.bundleIdentifier); },
+            &rules};
         view = std::make_unique<AppSetDetailView>(*viewModel->appSet(set.id), *viewModel, context);
         view->resize(600, 400);
         view->show();

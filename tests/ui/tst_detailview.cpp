@@ -1,5 +1,6 @@
 #include "DetailFixture.h"
 #include "state/SetMembersModel.h"
+#include "ui/config/AppLaunchConfigView.h"
 #include "ui/controls/BusyIndicator.h"
 #include "ui/controls/EmptyStateView.h"
 #include "ui/detail/MemberRowDelegate.h"
@@ -168,6 +169,29 @@ private Q_SLOTS:
                                       view.appSet().id);
         QCOMPARE(MemberRowDelegate::buttonToolTip(rowOf(view, files)),
                  QStringLiteral("Edit Configuration"));
+    }
+
+    void configurationSheetSavesIntoTheSet() {
+        DetailFixture f;
+        AppSetDetailView& view = f.open(setOf({files, mail}));
+        view.list()->setCurrentIndex(rowOf(view, mail));
+        view.configureAction()->trigger();
+        AppLaunchConfigView* sheet = view.configSheet();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->windowTitle(), QStringLiteral("Launch Mail with..."));
+        const AppLaunchConfig config{mail, LaunchAction::urls({"https://mail.example"})};
+        Q_EMIT sheet->saved(config);
+        QTRY_VERIFY(!view.configSheet());
+        QCOMPARE(f.current(view.appSet()).launchConfigs, QList<AppLaunchConfig>{config});
+        QCOMPARE(rowOf(view, mail).data(SetMembersModel::SummaryTextRole).toString(),
+                 QStringLiteral("mail.example"));
+
+        // Cancelling keeps what the set holds.
+        view.configureAction()->trigger();
+        QVERIFY(view.configSheet());
+        view.configSheet()->reject();
+        QTRY_VERIFY(!view.configSheet());
+        QCOMPARE(f.current(view.appSet()).launchConfigs, QList<AppLaunchConfig>{config});
     }
 
     void contextMenuRevealsAndRemoves() {
