@@ -484,6 +484,29 @@ void TrovendaleViewModel::setLaunchOrder(QUuid id, AppSet::LaunchOrder order) {
     saveAppSets();
 }
 
+bool TrovendaleViewModel::reorderApplications(QUuid id, QStringList applications) {
+    const int position = positionOf(id);
+    if (position < 0) {
+        setError(TrovendaleError::appSetNotFound());
+        return false;
+    }
+    QList<AppSet> sets = m_appSets;
+    AppSet& set = sets[position];
+    QStringList wanted = applications;
+    QStringList held = set.applications;
+    wanted.sort();
+    held.sort();
+    if (wanted != held)
+        return false;
+    const QStringList oldApplications = set.applications;
+    set.applications = std::move(applications);
+    setAppSets(std::move(sets));
+    saveAppSets();
+    registerContentsUndo(tr("Reorder Applications"), id, oldApplications,
+                         m_appSets.at(position).launchConfigs, m_services.undoManager);
+    return true;
+}
+
 // --- Launching ----------------------------------------------------------------
 
 QCoro::Task<> TrovendaleViewModel::launchAppSet(AppSet set) {

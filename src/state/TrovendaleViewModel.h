@@ -80,6 +80,9 @@ public:
     void removeApplication(QString bundleId, QUuid id);
     void saveLaunchConfig(AppLaunchConfig config, QUuid id);
     void setLaunchOrder(QUuid id, AppSet::LaunchOrder order);
+    // Puts the set's applications in the given order, undoably. False, with
+    // nothing changed, unless `applications` holds the set's applications.
+    bool reorderApplications(QUuid id, QStringList applications);
 
     // Launching. Launches may overlap; each is given up when the view model
     // goes away or the program quits, and then ends at once. A caller that

@@ -303,6 +303,23 @@ private Q_SLOTS:
             vm.removeApplication("x", vm.appSets().at(1).id);
         }) << "Remove Application"
                                 << true;
+        QTest::newRow("reorder") << Edit([](TrovendaleViewModel& vm, UndoManager&) {
+            QVERIFY(vm.reorderApplications(vm.appSets().at(1).id, {"y", "x"}));
+        }) << "Reorder Applications"
+                                 << true;
+    }
+    void reorderTakesOnlyTheSetsOwnApplications() {
+        ViewModelFixture f;
+        const AppSet set = makeSet("B", {"x", "y"});
+        f.store({set});
+        TrovendaleViewModel& vm = f.make(true);
+        QVERIFY(!vm.reorderApplications(set.id, {"y"}));
+        QVERIFY(!vm.reorderApplications(set.id, {"y", "z"}));
+        QVERIFY(!vm.reorderApplications(set.id, {"y", "x", "x"}));
+        QCOMPARE(vm.appSets().at(0).applications, QStringList({"x", "y"}));
+        QVERIFY(!f.undoManager.canUndo());
+        QVERIFY(vm.reorderApplications(set.id, {"y", "x"}));
+        QCOMPARE(f.stored().at(0).applications, QStringList({"y", "x"}));
     }
     void undoRedoUndoGivesBackEachState() {
         QFETCH(Edit, edit);

@@ -3,6 +3,7 @@
 #include "ui/config/AppLaunchConfigView.h"
 #include "ui/controls/BusyIndicator.h"
 #include "ui/controls/EmptyStateView.h"
+#include "ui/detail/LaunchOrderDialog.h"
 #include "ui/detail/MemberRowDelegate.h"
 #include "ui/detail/RelativeDate.h"
 #include "ui/picker/AppPickerDialog.h"
@@ -13,6 +14,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListView>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -192,6 +195,52 @@ private Q_SLOTS:
         view.configSheet()->reject();
         QTRY_VERIFY(!view.configSheet());
         QCOMPARE(f.current(view.appSet()).launchConfigs, QList<AppLaunchConfig>{config});
+    }
+
+    void launchOrderIsChosenAndEdited() {
+        DetailFixture f;
+        AppSetDetailView& view = f.open(setOf({terminal, files, mail}));
+        QCOMPARE(view.orderButton()->text(), QStringLiteral("Alphabetical"));
+        QVERIFY(!view.editOrderAction()->isEnabled());
+        view.manualAction()->trigger();
+        QCOMPARE(f.current(view.appSet()).launchOrder, AppSet::LaunchOrder::manual);
+        QCOMPARE(view.orderButton()->text(), QStringLiteral("Manual"));
+        QVERIFY(view.editOrderAction()->isEnabled());
+
+        view.editOrderAction()->trigger();
+        LaunchOrderDialog* sheet = view.orderSheet();
+        QVERIFY(sheet);
+        QListWidget* list = sheet->list();
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Terminal"));
+        list->setFocus();
+        list->setCurrentRow(0);
+        QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+        QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+        QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier); // already last
+        QTest::keyClick(list, Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
+        QCOMPARE(sheet->applications(), QStringList({mail, files, terminal}));
+        sheet->saveButton()->click();
+        QTRY_VERIFY(!view.orderSheet());
+        QCOMPARE(f.current(view.appSet()).applications, QStringList({mail, files, terminal}));
+        // The pane's own list stays sorted by name.
+        QCOMPARE(names(*view.members()), QStringList({"Files", "Mail", "Terminal"}));
+
+        f.undoManager.undo();
+        turn();
+        QCOMPARE(f.current(view.appSet()).applications, QStringList({terminal, files, mail}));
+    }
+
+    void mostRecentIsShownAsManual() {
+        DetailFixture f;
+        AppSet set = setOf({files});
+        set.launchOrder = AppSet::LaunchOrder::mostRecent;
+        AppSetDetailView& view = f.open(set);
+        QCOMPARE(view.orderButton()->text(), QStringLiteral("Manual"));
+        view.manualAction()->trigger();
+        QCOMPARE(f.current(set).launchOrder, AppSet::LaunchOrder::mostRecent);
+        view.alphabeticalAction()->trigger();
+        QCOMPARE(f.current(set).launchOrder, AppSet::LaunchOrder::alphabetical);
     }
 
     void contextMenuRevealsAndRemoves() {

@@ -44,6 +44,7 @@ constexpr Symbol table[] = {
     {"doc.on.doc", "edit-copy", "doc-on-doc"},
     {"minus.circle.fill", "list-remove", "minus-circle"},
     {"plus.circle.fill", "list-add", "plus-circle"},
+    {"list.number", "view-sort-ascending", "list-number"},
 };
 
 const Symbol* find(const QString& name) {

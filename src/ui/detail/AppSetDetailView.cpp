@@ -1,11 +1,13 @@
 #include "AppSetDetailView.h"
 
+#include "LaunchOrderDialog.h"
 #include "MemberRowDelegate.h"
 #include "RelativeDate.h"
 #include "platform/Clock.h"
 #include "platform/FileViewer.h"
 #include "platform/NextTurn.h"
 #include "state/SetMembersModel.h"
+#include "state/StoredSetsGuard.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/config/AppLaunchConfigView.h"
 #include "ui/controls/BusyIndicator.h"
@@ -15,6 +17,7 @@
 #include "ui/picker/AppPickerDialog.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,10 +68,30 @@ AppSetDetailView::AppSetDetailView(AppSet set, TrovendaleViewModel& viewModel,
     m_launch = toolButton(tr("Launch Apps"), QStringLiteral("play.fill"), this);
     m_launch->setToolTip(tr("Launch all applications in this set"));
     m_add = toolButton(tr("Add Applications"), QStringLiteral("plus"), this);
+    // Launch order: "mostRecent" launches as a manual order does and is shown so.
+    m_order = toolButton(QString(), QStringLiteral("list.number"), this);
+    m_order->setToolTip(tr("Order in which the applications launch"));
+    m_order->setPopupMode(QToolButton::InstantPopup);
+    auto* orderMenu = new QMenu(m_order);
+    auto* orders = new QActionGroup(orderMenu);
+    m_alphabetical = orderMenu->addAction(tr("Alphabetical"));
+    m_manual = orderMenu->addAction(tr("Manual"));
+    for (QAction* action : {m_alphabetical, m_manual}) {
+        action->setCheckable(true);
+        orders->addAction(action);
+    }
+    orderMenu->addSeparator();
+    m_editOrder = orderMenu->addAction(tr("Launch Order..."));
+    m_order->setMenu(orderMenu);
+    connect(m_alphabetical, &QAction::triggered, this,
+            [this] { setOrder(AppSet::LaunchOrder::alphabetical); });
+    connect(m_manual, &QAction::triggered, this, [this] { setOrder(AppSet::LaunchOrder::manual); });
+    connect(m_editOrder, &QAction::triggered, this, &AppSetDetailView::openOrderSheet);
     bar->addWidget(m_heading, 1);
     bar->addWidget(m_spinner);
     bar->addWidget(m_launch);
     bar->addWidget(m_add);
+    bar->addWidget(m_order);
     layout->addLayout(bar);
 
     m_stack = new QStackedWidget(this);
@@ -156,6 +179,13 @@ void AppSetDetailView::refresh() {
     const std::optional<AppSet> current = m_viewModel.appSet(m_set.id);
     const bool empty = !current || current->applications.isEmpty();
     m_stack->setCurrentWidget(empty ? static_cast<QWidget*>(m_placeholder) : m_listPage);
+    const bool manual = current && current->launchOrder != AppSet::LaunchOrder::alphabetical;
+    m_alphabetical->setChecked(!manual);
+    m_manual->setChecked(manual);
+    m_order->setText(manual ? m_manual->text() : m_alphabetical->text());
+    m_order->setAccessibleName(tr("Launch order: %1").arg(m_order->text()));
+    m_order->setEnabled(current.has_value());
+    m_editOrder->setEnabled(manual && !empty);
     followLaunch();
 }
 
@@ -190,6 +220,44 @@ void AppSetDetailView::openPicker() {
     m_picker->open();
 }
 
+LaunchOrderDialog* AppSetDetailView::orderSheet() const {
+    return m_orderSheet;
+}
+
+void AppSetDetailView::setOrder(AppSet::LaunchOrder order) {
+    const std::optional<AppSet> current = m_viewModel.appSet(m_set.id);
+    // Choosing "Manual" again keeps a most-recent rule as it is.
+    if (!current ||
+        (order == AppSet::LaunchOrder::manual &&
+         current->launchOrder != AppSet::LaunchOrder::alphabetical) ||
+        current->launchOrder == order) {
+        refresh();
+        return;
+    }
+    const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
+    if (guard.held())
+        m_viewModel.setLaunchOrder(m_set.id, order);
+    refresh();
+}
+
+void AppSetDetailView::openOrderSheet() {
+    const std::optional<AppSet> current = m_viewModel.appSet(m_set.id);
+    if (m_orderSheet || !current)
+        return;
+    QHash<QString, QString> names;
+    for (const SetMember& member : m_members->rows())
+        names.insert(member.app.bundleIdentifier, member.app.name);
+    m_orderSheet = new LaunchOrderDialog(m_set.name, current->applications, names, this);
+    m_orderSheet->setAttribute(Qt::WA_DeleteOnClose);
+    LaunchOrderDialog* sheet = m_orderSheet;
+    connect(sheet, &QDialog::accepted, this, [this, sheet] {
+        const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
+        if (guard.held())
+            m_viewModel.reorderApplications(m_set.id, sheet->applications());
+    });
+    sheet->open();
+}
+
 void AppSetDetailView::configure(const QModelIndex& index) {
     if (!index.isValid() || !index.data(SetMembersModel::InstalledRole).toBool())
         return;
@@ -215,14 +283,19 @@ void AppSetDetailView::openConfigSheet(const AppInfo& app, bool isNewlyAdded) {
     m_configSheet->setAttribute(Qt::WA_DeleteOnClose);
     AppLaunchConfigView* sheet = m_configSheet;
     connect(sheet, &AppLaunchConfigView::saved, this, [this, sheet](const AppLaunchConfig& config) {
-        m_viewModel.saveLaunchConfig(config, m_set.id);
+        const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
+        if (guard.held())
+            m_viewModel.saveLaunchConfig(config, m_set.id);
         sheet->accept();
     });
     sheet->open();
 }
 
 void AppSetDetailView::remove(const QModelIndex& index) {
-    if (index.isValid())
+    if (!index.isValid())
+        return;
+    const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
+    if (guard.held())
         m_viewModel.removeApplication(index.data(SetMembersModel::BundleIdRole).toString(),
                                       m_set.id);
 }

@@ -8,6 +8,7 @@
 
 class AppLaunchConfigView;
 class AppPickerDialog;
+class LaunchOrderDialog;
 class BusyIndicator;
 class EmptyStateView;
 class MemberRowDelegate;
@@ -39,6 +40,12 @@ public:
     QToolButton* launchButton() const { return m_launch; }
     BusyIndicator* launchSpinner() const { return m_spinner; }
     QToolButton* addButton() const { return m_add; }
+    // The set's launch order rule, with "Launch Order..." for a manual one.
+    QToolButton* orderButton() const { return m_order; }
+    QAction* alphabeticalAction() const { return m_alphabetical; }
+    QAction* manualAction() const { return m_manual; }
+    QAction* editOrderAction() const { return m_editOrder; }
+    LaunchOrderDialog* orderSheet() const;
     QListView* list() const { return m_list; }
     SetMembersModel* members() const { return m_members; }
     MemberRowDelegate* rowDelegate() const { return m_delegate; }
@@ -63,6 +70,8 @@ private:
     void followLaunch();
     void launch();
     void openPicker();
+    void setOrder(AppSet::LaunchOrder order);
+    void openOrderSheet();
     void configure(const QModelIndex& index);
     void openConfigSheet(const AppInfo& app, bool isNewlyAdded);
     void remove(const QModelIndex& index);
@@ -78,6 +87,11 @@ private:
     BusyIndicator* m_spinner;
     QToolButton* m_launch;
     QToolButton* m_add;
+    QToolButton* m_order;
+    QAction* m_alphabetical;
+    QAction* m_manual;
+    QAction* m_editOrder;
+    QPointer<LaunchOrderDialog> m_orderSheet;
     QStackedWidget* m_stack;
     EmptyStateView* m_placeholder;
     QWidget* m_listPage;
