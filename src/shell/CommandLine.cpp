@@ -53,7 +53,7 @@ const Subcommand subcommands[] = {
     {"configure", "configure NAME APP_ID --files PATH... | --links LINK...",
      &runNow<ConfigCommands::configure>, Access::changes},
     {"test", "test NAME APP_ID", &ConfigCommands::test, Access::reads},
-    {"order", "order NAME alphabetical|manual|mostRecent", &runNow<SetCommands::order>,
+    {"order", "order NAME alphabetical|mostRecent|manual [APP_ID...]", &runNow<SetCommands::order>,
      Access::changes},
     {"apps", "apps [--json] [--rescan]", &runNow<AppsCommand::apps>, Access::reads},
     {"launch", "launch NAME", &LaunchCommand::launch, Access::launches},

@@ -104,13 +104,21 @@ CommandStatus removeApp(CommandContext& context, const QStringList& args) {
 }
 
 CommandStatus order(CommandContext& context, const QStringList& args) {
-    if (args.size() != 2)
+    if (args.size() < 2)
         return CommandStatus::usageError;
     const auto launchOrder = launchOrderFromText(args[1]);
-    if (!launchOrder)
+    // Only a manual order takes the applications in the order to launch them.
+    if (!launchOrder || (args.size() > 2 && *launchOrder != AppSet::LaunchOrder::manual))
         return CommandStatus::usageError;
-    if (const auto set = context.findSet(args[0]))
-        context.viewModel.setLaunchOrder(set->id, *launchOrder);
+    const auto set = context.findSet(args[0]);
+    if (!set)
+        return CommandStatus::done;
+    if (args.size() > 2 && !context.viewModel.reorderApplications(set->id, args.mid(2))) {
+        context.err
+            << "vantorelle: the applications to order must be those of the set, each once\n";
+        return CommandStatus::failed;
+    }
+    context.viewModel.setLaunchOrder(set->id, *launchOrder);
     return CommandStatus::done;
 }
 

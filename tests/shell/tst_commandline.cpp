@@ -207,6 +207,19 @@ private Q_SLOTS:
         QVERIFY(run({"list", "--json"}).out.contains(R"({"urls":{"_0":[]}})"));
     }
 
+    void manualOrderTakesTheApplicationsInOrder() {
+        run({"create", "Work", "org.a", "org.b", "org.c"});
+        const Result refused = run({"order", "Work", "manual", "org.c", "org.a"});
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.err, QStringLiteral("vantorelle: the applications to order must be those "
+                                             "of the set, each once\n"));
+        QVERIFY(run({"list", "--json"}).out.contains(R"("launchOrder":"alphabetical")"));
+        QCOMPARE(run({"order", "Work", "manual", "org.c", "org.a", "org.b"}).exitCode, 0);
+        const QString json = run({"list", "--json"}).out;
+        QVERIFY2(json.contains(R"(["org.c","org.a","org.b"])"), qPrintable(json));
+        QVERIFY(json.contains(R"("launchOrder":"manual")"));
+    }
+
     void configurationsTheSheetWouldRefuseAreNotStored_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("error");
@@ -295,6 +308,8 @@ private Q_SLOTS:
         QTest::newRow("unknown subcommand") << QStringList{"frobnicate"};
         QTest::newRow("missing argument") << QStringList{"rename", "Work"};
         QTest::newRow("bad order") << QStringList{"order", "Work", "sideways"};
+        QTest::newRow("applications for an alphabetical order")
+            << QStringList{"order", "Work", "alphabetical", "x"};
         QTest::newRow("bad kind") << QStringList{"configure", "Work", "x", "--things", "a"};
     }
     void usageErrorsExitWithTwo() {
