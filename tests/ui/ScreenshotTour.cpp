@@ -4,15 +4,19 @@
 #include "platform/UndoManager.h"
 #include "shell/WindowEntry.h"
 #include "state/AppCatalogModel.h"
+#include "state/SetMembersModel.h"
 #include "state/TrovendaleError.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/WindowActions.h"
 #include "ui/app/WindowStateFile.h"
+#include "ui/config/AppLaunchConfigView.h"
 #include "ui/controls/NameInputField.h"
 #include "ui/controls/SearchField.h"
+#include "ui/detail/AppSetDetailView.h"
 #include "ui/picker/AppGrid.h"
 #include "ui/picker/AppGridView.h"
+#include "ui/sets/DetailColumn.h"
 
 #include <QAction>
 #include <QApplication>
@@ -115,6 +119,50 @@ int main(int argc, char* argv[]) {
     viewModel.setIsFirstLaunch(false);
     viewModel.setSelectedSet(viewModel.appSets().first());
     shoot(out, QStringLiteral("main") + suffix);
+
+    // The pane with configured applications and one that is not installed.
+    const QUuid work = viewModel.appSets().first().id;
+    viewModel.saveLaunchConfig(
+        {QStringLiteral("org.example.TextEditor"),
+         LaunchAction::files({QDir::home().filePath(QStringLiteral("Documents/notes.txt"))})},
+        work);
+    viewModel.saveLaunchConfig({QStringLiteral("org.example.WebBrowser"),
+                                LaunchAction::urls({QStringLiteral("https://news.example.org"),
+                                                    QStringLiteral("https://mail.example.org"),
+                                                    QStringLiteral("https://example.com")})},
+                               work);
+    viewModel.addApplications(work, {QStringLiteral("org.example.Uninstalled")});
+    viewModel.setSelectedSet(viewModel.appSet(work));
+    shoot(out, QStringLiteral("detail") + suffix);
+
+    // The configuration sheet in files mode.
+    const auto configure = [&](const QString& bundleId, const QString& name) {
+        AppSetDetailView* pane = window.detailColumn()->detailView();
+        if (!pane)
+            return;
+        for (int row = 0; row < pane->members()->rowCount(); ++row) {
+            const QModelIndex index = pane->members()->index(row, 0);
+            if (index.data(SetMembersModel::BundleIdRole).toString() == bundleId)
+                pane->list()->setCurrentIndex(index);
+        }
+        pane->configureAction()->trigger();
+        settle();
+        if (AppLaunchConfigView* sheet = pane->configSheet()) {
+            if (sheet->linkField() && sheet->showsTypePicker())
+                sheet->setSelectedType(LaunchType::url);
+            if (sheet->linkField() && sheet->selectedType() == LaunchType::url) {
+                sheet->linkField()->setText(QStringLiteral("not a link"));
+                sheet->linkField()->returnPressed();
+                sheet->linkField()->setFocus();
+            }
+            sheet->raise();
+            sheet->activateWindow();
+            shoot(out, name + suffix);
+            sheet->reject();
+        }
+        settle();
+    };
+    configure(QStringLiteral("org.example.TextEditor"), QStringLiteral("config-files"));
 
     window.actions().newSet->trigger();
     settle();
