@@ -18,18 +18,8 @@ target="$1"
 seconds="$2"
 shift 2
 
-bash "$root/scripts/install-deps.sh"
 # clang and its runtime (libFuzzer, the sanitizers), only for fuzzing.
-missing=()
-for p in clang libclang-rt-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash "$root/scripts/install-deps.sh" clang libclang-rt-dev
 
 build_dir="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 mkdir -p "$build_dir"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages needed to build, run and test Vantorelle.
 # Idempotent: refreshes the package lists only when something is missing.
+# Usage: scripts/install-deps.sh [EXTRA_PACKAGE...]   (what one script needs besides)
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   libbenchmark-dev
   libxcb1-dev libxcb-ewmh-dev
   xvfb xauth dbus dbus-x11 openbox
+  "$@"
 )
 
 missing=()
