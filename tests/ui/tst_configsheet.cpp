@@ -1,6 +1,4 @@
-#include "EntryFolderWorkspace.h"
-#include "FakeClock.h"
-#include "FakeDesktop.h"
+#include "EntryRulesWorld.h"
 #include "ui/config/AppLaunchConfigView.h"
 #include "workspace/WorkspaceHelper.h"
 
@@ -23,16 +21,7 @@ const QString both = QStringLiteral("org.example.Mail");
 const QString neither = QStringLiteral("org.example.Clock");
 
 // The sheet over the real rules, reading real entry files.
-struct SheetWorld {
-    QTemporaryDir dir;
-    FakeClock clock;
-    FakeDesktop running{clock};
-    FakeFolderAccess access;
-    RecordedLines lines;
-    TableDefaults defaults;
-    EntryFolderWorkspace workspace{dir.path()};
-    WorkspaceHelper helper{{workspace, running, access, clock, lines}};
-    LaunchConfigRules rules{helper, defaults, access, lines};
+struct SheetWorld : EntryWorld {
     std::unique_ptr<AppLaunchConfigView> sheet;
 
     SheetWorld() {
@@ -48,15 +37,6 @@ struct SheetWorld {
         sheet = std::make_unique<AppLaunchConfigView>(app, existing, rules);
         sheet->show();
         return *sheet;
-    }
-
-    QString file(const QString& name) {
-        QDir(dir.path()).mkpath("files");
-        const QString path = dir.filePath("files/" + name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write("text\n");
-        return path;
     }
 };
 

@@ -1,4 +1,5 @@
 #include "EntryFolderWorkspace.h"
+#include "EntryRulesWorld.h"
 #include "FakeClock.h"
 #include "FakeDesktop.h"
 #include "platform/DefaultApplications.h"
@@ -18,28 +19,6 @@ AppInfo app(const QString& id) {
 }
 
 const QByteArray pngBytes = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
-
-// The rules over real entry files and the system's MIME database.
-struct EntryWorld {
-    QTemporaryDir dir;
-    FakeClock clock;
-    FakeDesktop running{clock};
-    FakeFolderAccess access;
-    RecordedLines lines;
-    TableDefaults defaults;
-    EntryFolderWorkspace workspace{dir.path()};
-    WorkspaceHelper helper{{workspace, running, access, clock, lines}};
-    LaunchConfigRules rules{helper, defaults, access, lines};
-
-    QString file(const QString& name, const QByteArray& bytes = "text\n") {
-        QDir(dir.path()).mkpath("files");
-        const QString path = dir.filePath("files/" + name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return path;
-    }
-};
 
 // The rules over a fake desktop, for trial runs.
 struct FakeWorld {
