@@ -34,6 +34,53 @@ bool syncFolder(const QString& folder) {
     return dir.isValid() && ::fsync(dir.get()) == 0;
 }
 
+// Replaces the file at `path` with `text` as a whole, on the disk, or leaves
+// it as it was and says why.
+bool writeWhole(const QString& path, const QByteArray& text, QString& error) {
+    QSaveFile file(path);
+    // Unbuffered, so that a write the disk refuses fails here and not in a
+    // flush whose failure QSaveFile would not notice.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    // A short write is followed by another, which says why the disk took no more.
+    qint64 written = 0;
+    while (written < text.size()) {
+        const qint64 step = file.write(text.constData() + written, text.size() - written);
+        if (step <= 0)
+            break;
+        written += step;
+    }
+    if (written != text.size()) {
+        error = QStringLiteral("cannot write %1: %2")
+                    .arg(path, file.error() != QFileDevice::NoError
+                                   ? file.errorString()
+                                   : QStringLiteral("only %1 of %2 bytes were written")
+                                         .arg(written)
+                                         .arg(text.size()));
+        file.cancelWriting();
+        return false;
+    }
+    struct stat status {};
+    if (::fsync(file.handle()) != 0) {
+        error = QStringLiteral("cannot write %1: %2").arg(path, systemError());
+        file.cancelWriting();
+        return false;
+    }
+    if (::fstat(file.handle(), &status) != 0 || status.st_size != text.size()) {
+        error = QStringLiteral("cannot write %1: the written file is incomplete").arg(path);
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    syncFolder(QFileInfo(path).absolutePath());
+    return true;
+}
+
 struct FileText {
     bool exists = false;
     QByteArray bytes;
@@ -123,47 +170,8 @@ bool IniFile::write(const QVariantMap& values, QString& error) {
     }
 
     const QByteArray text = IniFormat::write(values);
-    QSaveFile file(m_path);
-    // Unbuffered, so that a write the disk refuses fails here and not in a
-    // flush whose failure QSaveFile would not notice.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        error = QStringLiteral("cannot write %1: %2").arg(m_path, file.errorString());
+    if (!writeWhole(m_path, text, error))
         return false;
-    }
-    // A short write is followed by another, which says why the disk took no more.
-    qint64 written = 0;
-    while (written < text.size()) {
-        const qint64 step = file.write(text.constData() + written, text.size() - written);
-        if (step <= 0)
-            break;
-        written += step;
-    }
-    if (written != text.size()) {
-        error = QStringLiteral("cannot write %1: %2")
-                    .arg(m_path, file.error() != QFileDevice::NoError
-                                     ? file.errorString()
-                                     : QStringLiteral("only %1 of %2 bytes were written")
-                                           .arg(written)
-                                           .arg(text.size()));
-        file.cancelWriting();
-        return false;
-    }
-    struct stat status {};
-    if (::fsync(file.handle()) != 0) {
-        error = QStringLiteral("cannot write %1: %2").arg(m_path, systemError());
-        file.cancelWriting();
-        return false;
-    }
-    if (::fstat(file.handle(), &status) != 0 || status.st_size != text.size()) {
-        error = QStringLiteral("cannot write %1: the written file is incomplete").arg(m_path);
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = QStringLiteral("cannot write %1: %2").arg(m_path, file.errorString());
-        return false;
-    }
-    syncFolder(info.absolutePath());
     m_values = values;
     m_text = text;
     m_readError.clear();
@@ -211,10 +219,8 @@ std::optional<QString> IniFile::keepBeside(const QString& path, const QString& b
     QString copyPath = stem + suffix;
     for (int n = 2; QFileInfo::exists(copyPath); ++n)
         copyPath = stem + QStringLiteral("-%1").arg(n) + suffix;
-    QSaveFile copy(copyPath);
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        copy.write(bytes) != bytes.size() || ::fsync(copy.handle()) != 0 || !copy.commit())
+    QString error;
+    if (!writeWhole(copyPath, bytes, error))
         return std::nullopt;
-    syncFolder(folder);
     return copyPath;
 }
