@@ -16,4 +16,4 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 
 BUILD_TYPE=Debug bash "$root/scripts/build.sh" "$build_dir" "${options[@]}"
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 600
+ctest --test-dir "$build_dir" --output-on-failure --parallel "${JOBS:-$(nproc)}" --timeout 600
