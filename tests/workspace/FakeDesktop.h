@@ -1,7 +1,7 @@
 #pragma once
 
+#include "RecordedLines.h"
 #include "platform/FolderAccess.h"
-#include "platform/LineSink.h"
 #include "platform/RunningApplications.h"
 #include "platform/Workspace.h"
 
@@ -106,10 +106,4 @@ public:
     std::optional<QUrl> answer;
     QList<FolderAccessRequest> requests;
     QCoro::Task<std::optional<QUrl>> chooseFolder(FolderAccessRequest request) override;
-};
-
-class RecordedLines final : public LineSink {
-public:
-    QStringList lines;
-    void writeLine(const QString& line) override { lines.append(line); }
 };

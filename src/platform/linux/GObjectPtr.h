@@ -17,3 +17,9 @@ struct GErrorFree {
     void operator()(GError* error) const { g_clear_error(&error); }
 };
 using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
+
+// Owns a GKeyFile.
+struct GKeyFileUnref {
+    void operator()(GKeyFile* file) const { g_key_file_unref(file); }
+};
+using GKeyFilePtr = std::unique_ptr<GKeyFile, GKeyFileUnref>;

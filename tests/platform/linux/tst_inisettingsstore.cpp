@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "platform/linux/IniSettingsStore.h"
 
 #include <QDir>
@@ -9,8 +10,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 QByteArray contentOf(const QString& path) {
@@ -24,26 +23,6 @@ void writeText(const QString& path, const QByteArray& text) {
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
 }
-
-// While it lives, no file of this process grows beyond `bytes`, and a write
-// that would is refused (EFBIG) instead of ending the process, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, SIG_DFL);
-    }
-
-private:
-    rlimit m_old{};
-};
 } // namespace
 
 class TestIniSettingsStore : public QObject {
