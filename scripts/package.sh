@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Builds the Debian package in build-package (a Release build of the program
+# alone, with Debian's hardening flags, then CPack), lists its files and checks
+# them: the desktop entry, the AppStream metainfo, lintian (no error).
+# With --install it then installs the package with apt-get, which pulls its
+# dependencies, and checks the installed program: --version, its window under
+# Xvfb (shown, then closed as the window manager closes it), GIO's list of
+# applications and the default handler of vantorelle:// links.
+# Usage: scripts/package.sh [--install]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/install-deps.sh" lintian appstream dpkg-dev xdg-utils wmctrl x11-utils
+build_dir="$root/build-package"
+app_id=com.trovendale.Vantorelle
+
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DVANTORELLE_BUILD_TESTS=OFF \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+cmake --build "$build_dir" --parallel "${JOBS:-$(nproc)}"
+rm -f "$build_dir"/vantorelle_*.deb
+(cd "$build_dir" && cpack -G DEB >/dev/null)
+deb="$(ls "$build_dir"/vantorelle_*.deb)"
+echo "== $deb"
+dpkg-deb --info "$deb"
+dpkg-deb --contents "$deb"
+
+contents="$(mktemp -d)"
+trap 'rm -rf "$contents"' EXIT
+dpkg-deb --extract "$deb" "$contents"
+desktop-file-validate "$contents/usr/share/applications/$app_id.desktop"
+# Offline: the screenshots are links to published files, not fetched here.
+appstreamcli validate --no-net "$contents/usr/share/metainfo/$app_id.metainfo.xml"
+lintian --fail-on error "$deb"
+echo "== the package's files are valid"
+
+[ "${1:-}" = "--install" ] || exit 0
+
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb"
+vantorelle --version
+
+# A user of their own, with the system's application folders.
+home="$contents/home"
+mkdir -p "$home"
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
+export XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home"
+unset XDG_DATA_DIRS XDG_CONFIG_DIRS
+
+handlers="$(gio mime x-scheme-handler/vantorelle)"
+echo "$handlers"
+grep -q "^[[:space:]]*$app_id.desktop$" <<<"$handlers" || {
+  echo "GIO does not list $app_id for vantorelle:// links" >&2
+  exit 1
+}
+default="$(xdg-mime query default x-scheme-handler/vantorelle)"
+[ "$default" = "$app_id.desktop" ] || {
+  echo "xdg-mime names \"$default\" as the handler of vantorelle:// links" >&2
+  exit 1
+}
+
+# The window shows, then closes when the window manager asks it to, and the
+# program ends (no tray host runs here, so closing the window quits).
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" bash -euo pipefail -c '
+  openbox >/dev/null 2>&1 &
+  vantorelle >/dev/null 2>&1 &
+  program=$!
+  for _ in $(seq 100); do
+    wmctrl -l -p 2>/dev/null | grep -q " $program " && break
+    sleep 0.2
+  done
+  wmctrl -l -p | grep " $program " || { echo "no window appeared" >&2; kill $program; exit 1; }
+  wmctrl -i -c "$(wmctrl -l -p | awk -v pid=$program "\$3 == pid { print \$1; exit }")"
+  for _ in $(seq 50); do
+    kill -0 $program 2>/dev/null || break
+    sleep 0.2
+  done
+  if kill -0 $program 2>/dev/null; then
+    echo "the program did not end when its window was closed" >&2
+    kill $program
+    exit 1
+  fi
+  wait $program
+  echo "== the window showed and closed"'
