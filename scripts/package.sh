@@ -9,7 +9,7 @@
 # Usage: scripts/package.sh [--install]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/install-deps.sh" lintian appstream dpkg-dev xdg-utils wmctrl x11-utils
+bash "$root/scripts/install-deps.sh" lintian appstream dpkg-dev file binutils xdg-utils wmctrl
 build_dir="$root/build-package"
 app_id=com.trovendale.Vantorelle
 
@@ -24,6 +24,11 @@ deb="$(ls "$build_dir"/vantorelle_*.deb)"
 echo "== $deb"
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
+# The libraries' packages are found by dpkg-shlibdeps, not written by hand.
+dpkg-deb --field "$deb" Depends | grep -q "libqt6widgets6 (>=" || {
+  echo "the package's dependencies lack the libraries the program links" >&2
+  exit 1
+}
 
 contents="$(mktemp -d)"
 trap 'rm -rf "$contents"' EXIT
