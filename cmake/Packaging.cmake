@@ -10,7 +10,8 @@ set(CPACK_PACKAGE_DESCRIPTION
   "Vantorelle launches named groups of applications (app sets) together, each\n\
 application with the files or web links it should open. Sets are made and\n\
 launched from a window, the tray or the command line.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The configured files (D-Bus services) name the binary under the same prefix.
+set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -15,6 +15,7 @@ app_id=com.trovendale.Vantorelle
 
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DVANTORELLE_BUILD_TESTS=OFF \
+  -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build "$build_dir" --parallel "${JOBS:-$(nproc)}"
@@ -36,6 +37,11 @@ dpkg-deb --extract "$deb" "$contents"
 desktop-file-validate "$contents/usr/share/applications/$app_id.desktop"
 # Offline: the screenshots are links to published files, not fetched here.
 appstreamcli validate --no-net "$contents/usr/share/metainfo/$app_id.metainfo.xml"
+# Files configured with a path (D-Bus services) name the packaged binary.
+if grep -rl /usr/local "$contents/usr/share"; then
+  echo "the files above name /usr/local, where the package puts nothing" >&2
+  exit 1
+fi
 lintian --fail-on error "$deb"
 echo "== the package's files are valid"
 
