@@ -47,7 +47,9 @@ echo "== the package's files are valid"
 
 [ "${1:-}" = "--install" ] || exit 0
 
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$deb"
 vantorelle --version
 
 # A user of their own, with the system's application folders.
