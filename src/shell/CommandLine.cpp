@@ -156,12 +156,16 @@ private:
 
 QString usage() {
     QString text = QStringLiteral("Usage: vantorelle [--verbose] SUBCOMMAND [ARGS...]\n"
+                                  "       vantorelle [--background] [LINK...]\n"
                                   "       vantorelle --help | --version\n"
                                   "\nSubcommands:\n");
     for (const auto& subcommand : subcommands)
         text += QStringLiteral("  vantorelle %1\n").arg(QLatin1String(subcommand.synopsis));
-    text += QStringLiteral("\nA set is named by its exact name. Without a subcommand the window "
-                           "opens.\n");
+    text += QStringLiteral(
+        "\nA set is named by its exact name. Without a subcommand the window opens, or the\n"
+        "one already open comes forward; --background starts it without showing it. The\n"
+        "links vantorelle://launch?set=NAME and vantorelle://show?set=NAME launch or show\n"
+        "a set in the window.\n");
     return text;
 }
 

@@ -1,7 +1,11 @@
 #include "WindowEntry.h"
 
 #include "AppComposition.h"
+#include "IncomingLinks.h"
+#include "WindowPresenter.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
+#include "platform/linux/DesktopInstance.h"
 #include "platform/linux/FreedesktopFileViewer.h"
 #include "platform/linux/IniSettingsStore.h"
 #include "state/TrovendaleViewModel.h"
@@ -11,6 +15,8 @@
 #include "workspace/LaunchConfigRules.h"
 
 #include <QApplication>
+#include <QTextStream>
+#include <utility>
 
 namespace WindowEntry {
 
@@ -28,6 +34,9 @@ struct WindowProgram::Parts {
     FreedesktopFileViewer fileViewer;
     MainWindow window;
     StoredSetsFollower follower;
+    WindowPresenter presenter{window};
+    Activation linkActivation; // of the links being handled, used once
+    IncomingLinks links;
 
     static ViewModelServices servicesOf(AppComposition& composition, UndoManager& undoManager) {
         ViewModelServices services = composition.services({});
@@ -43,7 +52,10 @@ struct WindowProgram::Parts {
     Parts()
         : viewModel(servicesOf(composition, undoManager)),
           window(viewModel, undoManager, stateFile, detailServicesOf(composition, fileViewer)),
-          follower(viewModel, composition.settings().settingsFile()) {}
+          follower(viewModel, composition.settings().settingsFile()),
+          links(viewModel.services().notifications, viewModel,
+                {[this](const AppSet& set) { window.launch(set); },
+                 [this] { presenter.present(std::exchange(linkActivation, {})); }}) {}
 };
 
 WindowProgram::WindowProgram() : m_parts(std::make_unique<Parts>()) {}
@@ -57,9 +69,42 @@ TrovendaleViewModel& WindowProgram::viewModel() {
     return m_parts->viewModel;
 }
 
-int run() {
+void WindowProgram::present(const Activation& activation) {
+    m_parts->presenter.present(activation);
+}
+
+void WindowProgram::open(const QList<QUrl>& links, const Activation& activation) {
+    m_parts->linkActivation = activation;
+    m_parts->viewModel.services().notifications.post(
+        Notifications::handleIncomingURLs, {{QStringLiteral("urls"), QVariant::fromValue(links)}});
+    m_parts->linkActivation = {};
+}
+
+int run(const InstanceRequest& request) {
+    DesktopInstance instance;
+    switch (instance.claim(request)) {
+    case SingleInstance::Claim::handedOver:
+        return 0;
+    case SingleInstance::Claim::failed:
+        QTextStream(stderr) << "vantorelle: " << instance.problem() << '\n';
+        return 1;
+    case SingleInstance::Claim::claimed:
+        break;
+    }
+    // Requests wait in the bus's or the socket's queue until the event loop
+    // runs, with everything in place. Other objects of the program's own go
+    // on instance.ownedBus() here, beside its org.freedesktop.Application.
     WindowProgram program;
-    program.window().show();
+    QObject::connect(&instance, &SingleInstance::activateRequested, &program.window(),
+                     [&program](const Activation& activation) { program.present(activation); });
+    QObject::connect(&instance, &SingleInstance::openRequested, &program.window(),
+                     [&program](const QList<QUrl>& links, const Activation& activation) {
+                         program.open(links, activation);
+                     });
+    if (!request.background)
+        program.window().show(); // Qt itself hands the window the start's token
+    if (!request.links.isEmpty())
+        program.open(request.links, request.background ? request.activation : Activation{});
     return QApplication::exec();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/InstanceRequest.h"
+
 #include <memory>
 
 class MainWindow;
@@ -20,12 +22,21 @@ public:
     MainWindow& window();
     TrovendaleViewModel& viewModel();
 
+    // Shows the window and brings it forward, with what the start that
+    // asked for it was given.
+    void present(const Activation& activation);
+    // Posts "handleIncomingURLs" with the links, unchanged and in order; a
+    // link that needs the window brings it forward with `activation`.
+    void open(const QList<QUrl>& links, const Activation& activation);
+
 private:
     struct Parts;
     std::unique_ptr<Parts> m_parts;
 };
 
-// Shows the window and runs the event loop until it closes.
-int run();
+// Becomes the program's one running instance, shows the window (unless
+// started in the background) and runs the event loop until it closes; or
+// hands the request to the instance that runs and ends with 0.
+int run(const InstanceRequest& request);
 
 } // namespace WindowEntry

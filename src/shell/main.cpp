@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "WindowArguments.h"
 #include "WindowEntry.h"
 
 #include <QApplication>
@@ -14,9 +15,13 @@ void nameApplication() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const std::optional<InstanceRequest> windowRequest = WindowArguments::parse(arguments);
     // The subcommands need no display: the window's QApplication is made only
     // when the window is wanted.
-    if (argc > 1) {
+    if (!windowRequest) {
         QCoreApplication app(argc, argv);
         nameApplication();
         return QCoro::waitFor(CommandLine::run(QCoreApplication::arguments()));
@@ -30,5 +35,5 @@ int main(int argc, char* argv[]) {
     nameApplication();
     QGuiApplication::setDesktopFileName(QStringLiteral("com.trovendale.Vantorelle"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vantorelle"));
-    return WindowEntry::run();
+    return WindowEntry::run(*windowRequest);
 }

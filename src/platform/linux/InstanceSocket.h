@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/InstanceRequest.h"
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+// The running instance's way in where there is no session bus: a local
+// socket in the user's runtime folder that only the user can open, and
+// whose peers are checked to be the user too. A later start writes one line
+// of JSON ({"method": "Activate" or "Open", "uris": [...], "platform-data":
+// {...}}, as the bus call carries it) and waits for "ok".
+class InstanceSocket : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Claim { listening, handedOver, failed };
+
+    // $XDG_RUNTIME_DIR/com.trovendale.Vantorelle.socket
+    static QString defaultPath();
+    explicit InstanceSocket(QString path = defaultPath(), QObject* parent = nullptr);
+
+    // Hands the request to the instance that listens at the path, or, when
+    // none does, listens there itself.
+    Claim claim(const InstanceRequest& request);
+    QString problem() const { return m_problem; }
+
+Q_SIGNALS:
+    void activateRequested(const Activation& activation);
+    void openRequested(const QList<QUrl>& links, const Activation& activation);
+
+private:
+    enum class Delivery { delivered, nobodyThere, failed };
+    Delivery deliver(const InstanceRequest& request);
+    bool listen();
+    void accept();
+    void receive(QLocalSocket* peer);
+
+    QString m_path;
+    QLocalServer* m_server = nullptr;
+    QString m_problem;
+};

@@ -1,0 +1,58 @@
+#include "IncomingLinks.h"
+
+#include "TerminalText.h"
+#include "platform/LogChannel.h"
+#include "platform/NotificationCenter.h"
+#include "state/TrovendaleViewModel.h"
+
+namespace {
+QString shown(const QUrl& link) {
+    return TerminalText::escaped(QString::fromUtf8(link.toEncoded()));
+}
+} // namespace
+
+IncomingLinks::IncomingLinks(NotificationCenter& notifications, TrovendaleViewModel& viewModel,
+                             Actions actions, QObject* parent)
+    : QObject(parent), m_viewModel(viewModel), m_actions(std::move(actions)) {
+    notifications.addObserver(
+        Notifications::handleIncomingURLs, this, [this](const QVariantMap& userInfo) {
+            const auto links = userInfo.value(QStringLiteral("urls")).value<QList<QUrl>>();
+            for (const QUrl& link : links)
+                handle(link);
+        });
+}
+
+void IncomingLinks::handle(const QUrl& link) {
+    const IncomingLink asked = IncomingLink::parse(link);
+    switch (asked.kind) {
+    case IncomingLink::Kind::launchSet:
+        if (const std::optional<AppSet> set = setNamed(asked.setName))
+            m_actions.launch(*set);
+        else
+            m_actions.showWindow(); // for the alert
+        return;
+    case IncomingLink::Kind::showSet:
+        if (const std::optional<AppSet> set = setNamed(asked.setName))
+            m_viewModel.setSelectedSet(set);
+        m_actions.showWindow();
+        return;
+    case IncomingLink::Kind::setFile:
+        // Set files are routed here once the window can import them.
+        qCWarning(trovendaleLog).noquote()
+            << "Refused the link" << shown(link) << "- set files cannot be opened yet";
+        return;
+    case IncomingLink::Kind::refused:
+        qCWarning(trovendaleLog).noquote()
+            << "Refused the link" << shown(link) << "-" << asked.problem;
+        return;
+    }
+}
+
+std::optional<AppSet> IncomingLinks::setNamed(const QString& name) const {
+    for (const AppSet& set : m_viewModel.appSets()) {
+        if (set.name == name)
+            return set;
+    }
+    m_viewModel.setError(TrovendaleError::appSetNotFound());
+    return std::nullopt;
+}

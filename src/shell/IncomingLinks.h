@@ -1,0 +1,37 @@
+#pragma once
+
+#include "IncomingLink.h"
+#include "model/AppSet.h"
+
+#include <QList>
+#include <QObject>
+#include <QUrl>
+#include <functional>
+
+class NotificationCenter;
+class TrovendaleViewModel;
+
+// The observer of "handleIncomingURLs": does what each link the program
+// received asks, in order, and refuses every other link with a line in the
+// log, changing nothing.
+class IncomingLinks : public QObject {
+    Q_OBJECT
+
+public:
+    struct Actions {
+        std::function<void(const AppSet&)> launch; // as the window's Launch Set does
+        std::function<void()> showWindow;          // shows the window and brings it forward
+    };
+
+    IncomingLinks(NotificationCenter& notifications, TrovendaleViewModel& viewModel,
+                  Actions actions, QObject* parent = nullptr);
+
+    void handle(const QUrl& link);
+
+private:
+    // The set of exactly this name; none, with the not-found alert, otherwise.
+    std::optional<AppSet> setNamed(const QString& name) const;
+
+    TrovendaleViewModel& m_viewModel;
+    Actions m_actions;
+};

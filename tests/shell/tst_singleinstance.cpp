@@ -1,0 +1,213 @@
+// One running window: later starts of the real program hand over to it, on
+// a private session bus or, without one, through the instance socket; the
+// subcommands work beside it and the window shows what they stored.
+#include "PrivateBus.h"
+#include "ProgramRun.h"
+#include "shell/WindowEntry.h"
+#include "state/AppSetListModel.h"
+#include "ui/app/MainWindow.h"
+
+#include <QApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+
+namespace {
+const QString program = QStringLiteral(VANTORELLE_BINARY);
+const QString busName = QStringLiteral("com.trovendale.Vantorelle");
+const QString readyLine = QStringLiteral("The running instance");
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+
+    // A user's home with one set, "Marker", of one application that records
+    // each launch.
+    struct Home {
+        QTemporaryDir dir;
+        QProcessEnvironment environment;
+
+        explicit Home(const QString& busAddress) : environment(homeEnvironment(dir.path())) {
+            QDir(dir.path()).mkpath("data/applications");
+            QDir(dir.path()).mkpath("run");
+            QFile::setPermissions(dir.filePath("run"), QFileDevice::ReadOwner |
+                                                           QFileDevice::WriteOwner |
+                                                           QFileDevice::ExeOwner);
+            QFile entry(dir.filePath("data/applications/org.example.Marker.desktop"));
+            QVERIFY(entry.open(QIODevice::WriteOnly));
+            entry.write("[Desktop Entry]\nType=Application\nName=Marker\nExec=" FIXTURES_DIR
+                        "/marker %U\n");
+            entry.close();
+            environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
+            environment.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
+            environment.insert("VANTORELLE_MARKER", marker());
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+            environment.insert("QT_LOGGING_RULES", "com.trovendale.*=true");
+            environment.remove("XDG_ACTIVATION_TOKEN");
+            environment.remove("DESKTOP_STARTUP_ID");
+            QCOMPARE(run({"create", "Marker", "org.example.Marker"}).exitCode, 0);
+        }
+        QString marker() const { return dir.filePath("marker"); }
+        QString socket() const { return dir.filePath("run/com.trovendale.Vantorelle.socket"); }
+        ProgramResult run(const QStringList& args, const QStringList& variables = {}) const {
+            QProcessEnvironment env = environment;
+            for (const QString& variable : variables)
+                env.insert(variable.section('=', 0, 0), variable.section('=', 1));
+            return runProgram(program, args, env, dir.path());
+        }
+    };
+
+    // The window program started first, in the background.
+    struct Primary {
+        QProcess process;
+        QString log;
+
+        explicit Primary(const Home& home) {
+            process.setProcessEnvironment(home.environment);
+            process.setWorkingDirectory(home.dir.path());
+            process.start(program, {"--background"});
+        }
+        ~Primary() {
+            process.kill();
+            process.waitForFinished(10000);
+        }
+        QString readLog() {
+            log += QString::fromUtf8(process.readAllStandardError());
+            return log;
+        }
+        bool ready() { return readLog().contains(readyLine); }
+        bool logged(const QString& text) { return readLog().contains(text); }
+    };
+
+    // Later starts hand over: Activate with the start's token or startup ID,
+    // which the window is brought forward with; links reach it; each ends with 0.
+    static void checkHandOver(const Home& home, Primary& primary) {
+        const ProgramResult link = home.run({"vantorelle://launch?set=Marker"});
+        QCOMPARE(link.exitCode, 0);
+        QCOMPARE(link.err, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(contentOf(home.marker()).contains("launched"), 20000);
+
+        QCOMPARE(home.run({}, {"XDG_ACTIVATION_TOKEN=token-42"}).exitCode, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(primary.logged("activation token: token-42 "), 20000);
+        // Already running: a second start in the background shows nothing.
+        QCOMPARE(home.run({"--background"}).exitCode, 0);
+        QCOMPARE(
+            home.run({"vantorelle://show?set=Marker"}, {"DESKTOP_STARTUP_ID=startup-7"}).exitCode,
+            0);
+        QTRY_VERIFY_WITH_TIMEOUT(primary.logged("startup ID: startup-7"), 20000);
+        QCOMPARE(primary.readLog().count("Bringing the window forward"), 2);
+        QCOMPARE(contentOf(home.marker()).count("launched"), 1);
+        QCOMPARE(primary.process.state(), QProcess::Running);
+    }
+
+private Q_SLOTS:
+    void handsOverOnTheSessionBus() {
+        PrivateBus bus;
+        QCOMPARE(bus.start(), QString());
+        Home home(bus.address());
+        Primary primary(home);
+        QTRY_VERIFY_WITH_TIMEOUT(primary.ready(), 30000);
+        QDBusConnection connection = bus.connect("test");
+        QCOMPARE(connection.interface()->servicePid(busName).value(),
+                 uint(primary.process.processId()));
+
+        checkHandOver(home, primary);
+
+        // The program has no actions to activate.
+        QDBusMessage action = QDBusMessage::createMethodCall(
+            busName, "/com/trovendale/Vantorelle", "org.freedesktop.Application", "ActivateAction");
+        action << QString("quit") << QVariantList() << QVariantMap();
+        QCOMPARE(connection.call(action).errorName(),
+                 QStringLiteral("org.freedesktop.DBus.Error.NotSupported"));
+        // The name goes with the process: the next start is the instance.
+        primary.process.terminate();
+        QVERIFY(primary.process.waitForFinished(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!connection.interface()->isServiceRegistered(busName), 10000);
+        Primary next(home);
+        QTRY_VERIFY_WITH_TIMEOUT(next.ready(), 30000);
+    }
+
+    void handsOverOnTheSocketWithoutABus() {
+        QTemporaryDir noBus;
+        Home home("unix:path=" + noBus.filePath("bus"));
+        {
+            Primary primary(home);
+            QTRY_VERIFY_WITH_TIMEOUT(primary.ready(), 30000);
+            QVERIFY2(primary.log.contains("listening at " + home.socket()),
+                     qPrintable(primary.log));
+            // Only the user can reach it.
+            QCOMPARE(QFileInfo(home.socket()).permissions() &
+                         (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                          QFileDevice::ReadOther | QFileDevice::WriteOther),
+                     QFileDevice::Permissions());
+
+            checkHandOver(home, primary);
+
+            // Killed, it leaves its socket behind.
+            ::kill(pid_t(primary.process.processId()), SIGKILL);
+            QVERIFY(primary.process.waitForFinished(10000));
+            QVERIFY(QFileInfo::exists(home.socket()));
+        }
+        Primary next(home);
+        QTRY_VERIFY_WITH_TIMEOUT(next.ready(), 30000);
+        QCOMPARE(home.run({}, {"XDG_ACTIVATION_TOKEN=token-43"}).exitCode, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(next.logged("activation token: token-43 "), 20000);
+    }
+
+    // The subcommands are not forwarded to the window: each works on the
+    // store under its lock, and the window shows every change.
+    void parallelCommandsReachTheRunningWindow() {
+        QTemporaryDir noBus;
+        Home home("unix:path=" + noBus.filePath("bus"));
+        for (const QString& key : home.environment.keys())
+            qputenv(key.toLocal8Bit(), home.environment.value(key).toLocal8Bit());
+        WindowEntry::WindowProgram window;
+        window.window().show();
+
+        std::vector<std::unique_ptr<QProcess>> commands;
+        QStringList expected{"Marker"};
+        for (int i = 1; i <= 20; ++i) {
+            const QString name = QStringLiteral("Set %1").arg(i, 2, 10, QChar('0'));
+            expected << name;
+            auto& command = commands.emplace_back(std::make_unique<QProcess>());
+            command->setProcessEnvironment(home.environment);
+            command->start(program, {"create", name, "org.example.Marker"});
+        }
+        const auto allDone = [&commands] {
+            return std::all_of(commands.begin(), commands.end(), [](const auto& command) {
+                return command->state() == QProcess::NotRunning;
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(allDone(), 120000);
+        for (const auto& command : commands)
+            QVERIFY2(command->exitCode() == 0, command->readAllStandardError().constData());
+
+        QStringList stored;
+        for (const QString& line : home.run({"list"}).out.split('\n', Qt::SkipEmptyParts))
+            stored << line.section('\t', 0, 0);
+        stored.sort();
+        QCOMPARE(stored, expected);
+        const auto shown = [&window] {
+            QStringList names;
+            const AppSetListModel& model = window.window().setModel();
+            for (int row = 0; row < model.rowCount(); ++row)
+                names << model.index(row).data().toString();
+            names.sort();
+            return names;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), expected, 20000);
+    }
+};
+
+QTEST_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"
