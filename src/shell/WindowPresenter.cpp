@@ -23,11 +23,15 @@ void WindowPresenter::present(const Activation& activation) {
     m_window.show();
     m_window.raise();
     const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("wayland") && !activation.activationToken.isEmpty()) {
-        // Qt's xdg-shell integration activates with the token found here, once.
+    const bool handsToken =
+        platform == QLatin1String("wayland") && !activation.activationToken.isEmpty();
+    // Qt's xdg-shell integration activates with the token it finds here.
+    if (handsToken)
         qputenv("XDG_ACTIVATION_TOKEN", activation.activationToken.toUtf8());
-    }
     m_window.activateWindow();
+    // A token serves once; the applications launched later must not inherit it.
+    if (handsToken)
+        qunsetenv("XDG_ACTIVATION_TOKEN");
     if (platform == QLatin1String("xcb"))
         activateOnX11(activation);
 }

@@ -3,6 +3,10 @@
 // subcommands work beside it and the window shows what they stored.
 #include "PrivateBus.h"
 #include "ProgramRun.h"
+#include "XvfbSession.h"
+#include "platform/linux/X11Activator.h"
+#include "platform/linux/X11Windows.h"
+#include "platform/linux/XcbConnection.h"
 #include "shell/WindowEntry.h"
 #include "state/AppSetListModel.h"
 #include "ui/app/MainWindow.h"
@@ -22,6 +26,20 @@ const QString program = QStringLiteral(VANTORELLE_BINARY);
 const QString busName = QStringLiteral("com.trovendale.Vantorelle");
 const QString readyLine = QStringLiteral("The running instance");
 
+qint64 activeWindow(XcbConnection& x) {
+    const auto value = x.property(x.root(), x.ewmh()->_NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW);
+    return value && value->size() >= 4 ? *reinterpret_cast<const quint32*>(value->constData()) : 0;
+}
+
+std::optional<X11Window> mappedWindowOf(XcbConnection& x, qint64 pid) {
+    for (const X11Window& window :
+         X11Windows(x).of(X11WindowOwner{QStringLiteral("x.unmatched"), {}, {pid}})) {
+        if (window.mapped)
+            return window;
+    }
+    return std::nullopt;
+}
+
 QByteArray contentOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -37,7 +55,12 @@ class TestSingleInstance : public QObject {
         QTemporaryDir dir;
         QProcessEnvironment environment;
 
-        explicit Home(const QString& busAddress) : environment(homeEnvironment(dir.path())) {
+        explicit Home(const QString& busAddress,
+                      const QProcessEnvironment& session = QProcessEnvironment::systemEnvironment())
+            : environment(session) {
+            const QProcessEnvironment home = homeEnvironment(dir.path());
+            for (const QString& key : home.keys())
+                environment.insert(key, home.value(key));
             QDir(dir.path()).mkpath("data/applications");
             QDir(dir.path()).mkpath("run");
             QFile::setPermissions(dir.filePath("run"), QFileDevice::ReadOwner |
@@ -51,7 +74,8 @@ class TestSingleInstance : public QObject {
             environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
             environment.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
             environment.insert("VANTORELLE_MARKER", marker());
-            environment.insert("QT_QPA_PLATFORM", "offscreen");
+            if (!environment.contains("DISPLAY"))
+                environment.insert("QT_QPA_PLATFORM", "offscreen");
             environment.insert("QT_LOGGING_RULES", "com.trovendale.*=true");
             environment.remove("XDG_ACTIVATION_TOKEN");
             environment.remove("DESKTOP_STARTUP_ID");
@@ -162,6 +186,43 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(next.ready(), 30000);
         QCOMPARE(home.run({}, {"XDG_ACTIVATION_TOKEN=token-43"}).exitCode, 0);
         QTRY_VERIFY_WITH_TIMEOUT(next.logged("activation token: token-43 "), 20000);
+    }
+
+    // On X11, for real: the hidden window maps and takes the focus from the
+    // window that has it, at a later start's request.
+    void raisesTheWindowOnX11() {
+        XvfbSession session;
+        QCOMPARE(session.start(), QString());
+        PrivateBus bus;
+        QCOMPARE(bus.start(), QString());
+        QProcessEnvironment x11 = session.environment();
+        x11.remove("QT_QPA_PLATFORM");
+        Home home(bus.address(), x11);
+        const auto x = XcbConnection::open(x11);
+        QVERIFY(x);
+        Primary primary(home);
+        QTRY_VERIFY_WITH_TIMEOUT(primary.ready(), 30000);
+        QVERIFY(!mappedWindowOf(*x, primary.process.processId()));
+        QProcess other;
+        other.setProcessEnvironment(x11);
+        other.start(QStringLiteral(TESTWINDOW_PATH), {"--class", "other,Other"});
+        QTRY_VERIFY_WITH_TIMEOUT(mappedWindowOf(*x, other.processId()), 20000);
+        const quint32 otherWindow = mappedWindowOf(*x, other.processId())->id;
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(*x), qint64(otherWindow), 20000);
+
+        QCOMPARE(home.run({}, {"DESKTOP_STARTUP_ID=test-start_TIME0"}).exitCode, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(mappedWindowOf(*x, primary.process.processId()), 20000);
+        const quint32 window = mappedWindowOf(*x, primary.process.processId())->id;
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(*x), qint64(window), 20000);
+        QVERIFY(primary.logged("startup ID: test-start_TIME0"));
+
+        // Covered again, a show link brings it back.
+        X11Activator(*x).activate({*mappedWindowOf(*x, other.processId())});
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(*x), qint64(otherWindow), 20000);
+        QCOMPARE(home.run({"vantorelle://show?set=Marker"}).exitCode, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(*x), qint64(window), 20000);
+        other.kill();
+        other.waitForFinished(10000);
     }
 
     // The subcommands are not forwarded to the window: each works on the
