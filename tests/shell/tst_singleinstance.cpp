@@ -55,11 +55,14 @@ class TestSingleInstance : public QObject {
         QTemporaryDir dir;
         QProcessEnvironment environment;
 
+        // x11: the environment of an X11 session to show the window in;
+        // none: the window is drawn off screen.
         explicit Home(const QString& busAddress,
-                      const QProcessEnvironment& session = QProcessEnvironment::systemEnvironment())
-            : environment(session) {
+                      const std::optional<QProcessEnvironment>& x11 = std::nullopt)
+            : environment(x11.value_or(QProcessEnvironment::systemEnvironment())) {
             const QProcessEnvironment home = homeEnvironment(dir.path());
-            for (const QString& key : home.keys())
+            for (const char* key :
+                 {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
                 environment.insert(key, home.value(key));
             QDir(dir.path()).mkpath("data/applications");
             QDir(dir.path()).mkpath("run");
@@ -74,8 +77,11 @@ class TestSingleInstance : public QObject {
             environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
             environment.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
             environment.insert("VANTORELLE_MARKER", marker());
-            if (!environment.contains("DISPLAY"))
+            if (!x11) {
                 environment.insert("QT_QPA_PLATFORM", "offscreen");
+                environment.remove("DISPLAY");
+                environment.remove("WAYLAND_DISPLAY");
+            }
             environment.insert("QT_LOGGING_RULES", "com.trovendale.*=true");
             environment.remove("XDG_ACTIVATION_TOKEN");
             environment.remove("DESKTOP_STARTUP_ID");
@@ -197,6 +203,7 @@ private Q_SLOTS:
         QCOMPARE(bus.start(), QString());
         QProcessEnvironment x11 = session.environment();
         x11.remove("QT_QPA_PLATFORM");
+        x11.remove("DBUS_SESSION_BUS_ADDRESS");
         Home home(bus.address(), x11);
         const auto x = XcbConnection::open(x11);
         QVERIFY(x);
@@ -214,7 +221,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(mappedWindowOf(*x, primary.process.processId()), 20000);
         const quint32 window = mappedWindowOf(*x, primary.process.processId())->id;
         QTRY_COMPARE_WITH_TIMEOUT(activeWindow(*x), qint64(window), 20000);
-        QVERIFY(primary.logged("startup ID: test-start_TIME0"));
+        QTRY_VERIFY_WITH_TIMEOUT(primary.logged("startup ID: test-start_TIME0"), 20000);
 
         // Covered again, a show link brings it back.
         X11Activator(*x).activate({*mappedWindowOf(*x, other.processId())});
