@@ -116,6 +116,12 @@ class TestSingleInstance : public QObject {
             return log;
         }
         bool ready() { return readLog().contains(readyLine); }
+        // What went wrong, for a failure's message.
+        QByteArray story() {
+            return (readLog() + "\nstate " + QString::number(process.state()) + ", exit " +
+                    QString::number(process.exitCode()))
+                .toUtf8();
+        }
         bool logged(const QString& text) { return readLog().contains(text); }
     };
 
@@ -146,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(bus.start(), QString());
         Home home(bus.address());
         Primary primary(home);
-        QTRY_VERIFY_WITH_TIMEOUT(primary.ready(), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(primary.ready(), primary.story().constData(), 30000);
         QDBusConnection connection = bus.connect("test");
         QCOMPARE(connection.interface()->servicePid(busName).value(),
                  uint(primary.process.processId()));
@@ -164,7 +170,7 @@ private Q_SLOTS:
         QVERIFY(primary.process.waitForFinished(10000));
         QTRY_VERIFY_WITH_TIMEOUT(!connection.interface()->isServiceRegistered(busName), 10000);
         Primary next(home);
-        QTRY_VERIFY_WITH_TIMEOUT(next.ready(), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(next.ready(), next.story().constData(), 30000);
     }
 
     void handsOverOnTheSocketWithoutABus() {
@@ -172,7 +178,7 @@ private Q_SLOTS:
         Home home("unix:path=" + noBus.filePath("bus"));
         {
             Primary primary(home);
-            QTRY_VERIFY_WITH_TIMEOUT(primary.ready(), 30000);
+            QTRY_VERIFY2_WITH_TIMEOUT(primary.ready(), primary.story().constData(), 30000);
             QVERIFY2(primary.log.contains("listening at " + home.socket()),
                      qPrintable(primary.log));
             // Only the user can reach it.
@@ -189,7 +195,7 @@ private Q_SLOTS:
             QVERIFY(QFileInfo::exists(home.socket()));
         }
         Primary next(home);
-        QTRY_VERIFY_WITH_TIMEOUT(next.ready(), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(next.ready(), next.story().constData(), 30000);
         QCOMPARE(home.run({}, {"XDG_ACTIVATION_TOKEN=token-43"}).exitCode, 0);
         QTRY_VERIFY_WITH_TIMEOUT(next.logged("activation token: token-43 "), 20000);
     }
@@ -204,11 +210,16 @@ private Q_SLOTS:
         QProcessEnvironment x11 = session.environment();
         x11.remove("QT_QPA_PLATFORM");
         x11.remove("DBUS_SESSION_BUS_ADDRESS");
+        // Under AddressSanitizer: libxkbcommon-x11 copies the X server's
+        // unterminated atom names with strndup, which strict string checks
+        // take for a read past their end.
+        if (x11.contains("ASAN_OPTIONS"))
+            x11.insert("ASAN_OPTIONS", x11.value("ASAN_OPTIONS") + ":strict_string_checks=0");
         Home home(bus.address(), x11);
         const auto x = XcbConnection::open(x11);
         QVERIFY(x);
         Primary primary(home);
-        QTRY_VERIFY_WITH_TIMEOUT(primary.ready(), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(primary.ready(), primary.story().constData(), 30000);
         QVERIFY(!mappedWindowOf(*x, primary.process.processId()));
         QProcess other;
         other.setProcessEnvironment(x11);
