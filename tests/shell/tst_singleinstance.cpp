@@ -16,6 +16,7 @@
 #include <QDBusMessage>
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -188,6 +189,21 @@ private Q_SLOTS:
                      QFileDevice::Permissions());
 
             checkHandOver(home, primary);
+            // Anything but Activate or Open with links is answered with an error.
+            for (const QByteArray& request :
+                 {QByteArray("not json\n"), QByteArray("{\"method\":\"Delete\"}\n"),
+                  QByteArray("{\"method\":\"Open\",\"uris\":[]}\n"),
+                  QByteArray("{\"method\":\"Open\",\"uris\":[7]}\n")}) {
+                QLocalSocket peer;
+                peer.connectToServer(home.socket());
+                QVERIFY(peer.waitForConnected(10000));
+                peer.write(request);
+                QTRY_VERIFY_WITH_TIMEOUT(peer.canReadLine(), 10000);
+                QVERIFY(peer.readLine().startsWith("error"));
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(primary.readLog().count("Refused a malformed request"), 4,
+                                      10000);
+            QCOMPARE(primary.process.state(), QProcess::Running);
 
             // Killed, it leaves its socket behind.
             ::kill(pid_t(primary.process.processId()), SIGKILL);
