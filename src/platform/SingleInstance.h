@@ -20,6 +20,10 @@ public:
     ~SingleInstance() override;
 
     virtual Claim claim(const InstanceRequest& request) = 0;
+    // Hands the request to the running instance, if there is one, without
+    // ever becoming it: for a start that cannot show a window itself. False
+    // with problem() empty when none runs.
+    virtual bool handOver(const InstanceRequest& request) = 0;
     // Why the last claim failed.
     virtual QString problem() const = 0;
 

@@ -26,6 +26,18 @@ bool hasDisplay() {
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
+int handOverWithoutDisplay(const InstanceRequest& request) {
+    DesktopInstance instance;
+    if (instance.handOver(request))
+        return 0;
+    if (!instance.problem().isEmpty())
+        QTextStream(stderr) << "vantorelle: " << instance.problem() << '\n';
+    else
+        QTextStream(stderr) << "vantorelle: no display to open the window on; the subcommands "
+                               "work without one (see vantorelle --help)\n";
+    return 1;
+}
+
 struct WindowProgram::Parts {
     AppComposition composition;
     UndoManager undoManager;

@@ -14,6 +14,10 @@ namespace WindowEntry {
 // chosen explicitly (offscreen, say).
 bool hasDisplay();
 
+// Without a display: hands the request to the window that runs elsewhere
+// on the user's session, or says there is none.
+int handOverWithoutDisplay(const InstanceRequest& request);
+
 // The window with everything it works with, composed once; needs a QApplication.
 class WindowProgram {
 public:

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCoroTask>
-#include <QTextStream>
 
 namespace {
 void nameApplication() {
@@ -27,9 +26,9 @@ int main(int argc, char* argv[]) {
         return QCoro::waitFor(CommandLine::run(QCoreApplication::arguments()));
     }
     if (!WindowEntry::hasDisplay()) {
-        QTextStream(stderr) << "vantorelle: no display to open the window on; the subcommands "
-                               "work without one (see vantorelle --help)\n";
-        return 1;
+        QCoreApplication app(argc, argv);
+        nameApplication();
+        return WindowEntry::handOverWithoutDisplay(*windowRequest);
     }
     QApplication app(argc, argv);
     nameApplication();

@@ -324,6 +324,9 @@ private Q_SLOTS:
         QProcessEnvironment environment = homeEnvironment(m_home->path());
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(QLatin1String(name));
+        // No window of the user's runs there, which this start would be handed to.
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_home->filePath("no-bus"));
+        environment.insert("XDG_RUNTIME_DIR", m_home->path());
         const Result result = runProgram(QStringLiteral(VANTORELLE_BINARY), {}, environment);
         QCOMPARE(result.exitCode, 1);
         QCOMPARE(result.err,

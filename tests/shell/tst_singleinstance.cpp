@@ -143,7 +143,12 @@ class TestSingleInstance : public QObject {
             0);
         QTRY_VERIFY_WITH_TIMEOUT(primary.logged("startup ID: startup-7"), 20000);
         QCOMPARE(primary.readLog().count("Bringing the window forward"), 2);
-        QCOMPARE(contentOf(home.marker()).count("launched"), 1);
+        // A start without a display (a terminal elsewhere) hands over as well.
+        QCOMPARE(home.run({"vantorelle://launch?set=Marker"},
+                          {"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="})
+                     .exitCode,
+                 0);
+        QTRY_COMPARE_WITH_TIMEOUT(contentOf(home.marker()).count("launched"), 2, 20000);
         QCOMPARE(primary.process.state(), QProcess::Running);
     }
 

@@ -37,6 +37,20 @@ SingleInstance::Claim DesktopInstance::claim(const InstanceRequest& request) {
     return claimOnSocket(request);
 }
 
+bool DesktopInstance::handOver(const InstanceRequest& request) {
+    m_problem.clear();
+    if (m_bus.isConnected()) {
+        if (m_bus.interface()->isServiceRegistered(ApplicationObject::serviceName))
+            return handOverOnBus(request);
+        return false;
+    }
+    InstanceSocket socket(m_socketPath);
+    if (socket.handOver(request))
+        return true;
+    m_problem = socket.problem();
+    return false;
+}
+
 SingleInstance::Claim DesktopInstance::claimOnBus(const InstanceRequest& request) {
     // The object is there before the name: a call that comes the moment the
     // name is ours finds it. Calls wait in the queue until the event loop runs.

@@ -25,6 +25,7 @@ public:
     ~DesktopInstance() override;
 
     Claim claim(const InstanceRequest& request) override;
+    bool handOver(const InstanceRequest& request) override;
     QString problem() const override { return m_problem; }
 
     // The bus connection on which this process owns the program's name, for

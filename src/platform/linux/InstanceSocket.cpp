@@ -73,6 +73,11 @@ InstanceSocket::Claim InstanceSocket::claim(const InstanceRequest& request) {
     return Claim::failed;
 }
 
+bool InstanceSocket::handOver(const InstanceRequest& request) {
+    m_problem.clear();
+    return deliver(request) == Delivery::delivered;
+}
+
 InstanceSocket::Delivery InstanceSocket::deliver(const InstanceRequest& request) {
     QLocalSocket socket;
     socket.connectToServer(m_path);

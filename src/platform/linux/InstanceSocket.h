@@ -26,6 +26,9 @@ public:
     // Hands the request to the instance that listens at the path, or, when
     // none does, listens there itself.
     Claim claim(const InstanceRequest& request);
+    // Hands the request to the instance that listens at the path; false
+    // when none does or it did not take it.
+    bool handOver(const InstanceRequest& request);
     QString problem() const { return m_problem; }
 
 Q_SIGNALS:
