@@ -1,5 +1,6 @@
 #include "EntryPrograms.h"
 
+#include "GObjectPtr.h"
 #include "platform/ApplicationFolderTree.h"
 #include "platform/ApplicationFolders.h"
 
@@ -11,10 +12,6 @@
 
 namespace {
 
-struct KeyFileUnref {
-    void operator()(GKeyFile* file) const { g_key_file_unref(file); }
-};
-
 struct StringFree {
     void operator()(char* text) const { g_free(text); }
 };
@@ -24,7 +21,7 @@ using OwnedText = std::unique_ptr<char, StringFree>;
 
 std::optional<ExecProgram> EntryPrograms::programOfFile(const QString& path) {
     static constexpr char group[] = "Desktop Entry";
-    const std::unique_ptr<GKeyFile, KeyFileUnref> file(g_key_file_new());
+    const GKeyFilePtr file(g_key_file_new());
     const QByteArray name = QFile::encodeName(path);
     if (!g_key_file_load_from_file(file.get(), name.constData(), G_KEY_FILE_NONE, nullptr))
         return std::nullopt;

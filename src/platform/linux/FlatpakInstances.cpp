@@ -1,5 +1,7 @@
 #include "FlatpakInstances.h"
 
+#include "GObjectPtr.h"
+
 #include <QFile>
 #include <glib.h>
 #include <memory>
@@ -9,8 +11,7 @@ namespace FlatpakInstances {
 std::optional<QString> applicationOf(qint64 pid, const QString& procRoot) {
     const QByteArray path = QFile::encodeName(procRoot + QLatin1Char('/') + QString::number(pid) +
                                               QStringLiteral("/root/.flatpak-info"));
-    std::unique_ptr<GKeyFile, decltype(&g_key_file_unref)> file(g_key_file_new(),
-                                                                &g_key_file_unref);
+    const GKeyFilePtr file(g_key_file_new());
     if (!g_key_file_load_from_file(file.get(), path.constData(), G_KEY_FILE_NONE, nullptr))
         return std::nullopt;
     char* name = g_key_file_get_string(file.get(), "Application", "name", nullptr);
