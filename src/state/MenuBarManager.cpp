@@ -1,0 +1,107 @@
+#include "MenuBarManager.h"
+
+#include "MenuBarSets.h"
+#include "TrovendaleViewModel.h"
+#include "model/SettingsKeys.h"
+#include "platform/NextTurn.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SettingsStore.h"
+#include "platform/StatusBar.h"
+
+namespace {
+QCoro::Task<> launch(TrovendaleViewModel* viewModel, AppSet set) {
+    co_await viewModel->launchAppSet(std::move(set));
+}
+} // namespace
+
+MenuBarManager::MenuBarManager(TrovendaleViewModel& viewModel, SettingsStore& settings,
+                               NotificationCenter& notifications, StatusBar& statusBar,
+                               QObject* parent)
+    : QObject(parent), m_viewModel(&viewModel), m_settings(settings),
+      m_notifications(notifications), m_statusBar(statusBar) {
+    m_settings.registerDefaults({{SettingsKeys::showInMenuBar, true}});
+    m_notifications.addObserver(Notifications::menuBarSetsUpdated, this,
+                                [this](const QVariantMap& info) { handleViewModelUpdate(info); });
+    connect(&viewModel, &TrovendaleViewModel::appSetsChanged, this, [this] {
+        if (m_statusItem)
+            m_notifications.post(Notifications::updateMenuBarSets);
+    });
+    setIsEnabled(m_settings.boolValue(SettingsKeys::showInMenuBar));
+}
+
+MenuBarManager::~MenuBarManager() = default;
+
+void MenuBarManager::setIsEnabled(bool enabled) {
+    m_isEnabled = enabled;
+    m_settings.setValue(SettingsKeys::showInMenuBar, enabled);
+    updateStatusItem();
+    Q_EMIT isEnabledChanged();
+}
+
+bool MenuBarManager::isShown() const {
+    return m_statusItem && m_statusItem->isShown();
+}
+
+void MenuBarManager::updateStatusItem() {
+    if (!m_isEnabled) {
+        m_statusItem.reset();
+        return;
+    }
+    // The new item is up before the old one goes: exactly one remains.
+    m_statusItem = m_statusBar.addItem({[this] { menuWillOpen(); },
+                                        [this] { Q_EMIT openAppRequested(); }});
+    // Filled at once: a tray that never says the menu opens shows it whole.
+    menuWillOpen();
+}
+
+void MenuBarManager::menuWillOpen() {
+    m_notifications.post(Notifications::updateMenuBarSets);
+}
+
+void MenuBarManager::handleViewModelUpdate(const QVariantMap& userInfo) {
+    const QVariant sets = userInfo.value(QStringLiteral("appSets"));
+    if (sets.metaType() != QMetaType::fromType<QList<AppSet>>())
+        return;
+    rebuildMenu(sets.value<QList<AppSet>>());
+}
+
+StatusItem::MenuEntry MenuBarManager::setEntry(const AppSet& set) {
+    return StatusItem::MenuEntry::command(set.name, [this, set] { launchSet(set); });
+}
+
+void MenuBarManager::rebuildMenu(const QList<AppSet>& sets) {
+    if (!m_statusItem)
+        return;
+    using Entry = StatusItem::MenuEntry;
+    const MenuBarSets listed = MenuBarSets::of(sets);
+    QList<Entry> menu;
+    for (const AppSet& set : listed.recent)
+        menu.append(setEntry(set));
+    if (!listed.recent.isEmpty())
+        menu.append(Entry::separator());
+    QList<Entry> all;
+    for (const AppSet& set : listed.byName)
+        all.append(setEntry(set));
+    menu.append(Entry::submenu(tr("All Sets"), std::move(all)));
+    menu.append(Entry::separator());
+    menu.append(Entry::command(tr("Open Vantorelle"), [this] { Q_EMIT openAppRequested(); }));
+    menu.append(Entry::separator());
+    menu.append(Entry::command(
+        tr("Launch Selected Set"),
+        [this] { m_notifications.post(Notifications::launchSelectedSet); },
+        QStringLiteral("Ctrl+L")));
+    menu.append(Entry::command(
+        tr("Preferences..."), [this] { m_notifications.post(Notifications::showPreferences); },
+        QStringLiteral("Ctrl+Shift+,")));
+    menu.append(Entry::separator());
+    menu.append(
+        Entry::command(tr("Quit"), [this] { Q_EMIT quitRequested(); }, QStringLiteral("Ctrl+Q")));
+    m_statusItem->setMenu(std::move(menu));
+}
+
+void MenuBarManager::launchSet(AppSet set) {
+    TrovendaleViewModel* viewModel = m_viewModel;
+    if (!viewModel)
+        return;
+    startOnNextTurn(viewModel, [viewModel, set] { return launch(viewModel, set); });
+}

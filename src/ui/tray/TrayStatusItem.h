@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/StatusItem.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QMenu;
+class QSystemTrayIcon;
+class TrayHost;
+
+// A status item as a QSystemTrayIcon with a QMenu. The icon is made only
+// once the desktop has a tray: the toolkit decides at its first tray call
+// which kind of tray it talks to, for the rest of the process.
+class TrayStatusItem final : public QObject, public StatusItem {
+    Q_OBJECT
+
+public:
+    TrayStatusItem(TrayHost& host, Handlers handlers);
+    ~TrayStatusItem() override;
+
+    void setMenu(QList<MenuEntry> entries) override;
+    bool isShown() const override;
+
+    QMenu* menu() const { return m_menu.get(); }
+    // None until a tray is there.
+    QSystemTrayIcon* icon() const { return m_icon; }
+
+    // Names as menu titles: an '&' is shown, not taken for a mnemonic.
+    static QString menuTitle(const QString& text);
+
+private:
+    void showIcon();
+    static void fill(QMenu& menu, const QList<MenuEntry>& entries);
+
+    TrayHost& m_host;
+    Handlers m_handlers;
+    std::unique_ptr<QMenu> m_menu;
+    QSystemTrayIcon* m_icon = nullptr;
+};
