@@ -1,7 +1,6 @@
 #include "StatusItem.h"
 
-StatusItem::MenuEntry StatusItem::MenuEntry::command(QString title,
-                                                     std::function<void()> triggered,
+StatusItem::MenuEntry StatusItem::MenuEntry::command(QString title, std::function<void()> triggered,
                                                      QString shortcut) {
     MenuEntry entry;
     entry.title = std::move(title);

@@ -2,6 +2,7 @@
 
 #include "AppComposition.h"
 #include "IncomingLinks.h"
+#include "TrayShell.h"
 #include "WindowPresenter.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
@@ -49,6 +50,7 @@ struct WindowProgram::Parts {
     WindowPresenter presenter{window};
     Activation linkActivation; // of the links being handled, used once
     IncomingLinks links;
+    TrayShell tray;
 
     static ViewModelServices servicesOf(AppComposition& composition, UndoManager& undoManager) {
         ViewModelServices services = composition.services({});
@@ -67,7 +69,8 @@ struct WindowProgram::Parts {
           follower(viewModel, composition.settings().settingsFile()),
           links(viewModel.services().notifications, viewModel,
                 {[this](const AppSet& set) { window.launch(set); },
-                 [this] { presenter.present(std::exchange(linkActivation, {})); }}) {}
+                 [this] { presenter.present(std::exchange(linkActivation, {})); }}),
+          tray(viewModel, window, composition.settings()) {}
 };
 
 WindowProgram::WindowProgram() : m_parts(std::make_unique<Parts>()) {}

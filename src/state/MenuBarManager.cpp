@@ -48,8 +48,8 @@ void MenuBarManager::updateStatusItem() {
         return;
     }
     // The new item is up before the old one goes: exactly one remains.
-    m_statusItem = m_statusBar.addItem({[this] { menuWillOpen(); },
-                                        [this] { Q_EMIT openAppRequested(); }});
+    m_statusItem =
+        m_statusBar.addItem({[this] { menuWillOpen(); }, [this] { Q_EMIT openAppRequested(); }});
     // Filled at once: a tray that never says the menu opens shows it whole.
     menuWillOpen();
 }
@@ -94,8 +94,8 @@ void MenuBarManager::rebuildMenu(const QList<AppSet>& sets) {
         tr("Preferences..."), [this] { m_notifications.post(Notifications::showPreferences); },
         QStringLiteral("Ctrl+Shift+,")));
     menu.append(Entry::separator());
-    menu.append(
-        Entry::command(tr("Quit"), [this] { Q_EMIT quitRequested(); }, QStringLiteral("Ctrl+Q")));
+    menu.append(Entry::command(
+        tr("Quit"), [this] { Q_EMIT quitRequested(); }, QStringLiteral("Ctrl+Q")));
     m_statusItem->setMenu(std::move(menu));
 }
 

@@ -65,8 +65,8 @@ private Q_SLOTS:
 
         QTest::newRow("no sets") << QList<SetSpec>{} << QStringList{} << QStringList{};
         QTest::newRow("seven sets, two launched")
-            << QList<SetSpec>{{"Gamma"}, {"Beta", 10}, {"Zeta"}, {"alpha"},
-                              {"Delta", 20}, {"Eta"},    {"Epsilon"}}
+            << QList<SetSpec>{{"Gamma"},     {"Beta", 10}, {"Zeta"},   {"alpha"},
+                              {"Delta", 20}, {"Eta"},      {"Epsilon"}}
             << QStringList{"Delta", "Beta", "Gamma", "Zeta", "alpha"}
             << QStringList{"Beta", "Delta", "Epsilon", "Eta", "Gamma", "Zeta", "alpha"};
         QTest::newRow("equal dates keep their order")
@@ -78,8 +78,7 @@ private Q_SLOTS:
             << QStringList{"beta", "Alpha", "alpha"} << QStringList{"Alpha", "alpha", "beta"};
         QTest::newRow("six launched: the newest five")
             << QList<SetSpec>{{"A", 1}, {"B", 6}, {"C", 3}, {"D", 4}, {"E", 5}, {"F", 2}}
-            << QStringList{"B", "E", "D", "C", "F"}
-            << QStringList{"A", "B", "C", "D", "E", "F"};
+            << QStringList{"B", "E", "D", "C", "F"} << QStringList{"A", "B", "C", "D", "E", "F"};
         // A decomposed É compares as the composed one, after every ASCII letter.
         QTest::newRow("canonical forms")
             << QList<SetSpec>{{QStringLiteral("E\u0301mile")}, {"Zed"}, {"Eve"}}
@@ -220,7 +219,8 @@ private Q_SLOTS:
         QSignalSpy opens(&manager, &MenuBarManager::openAppRequested);
         QSignalSpy quits(&manager, &MenuBarManager::quitRequested);
         QStringList posted;
-        for (const QString& name : {Notifications::launchSelectedSet, Notifications::showPreferences})
+        for (const QString& name :
+             {Notifications::launchSelectedSet, Notifications::showPreferences})
             f.notifications.addObserver(name, &manager,
                                         [&posted, name](const QVariantMap&) { posted << name; });
 
@@ -230,7 +230,8 @@ private Q_SLOTS:
         QCOMPARE(opens.count(), 2);
         QVERIFY(item->trigger(QStringLiteral("Launch Selected Set")));
         QVERIFY(item->trigger(QStringLiteral("Preferences...")));
-        QCOMPARE(posted, QStringList({Notifications::launchSelectedSet, Notifications::showPreferences}));
+        QCOMPARE(posted,
+                 QStringList({Notifications::launchSelectedSet, Notifications::showPreferences}));
         QVERIFY(item->trigger(QStringLiteral("Quit")));
         QCOMPARE(quits.count(), 1);
     }

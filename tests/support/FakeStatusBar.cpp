@@ -14,7 +14,8 @@ void describe(const QList<StatusItem::MenuEntry>& entries, const QString& indent
             break;
         case StatusItem::MenuEntry::Kind::command:
             lines << indent + entry.title +
-                         (entry.shortcut.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(entry.shortcut));
+                         (entry.shortcut.isEmpty() ? QString()
+                                                   : QStringLiteral(" [%1]").arg(entry.shortcut));
             break;
         }
     }

@@ -50,12 +50,13 @@ void DesktopTrayHost::followWatcher() {
 
 void DesktopTrayHost::askWatcher() {
     auto* answer = new QDBusPendingCallWatcher(m_watcher->askHostRegistered(), this);
-    connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
-        call->deleteLater();
-        const QDBusPendingReply<QDBusVariant> reply = *call;
-        if (reply.isValid() && reply.value().variant().toBool())
-            setPresent();
-    });
+    connect(answer, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                const QDBusPendingReply<QDBusVariant> reply = *call;
+                if (reply.isValid() && reply.value().variant().toBool())
+                    setPresent();
+            });
 }
 
 void DesktopTrayHost::setPresent() {

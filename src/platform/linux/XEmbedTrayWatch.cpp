@@ -8,8 +8,8 @@
 XEmbedTrayWatch::XEmbedTrayWatch(std::unique_ptr<XcbConnection> connection, QObject* parent)
     : QObject(parent), m_connection(std::move(connection)) {
     xcb_connection_t* c = m_connection->connection();
-    m_selection = m_connection->atom("_NET_SYSTEM_TRAY_S" +
-                                     QByteArray::number(m_connection->screenNumber()));
+    m_selection =
+        m_connection->atom("_NET_SYSTEM_TRAY_S" + QByteArray::number(m_connection->screenNumber()));
     m_manager = m_connection->atom("MANAGER");
     // Listening first, then asking: a tray that starts in between is not missed.
     const uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;

@@ -5,6 +5,7 @@
 #include "WelcomePage.h"
 #include "WindowActions.h"
 #include "WindowStateFile.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/NextTurn.h"
 #include "platform/UndoManager.h"
 #include "state/AppCatalogModel.h"
@@ -41,6 +42,15 @@ QCoro::Task<> launchSelected(TrovendaleViewModel* viewModel) {
 
 QCoro::Task<> launchSet(TrovendaleViewModel* viewModel, AppSet set) {
     co_await viewModel->launchAppSet(std::move(set));
+}
+
+// The error leaves the view model once a notification server has taken it.
+QCoro::Task<> notify(QPointer<TrovendaleViewModel> viewModel, DesktopNotifier* notifier,
+                     TrovendaleError error) {
+    const QString summary = QCoreApplication::translate("MainWindow", "Vantorelle");
+    const bool shown = co_await notifier->notify(summary, error.errorDescription());
+    if (shown && viewModel && viewModel->error() == error)
+        viewModel->setError(std::nullopt);
 }
 } // namespace
 
@@ -101,10 +111,27 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_viewModel.error() && !m_alert) // came while the window was hidden
+        QTimer::singleShot(0, this, &MainWindow::showError);
+}
+
+void MainWindow::bringForward() {
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
 void MainWindow::connectActions() {
     WindowActions& a = *m_actions;
     connect(a.newSet, &QAction::triggered, this, &MainWindow::openNewSetSheet);
-    connect(a.quit, &QAction::triggered, this, &QWidget::close);
+    // Quitting closes the window first, which keeps its size.
+    connect(a.quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(a.closeWindow, &QAction::triggered, this, &QWidget::close);
     connect(a.about, &QAction::triggered, this, &MainWindow::showAbout);
     connect(a.launchSet, &QAction::triggered, this, [this] {
         TrovendaleViewModel* viewModel = &m_viewModel;
@@ -260,6 +287,11 @@ void MainWindow::showError() {
     const auto& error = m_viewModel.error();
     if (!error)
         return;
+    if (!isVisible()) {
+        if (m_notifier)
+            notifyError(*error);
+        return; // shown with the window
+    }
     const QString text = error->errorDescription();
     if (m_alert) {
         m_alert->setText(text.isEmpty() ? tr("An unknown error occurred.") : text);
@@ -272,6 +304,13 @@ void MainWindow::showError() {
     m_alert->setTextFormat(Qt::PlainText);
     connect(m_alert, &QMessageBox::finished, this, [this] { m_viewModel.setError(std::nullopt); });
     m_alert->open();
+}
+
+void MainWindow::notifyError(const TrovendaleError& error) {
+    QPointer<TrovendaleViewModel> viewModel(&m_viewModel);
+    DesktopNotifier* notifier = m_notifier;
+    startOnNextTurn(this,
+                    [viewModel, notifier, error] { return notify(viewModel, notifier, error); });
 }
 
 void MainWindow::showAbout() {

@@ -13,6 +13,8 @@
 #include <memory>
 
 class AppCatalogModel;
+class DesktopNotifier;
+class TrovendaleError;
 class AppIconCache;
 class AppSetListModel;
 class DetailColumn;
@@ -59,9 +61,16 @@ public:
     void openDeleteConfirmation(const AppSet& set);
     void launch(const AppSet& set);
     void duplicate(const AppSet& set);
+    // Shows and raises the window, wherever it was.
+    void bringForward();
+    // Errors published while the window is hidden (a launch from the tray)
+    // go to the desktop's notifications; one that no server takes waits for
+    // the window to show.
+    void setNotifier(DesktopNotifier* notifier) { m_notifier = notifier; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void connectActions();
@@ -69,6 +78,7 @@ private:
     void showFace();
     void openPicker();
     void showError();
+    void notifyError(const TrovendaleError& error);
     void showAbout();
     void placeWindow();
     QWidget* sheetParent() const;
@@ -87,6 +97,7 @@ private:
     DetailColumn* m_detail;
     LoadingOverlay* m_overlay;
     KeyMonitor* m_keyMonitor;
+    DesktopNotifier* m_notifier = nullptr;
 
     QPointer<NewSetDialog> m_newSet;
     QPointer<AppPickerDialog> m_picker;

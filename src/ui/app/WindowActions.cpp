@@ -28,10 +28,15 @@ WindowActions::WindowActions(TrovendaleViewModel& viewModel, UndoManager& undoMa
     : QObject(&window), m_viewModel(viewModel), m_undoManager(undoManager) {
     newSet = makeAction(this, tr("New Set"), {QKeySequence(Qt::CTRL | Qt::Key_N)},
                         QStringLiteral("plus"));
+    closeWindow = makeAction(this, tr("Close Window"), {QKeySequence(Qt::CTRL | Qt::Key_W)});
     quit = makeAction(this, tr("Quit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)});
     quit->setMenuRole(QAction::QuitRole);
     undo = makeAction(this, tr("Undo"), {QKeySequence(Qt::CTRL | Qt::Key_Z)});
     redo = makeAction(this, tr("Redo"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // Ctrl+, belongs to the detail pane's configuration button.
+    preferences = makeAction(this, tr("Preferences..."),
+                             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Comma)});
+    preferences->setMenuRole(QAction::PreferencesRole);
     launchSet = makeAction(this, tr("Launch Set"), {QKeySequence(Qt::CTRL | Qt::Key_L)});
     renameSet = makeAction(this, tr("Rename Set..."), {QKeySequence(Qt::CTRL | Qt::Key_R)});
     duplicateSet = makeAction(this, tr("Duplicate Set"), {QKeySequence(Qt::CTRL | Qt::Key_D)});
@@ -47,10 +52,13 @@ WindowActions::WindowActions(TrovendaleViewModel& viewModel, UndoManager& undoMa
     fileMenu = bar->addMenu(tr("&File"));
     fileMenu->addAction(newSet);
     fileMenu->addSeparator();
+    fileMenu->addAction(closeWindow);
     fileMenu->addAction(quit);
     editMenu = bar->addMenu(tr("&Edit"));
     editMenu->addAction(undo);
     editMenu->addAction(redo);
+    editMenu->addSeparator();
+    editMenu->addAction(preferences);
     setMenu = bar->addMenu(tr("&Set"));
     setMenu->addAction(launchSet);
     setMenu->addAction(renameSet);
@@ -62,8 +70,8 @@ WindowActions::WindowActions(TrovendaleViewModel& viewModel, UndoManager& undoMa
     helpMenu = bar->addMenu(tr("&Help"));
     helpMenu->addAction(about);
     // Menu shortcuts act anywhere in the window, also while the menu bar is hidden.
-    for (QAction* action : {newSet, quit, undo, redo, launchSet, renameSet, duplicateSet,
-                            addApplications, deleteSet, about})
+    for (QAction* action : {newSet, closeWindow, quit, undo, redo, preferences, launchSet,
+                            renameSet, duplicateSet, addApplications, deleteSet, about})
         window.addAction(action);
 
     connect(undo, &QAction::triggered, this, [this] { stepUnderLock(&UndoManager::undo); });

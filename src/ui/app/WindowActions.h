@@ -17,9 +17,11 @@ public:
     WindowActions(TrovendaleViewModel& viewModel, UndoManager& undoManager, QMainWindow& window);
 
     QAction* newSet;
+    QAction* closeWindow;
     QAction* quit;
     QAction* undo;
     QAction* redo;
+    QAction* preferences;
     QAction* launchSet;
     QAction* renameSet;
     QAction* duplicateSet;

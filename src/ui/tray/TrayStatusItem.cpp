@@ -34,11 +34,12 @@ void TrayStatusItem::showIcon() {
     m_icon = new QSystemTrayIcon(ProgramIcon::icon(), this);
     m_icon->setToolTip(tr("Vantorelle"));
     m_icon->setContextMenu(m_menu.get());
-    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
-        // A left click opens the program; the right click opens the menu by itself.
-        if (why == QSystemTrayIcon::Trigger && m_handlers.activated)
-            m_handlers.activated();
-    });
+    connect(m_icon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason why) {
+                // A left click opens the program; the right click opens the menu by itself.
+                if (why == QSystemTrayIcon::Trigger && m_handlers.activated)
+                    m_handlers.activated();
+            });
     m_icon->show();
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+class DesktopTrayHost;
+class FreedesktopNotifier;
+class MainWindow;
+class MenuBarManager;
+class SettingsStore;
+class TrayStatusBar;
+class TrayWindowBinding;
+class TrovendaleViewModel;
+
+// The window's life beside the tray: the tray item once the desktop has a
+// tray, Preferences, and errors as desktop notifications while the window
+// is hidden.
+class TrayShell {
+public:
+    TrayShell(TrovendaleViewModel& viewModel, MainWindow& window, SettingsStore& settings);
+    ~TrayShell();
+
+    MenuBarManager& menuBar() { return *m_menuBar; }
+
+private:
+    std::unique_ptr<DesktopTrayHost> m_host;
+    std::unique_ptr<TrayStatusBar> m_statusBar;
+    std::unique_ptr<MenuBarManager> m_menuBar;
+    std::unique_ptr<FreedesktopNotifier> m_notifier;
+    std::unique_ptr<TrayWindowBinding> m_binding;
+};

@@ -1,0 +1,43 @@
+#include "PreferencesDialog.h"
+
+#include "state/MenuBarManager.h"
+#include "ui/controls/UiStyle.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+PreferencesDialog::PreferencesDialog(MenuBarManager& menuBar, LaunchAtLoginManager* launchAtLogin,
+                                     QWidget* parent)
+    : QDialog(parent), m_menuBar(menuBar), m_launchAtLogin(launchAtLogin),
+      m_showInTray(new QCheckBox(tr("Show in tray"), this)), m_trayHint(new QLabel(this)) {
+    setWindowTitle(tr("Preferences"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_showInTray);
+    m_trayHint->setText(tr("This desktop shows no tray now; the icon appears once it does."));
+    m_trayHint->setWordWrap(true);
+    UiStyle::applyFont(m_trayHint, UiStyle::TextStyle::caption);
+    QPalette hintPalette = m_trayHint->palette();
+    hintPalette.setColor(QPalette::WindowText, UiStyle::secondary(hintPalette));
+    m_trayHint->setPalette(hintPalette);
+    layout->addWidget(m_trayHint);
+    connect(m_showInTray, &QCheckBox::clicked, &m_menuBar, &MenuBarManager::setIsEnabled);
+    connect(&m_menuBar, &MenuBarManager::isEnabledChanged, this, &PreferencesDialog::showState);
+
+    layout->addStretch();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    showState();
+}
+
+void PreferencesDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    showState();
+}
+
+void PreferencesDialog::showState() {
+    m_showInTray->setChecked(m_menuBar.isEnabled());
+    m_trayHint->setVisible(m_menuBar.isEnabled() && !m_menuBar.isShown());
+}

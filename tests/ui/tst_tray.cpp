@@ -1,0 +1,360 @@
+#include "FakeClock.h"
+#include "FakeDesktop.h"
+#include "FakeStatusBar.h"
+#include "MemorySettingsStore.h"
+#include "WindowFixture.h"
+#include "model/AppStorage.h"
+#include "model/SettingsKeys.h"
+#include "platform/DesktopNotifier.h"
+#include "platform/NotificationCenter.h"
+#include "platform/TrayHost.h"
+#include "platform/UndoManager.h"
+#include "state/MenuBarManager.h"
+#include "state/TrovendaleViewModel.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/PreferencesDialog.h"
+#include "ui/app/WindowActions.h"
+#include "ui/app/WindowStateFile.h"
+#include "ui/tray/TrayStatusItem.h"
+#include "ui/tray/TrayWindowBinding.h"
+#include "workspace/WorkspaceHelper.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace std::chrono_literals;
+
+namespace {
+class FakeTrayHost final : public TrayHost {
+public:
+    bool isPresent() const override { return m_present; }
+    void appear() {
+        m_present = true;
+        Q_EMIT appeared();
+    }
+
+private:
+    bool m_present = false;
+};
+
+// A notification server that takes every message, or none.
+class RecordingNotifier final : public DesktopNotifier {
+public:
+    bool accepting = true;
+    QStringList bodies;
+    QCoro::Task<bool> notify(QString, QString body) override {
+        bodies << body;
+        co_return accepting;
+    }
+};
+
+QStringList titles(const QMenu* menu) {
+    QStringList result;
+    for (const QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            result << QStringLiteral("-");
+        else
+            result << action->text() + (action->menu() ? QStringLiteral(" >") : QString());
+    }
+    return result;
+}
+
+QAction* actionTitled(const QMenu* menu, const QString& title) {
+    for (QAction* action : menu->actions()) {
+        if (action->text() == title)
+            return action;
+    }
+    return nullptr;
+}
+
+// Runs the event loop with `step` queued on it until something quits it;
+// false when `step` left it running. Qt delivers a quit through the window
+// system's queue, so the loop is given a while before it is let go.
+bool quitsWhile(const std::function<void()>& step) {
+    bool stillRunning = false;
+    QTimer::singleShot(0, qApp, step);
+    QTimer letGo; // gone with this call, whatever happened
+    letGo.setSingleShot(true);
+    QObject::connect(&letGo, &QTimer::timeout, qApp, [&stillRunning] {
+        stillRunning = true;
+        QCoreApplication::exit(7);
+    });
+    letGo.start(500ms);
+    const int code = QCoreApplication::exec();
+    return !stillRunning && code == 0;
+}
+} // namespace
+
+class TestTray : public QObject {
+    Q_OBJECT
+
+    // The real window and tray item binding over fake services: settings in
+    // memory, virtual time, a desktop in memory, a tray in memory.
+    struct Fixture {
+        MemorySettingsStore settings;
+        AppStorage storage{settings};
+        FakeClock clock;
+        NotificationCenter notifications;
+        UndoManager undoManager;
+        FakeDesktop desktop{clock};
+        FakeFolderAccess access;
+        RecordedLines lines;
+        WorkspaceHelper helper{{desktop, desktop, access, clock, lines, nullptr}};
+        QTemporaryDir stateDir;
+        WindowStateFile stateFile{stateDir.filePath("state.conf")};
+        FakeStatusBar bar;
+        RecordingNotifier notifier;
+        std::unique_ptr<TrovendaleViewModel> viewModel;
+        std::unique_ptr<MainWindow> window;
+        std::unique_ptr<MenuBarManager> manager;
+        std::unique_ptr<TrayWindowBinding> binding;
+
+        explicit Fixture(const QList<AppSet>& sets = {}) {
+            storage.save(sets);
+            settings.setValue(SettingsKeys::hasLaunched, true);
+            for (const char* id : {"org.example.Files", "org.example.Mail"})
+                desktop.install(QString::fromLatin1(id));
+            ViewModelServices services{storage, settings, clock, notifications};
+            services.undoManager = &undoManager;
+            services.workspace = &helper;
+            services.refreshCatalogAtStartUp = false;
+            viewModel = std::make_unique<TrovendaleViewModel>(services);
+            window = std::make_unique<MainWindow>(*viewModel, undoManager, stateFile);
+            window->setNotifier(&notifier);
+            manager = std::make_unique<MenuBarManager>(*viewModel, settings, notifications, bar);
+            MenuBarManager* m = manager.get();
+            binding = std::make_unique<TrayWindowBinding>(
+                *window, *manager, notifications,
+                [m](QWidget* parent) { return new PreferencesDialog(*m, nullptr, parent); });
+            window->show();
+            QVERIFY_RESULT(QTest::qWaitForWindowExposed(window.get()));
+        }
+        ~Fixture() {
+            binding.reset();
+            manager.reset();
+            window.reset();
+        }
+    };
+
+private Q_SLOTS:
+    void initTestCase() { WindowFixture::setUpApplication(); }
+
+    // The toolkit's tray is first used once a host is there: before, no
+    // QSystemTrayIcon exists, and the menu is filled all the same.
+    void trayIconWaitsForAHost() {
+        FakeTrayHost host;
+        int opens = 0;
+        int clicks = 0;
+        TrayStatusItem item(host, {[&opens] { ++opens; }, [&clicks] { ++clicks; }});
+        bool chosen = false;
+        using Entry = StatusItem::MenuEntry;
+        item.setMenu({Entry::command(QStringLiteral("R&D"), [&chosen] { chosen = true; }),
+                      Entry::separator(),
+                      Entry::submenu(QStringLiteral("All Sets"),
+                                     {Entry::command(QStringLiteral("R&D"), {})}),
+                      Entry::command(QStringLiteral("Quit"), {}, QStringLiteral("Ctrl+Q"))});
+        QVERIFY(!item.icon());
+        QVERIFY(!item.findChild<QSystemTrayIcon*>());
+        QVERIFY(!item.isShown());
+
+        QCOMPARE(titles(item.menu()), QStringList({"R&&D", "-", "All Sets >", "Quit"}));
+        QCOMPARE(titles(item.menu()->actions().at(2)->menu()), QStringList({"R&&D"}));
+        QCOMPARE(actionTitled(item.menu(), "Quit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        actionTitled(item.menu(), "R&&D")->trigger();
+        QVERIFY(chosen);
+        Q_EMIT item.menu()->aboutToShow();
+        QCOMPARE(opens, 1);
+
+        host.appear();
+        QSystemTrayIcon* icon = item.icon();
+        QVERIFY(icon);
+        QCOMPARE(icon->contextMenu(), item.menu());
+        QCOMPARE(icon->toolTip(), QStringLiteral("Vantorelle"));
+        QVERIFY(!icon->icon().isNull());
+        Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+        Q_EMIT icon->activated(QSystemTrayIcon::Context);
+        QCOMPARE(clicks, 1); // the right click only opens the menu
+
+        // A rebuild replaces the entries; the old ones go on the next turn.
+        item.setMenu({Entry::command(QStringLiteral("Open Vantorelle"), {})});
+        QCOMPARE(titles(item.menu()), QStringList({"Open Vantorelle"}));
+    }
+
+    void closingKeepsTheProgramInTheTray() {
+        Fixture f;
+        QVERIFY(f.manager->isShown());
+        QVERIFY(!quitsWhile([&f] { f.window->close(); }));
+        QVERIFY(f.window->isHidden());
+
+        // "Open Vantorelle" brings it back.
+        QVERIFY(f.bar.item()->trigger(QStringLiteral("Open Vantorelle")));
+        QVERIFY(f.window->isVisible());
+    }
+
+    void closingWithoutATrayItemQuits_data() {
+        QTest::addColumn<bool>("trayThere");
+        QTest::newRow("item turned off") << true;
+        QTest::newRow("no tray on the desktop") << false;
+    }
+
+    void closingWithoutATrayItemQuits() {
+        QFETCH(bool, trayThere);
+        Fixture f;
+        f.bar.setTrayThere(trayThere);
+        if (trayThere)
+            f.manager->setIsEnabled(false);
+        QVERIFY(quitsWhile([&f] { f.window->close(); }));
+    }
+
+    void ctrlWClosesTheWindowToTheTray() {
+        Fixture f;
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QVERIFY(
+            !quitsWhile([&f] { QTest::keyClick(f.window.get(), Qt::Key_W, Qt::ControlModifier); }));
+        QVERIFY(f.window->isHidden());
+    }
+
+    void quitQuitsWithTheTrayItemShown_data() {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("tray menu") << "tray";
+        QTest::newRow("File menu") << "file";
+        QTest::newRow("Ctrl+Q") << "key";
+    }
+
+    void quitQuitsWithTheTrayItemShown() {
+        QFETCH(QString, from);
+        Fixture f;
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        const QSize size(1111, 777);
+        f.window->resize(size);
+        QVERIFY(quitsWhile([&f, from] {
+            if (from == "tray")
+                f.bar.item()->trigger(QStringLiteral("Quit"));
+            else if (from == "file")
+                f.window->actions().quit->trigger();
+            else
+                QTest::keyClick(f.window.get(), Qt::Key_Q, Qt::ControlModifier);
+        }));
+        QCOMPARE(f.stateFile.windowSize(), std::optional<QSize>(size)); // closed on the way out
+    }
+
+    // A launch in progress ends with the quit: what it still had to start is
+    // not started, its token (which also ends its startup notifications) has
+    // tripped, and the stored sets are whole.
+    void quitDuringALaunchCancelsIt() {
+        AppSet set = makeSet(QStringLiteral("Work"), {QStringLiteral("org.example.Files"),
+                                                      QStringLiteral("org.example.Mail")});
+        Fixture f({set});
+        f.viewModel->setSelectedSet(f.viewModel->appSets().first());
+        QVERIFY(quitsWhile([&f] {
+            f.window->actions().launchSet->trigger();
+            // The first application is up; the launch pauses before the next.
+            QTRY_VERIFY(f.viewModel->launchingAppName().has_value());
+            QTRY_COMPARE(f.desktop.launches().size(), 1);
+            f.bar.item()->trigger(QStringLiteral("Quit"));
+        }));
+        QVERIFY(!f.viewModel->launchingAppName());
+        QCOMPARE(f.desktop.launchedIds(), QStringList({"org.example.Files"}));
+        QVERIFY(f.desktop.launches().first().cancel.isCancelled());
+        f.clock.runUntilIdle(); // nothing is left waiting to go on
+        QCOMPARE(f.desktop.launches().size(), 1);
+        const QList<AppSet> stored = f.storage.load();
+        QCOMPARE(stored.size(), 1);
+        QVERIFY(stored.first().lastLaunchDate.has_value());
+        QCOMPARE(stored, f.viewModel->appSets());
+    }
+
+    void launchSelectedSetLaunchesLikeLaunchSet() {
+        AppSet set = makeSet(QStringLiteral("Work"), {QStringLiteral("org.example.Files")});
+        Fixture f({set, makeSet(QStringLiteral("Other"))});
+        // Without a selection it does nothing, like the disabled command.
+        f.viewModel->setSelectedSet(std::nullopt);
+        QVERIFY(f.bar.item()->trigger(QStringLiteral("Launch Selected Set")));
+        f.clock.runUntilIdle();
+        QVERIFY(f.desktop.launches().isEmpty());
+
+        f.viewModel->setSelectedSet(f.viewModel->appSets().first());
+        QVERIFY(f.bar.item()->trigger(QStringLiteral("Launch Selected Set")));
+        QTRY_COMPARE(f.desktop.launchedIds(), QStringList({"org.example.Files"}));
+    }
+
+    void preferencesOpenFromTheTrayAndTheEditMenu() {
+        Fixture f;
+        QVERIFY(f.bar.item()->trigger(QStringLiteral("Preferences...")));
+        QPointer<QDialog> dialog = f.binding->preferences();
+        QVERIFY(dialog && dialog->isVisible());
+        f.window->actions().preferences->trigger();
+        QCOMPARE(f.binding->preferences(), dialog.data()); // the one window, raised
+        QCOMPARE(f.window->actions().preferences->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Comma));
+        dialog->close();
+        QTRY_VERIFY(!dialog);
+        f.window->actions().preferences->trigger();
+        QVERIFY(f.binding->preferences() && f.binding->preferences()->isVisible());
+    }
+
+    void showInTrayFollowsTheManager() {
+        Fixture f;
+        QVERIFY(f.bar.item()->trigger(QStringLiteral("Preferences...")));
+        auto* dialog = qobject_cast<PreferencesDialog*>(f.binding->preferences());
+        QVERIFY(dialog);
+        QCheckBox* box = dialog->showInTrayBox();
+        QVERIFY(box->isChecked());
+        QVERIFY(dialog->trayHint()->isHidden());
+
+        box->click();
+        QVERIFY(!f.manager->isEnabled());
+        QCOMPARE(f.bar.itemsUp(), 0);
+        QCOMPARE(f.settings.value(SettingsKeys::showInMenuBar), QVariant(false));
+        box->click();
+        QCOMPARE(f.bar.itemsUp(), 1);
+
+        f.manager->setIsEnabled(false);
+        QVERIFY(!box->isChecked());
+        // Asked for, but the desktop has no tray: the box says why nothing shows.
+        f.bar.setTrayThere(false);
+        f.manager->setIsEnabled(true);
+        QVERIFY(box->isChecked());
+        QVERIFY(dialog->trayHint()->isVisibleTo(dialog));
+    }
+
+    // While the window is hidden (a launch from the tray) an error goes to
+    // the desktop's notifications instead of an alert nobody sees.
+    void errorsWhileHiddenBecomeNotifications() {
+        Fixture f;
+        f.window->close();
+        f.viewModel->setError(TrovendaleError::appNotFound(QStringLiteral("org.example.Gone")));
+        QTRY_COMPARE(f.notifier.bodies.size(), 1);
+        QVERIFY(f.notifier.bodies.first().contains(QStringLiteral("org.example.Gone")));
+        QTRY_VERIFY(!f.viewModel->error());
+        f.window->show();
+        QCoreApplication::processEvents();
+        QVERIFY(!f.window->errorAlert());
+    }
+
+    void anErrorNoServerTookWaitsForTheWindow() {
+        Fixture f;
+        f.notifier.accepting = false;
+        f.window->close();
+        f.viewModel->setError(TrovendaleError::appNotFound(QStringLiteral("org.example.Gone")));
+        QTRY_COMPARE(f.notifier.bodies.size(), 1);
+        QVERIFY(f.viewModel->error());
+        QVERIFY(!f.window->errorAlert());
+        f.bar.item()->trigger(QStringLiteral("Open Vantorelle"));
+        QTRY_VERIFY(f.window->errorAlert());
+        QVERIFY(f.window->errorAlert()->text().contains(QStringLiteral("org.example.Gone")));
+    }
+};
+
+QTEST_MAIN(TestTray)
+#include "tst_tray.moc"
