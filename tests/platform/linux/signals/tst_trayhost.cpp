@@ -1,0 +1,248 @@
+#include "PrivateBus.h"
+#include "XvfbSession.h"
+#include "platform/linux/DesktopTrayHost.h"
+#include "platform/linux/X11Windows.h"
+#include "platform/linux/XEmbedTrayWatch.h"
+#include "platform/linux/XcbConnection.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// A tray's org.kde.StatusNotifierWatcher: it says whether a host is
+// registered and records the items that register with it.
+class FakeStatusNotifierWatcher : public QDBusVirtualObject {
+public:
+    bool hostRegistered = false;
+    QStringList items;
+
+    QString introspect(const QString&) const override {
+        return QStringLiteral(
+            "<interface name=\"org.kde.StatusNotifierWatcher\">"
+            "<method name=\"RegisterStatusNotifierItem\"><arg name=\"service\" type=\"s\" "
+            "direction=\"in\"/></method>"
+            "<method name=\"RegisterStatusNotifierHost\"><arg name=\"service\" type=\"s\" "
+            "direction=\"in\"/></method>"
+            "<property name=\"RegisteredStatusNotifierItems\" type=\"as\" access=\"read\"/>"
+            "<property name=\"IsStatusNotifierHostRegistered\" type=\"b\" access=\"read\"/>"
+            "<property name=\"ProtocolVersion\" type=\"i\" access=\"read\"/>"
+            "<signal name=\"StatusNotifierHostRegistered\"/>"
+            "</interface>");
+    }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        const QString member = message.member();
+        if (member == QLatin1String("RegisterStatusNotifierItem")) {
+            // A path alone names an item of the caller.
+            const QString item = message.arguments().value(0).toString();
+            items << (item.startsWith(QLatin1Char('/')) ? message.service() : item);
+            connection.send(message.createReply());
+            return true;
+        }
+        if (member == QLatin1String("Get") || member == QLatin1String("GetAll")) {
+            const QString name = message.arguments().value(1).toString();
+            QVariant value;
+            if (name == QLatin1String("IsStatusNotifierHostRegistered"))
+                value = hostRegistered;
+            else if (name == QLatin1String("ProtocolVersion"))
+                value = 0;
+            else if (name == QLatin1String("RegisteredStatusNotifierItems"))
+                value = items;
+            if (member == QLatin1String("GetAll"))
+                connection.send(message.createReply(QVariant::fromValue(
+                    QVariantMap{{QStringLiteral("IsStatusNotifierHostRegistered"), hostRegistered},
+                                {QStringLiteral("ProtocolVersion"), 0},
+                                {QStringLiteral("RegisteredStatusNotifierItems"), items}})));
+            else
+                connection.send(message.createReply(QVariant::fromValue(QDBusVariant(value))));
+            return true;
+        }
+        return false;
+    }
+
+    // Puts the watcher on the bus.
+    bool start(QDBusConnection& connection) {
+        return connection.registerVirtualObject(QStringLiteral("/StatusNotifierWatcher"), this) &&
+               connection.registerService(DesktopTrayHost::watcherService);
+    }
+    void announceHost(QDBusConnection& connection) {
+        hostRegistered = true;
+        connection.send(QDBusMessage::createSignal(QStringLiteral("/StatusNotifierWatcher"),
+                                                   DesktopTrayHost::watcherService,
+                                                   QStringLiteral("StatusNotifierHostRegistered")));
+    }
+};
+
+// An XEmbed tray manager: takes the screen's tray selection and says so.
+void becomeTrayManager(XcbConnection& x) {
+    xcb_connection_t* c = x.connection();
+    const xcb_atom_t selection =
+        x.atom("_NET_SYSTEM_TRAY_S" + QByteArray::number(x.screenNumber()));
+    const xcb_window_t owner = x.ownWindow();
+    xcb_set_selection_owner(c, owner, selection, XCB_CURRENT_TIME);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = x.root();
+    message.type = x.atom("MANAGER");
+    message.data.data32[0] = XCB_CURRENT_TIME;
+    message.data.data32[1] = selection;
+    message.data.data32[2] = owner;
+    xcb_send_event(c, false, x.root(), XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+}
+
+// The title of a StatusNotifierItem's ToolTip (s, a(iiay), s, s): what trays
+// show and read out for the item.
+QString toolTipTitle(const QVariant& value) {
+    const QDBusArgument argument = value.value<QDBusArgument>();
+    QString iconName;
+    QString title;
+    argument.beginStructure();
+    argument >> iconName;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        int width = 0;
+        int height = 0;
+        QByteArray pixels;
+        argument.beginStructure();
+        argument >> width >> height >> pixels;
+        argument.endStructure();
+    }
+    argument.endArray();
+    argument >> title;
+    return title;
+}
+
+} // namespace
+
+// The desktop's tray host on a bus and an X server of the test's own.
+class TestTrayHost : public QObject {
+    Q_OBJECT
+
+    XvfbSession m_session;
+
+private Q_SLOTS:
+    void initTestCase() {
+        const QString error = m_session.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    void statusNotifierHostAppears() {
+        PrivateBus bus;
+        QVERIFY(bus.start().isEmpty());
+        DesktopTrayHost host(bus.connect(QStringLiteral("program")), nullptr);
+        QSignalSpy appeared(&host, &TrayHost::appeared);
+
+        // A watcher without a host is no tray yet.
+        QDBusConnection trayBus = bus.connect(QStringLiteral("tray"));
+        FakeStatusNotifierWatcher watcher;
+        QVERIFY(watcher.start(trayBus));
+        QDBusConnection probe = bus.connect(QStringLiteral("probe"));
+        // A round trip through the watcher: the host has had its answer by then.
+        QDBusMessage ask = QDBusMessage::createMethodCall(
+            DesktopTrayHost::watcherService, QStringLiteral("/StatusNotifierWatcher"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        ask << QStringLiteral("org.kde.StatusNotifierWatcher")
+            << QStringLiteral("IsStatusNotifierHostRegistered");
+        QCOMPARE(probe.call(ask, QDBus::BlockWithGui).type(), QDBusMessage::ReplyMessage);
+        QCoreApplication::processEvents();
+        QVERIFY(!host.isPresent());
+
+        watcher.announceHost(trayBus);
+        QTRY_COMPARE(appeared.count(), 1);
+        QVERIFY(host.isPresent());
+    }
+
+    void aHostThereAtStartIsFound() {
+        PrivateBus bus;
+        QVERIFY(bus.start().isEmpty());
+        QDBusConnection trayBus = bus.connect(QStringLiteral("tray"));
+        FakeStatusNotifierWatcher watcher;
+        watcher.hostRegistered = true;
+        QVERIFY(watcher.start(trayBus));
+        DesktopTrayHost host(bus.connect(QStringLiteral("program")), nullptr);
+        QSignalSpy appeared(&host, &TrayHost::appeared);
+        QTRY_COMPARE(appeared.count(), 1);
+        QVERIFY(host.isPresent());
+    }
+
+    void xembedTrayAppears() {
+        auto manager = XcbConnection::open(m_session.environment());
+        QVERIFY(manager);
+        auto watched = XcbConnection::open(m_session.environment());
+        QVERIFY(watched);
+        DesktopTrayHost host(QDBusConnection(QStringLiteral("none")),
+                             std::make_unique<XEmbedTrayWatch>(std::move(watched)));
+        QSignalSpy appeared(&host, &TrayHost::appeared);
+        QVERIFY(!host.isPresent());
+
+        becomeTrayManager(*manager);
+        QTRY_COMPARE(appeared.count(), 1);
+        QVERIFY(host.isPresent());
+
+        // A later watch finds the owner at once.
+        DesktopTrayHost later(
+            QDBusConnection(QStringLiteral("none")),
+            std::make_unique<XEmbedTrayWatch>(XcbConnection::open(m_session.environment())));
+        QVERIFY(later.isPresent());
+    }
+
+    // The program started where no tray was: once one appears, its item
+    // registers there as a StatusNotifierItem, which it could not had the
+    // toolkit's tray been asked before (it decides once, at the first call).
+    void theProgramsItemComesWithTheTray() {
+        PrivateBus bus;
+        QVERIFY(bus.start().isEmpty());
+        QProcessEnvironment environment = m_session.environment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(VANTORELLE_BINARY), {});
+        QVERIFY(program.waitForStarted());
+
+        auto x = XcbConnection::open(m_session.environment());
+        QVERIFY(x);
+        const X11WindowOwner owner{
+            QStringLiteral("com.trovendale.Vantorelle"), {}, {program.processId()}};
+        const auto windowMapped = [&] {
+            for (const X11Window& window : X11Windows(*x).of(owner)) {
+                if (window.mapped)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(windowMapped(), 20000);
+
+        QDBusConnection trayBus = bus.connect(QStringLiteral("tray"));
+        FakeStatusNotifierWatcher watcher;
+        QVERIFY(watcher.start(trayBus));
+        watcher.announceHost(trayBus);
+        QTRY_COMPARE_WITH_TIMEOUT(watcher.items.size(), 1, 20000);
+
+        QDBusMessage ask = QDBusMessage::createMethodCall(
+            watcher.items.first(), QStringLiteral("/StatusNotifierItem"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        ask << QStringLiteral("org.kde.StatusNotifierItem") << QStringLiteral("ToolTip");
+        const QDBusReply<QDBusVariant> toolTip = trayBus.call(ask);
+        QVERIFY2(toolTip.isValid(), qPrintable(toolTip.error().message()));
+        QCOMPARE(toolTipTitle(toolTip.value().variant()), QStringLiteral("Vantorelle"));
+
+        program.terminate();
+        QVERIFY(program.waitForFinished(10000));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTrayHost)
+#include "tst_trayhost.moc"
