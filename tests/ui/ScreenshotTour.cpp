@@ -8,6 +8,7 @@
 #include "state/TrovendaleError.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/app/MainWindow.h"
+#include "ui/app/PreferencesDialog.h"
 #include "ui/app/WindowActions.h"
 #include "ui/app/WindowStateFile.h"
 #include "ui/config/AppLaunchConfigView.h"
@@ -24,6 +25,7 @@
 #include <QEventLoop>
 #include <QIcon>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
@@ -198,6 +200,29 @@ int main(int argc, char* argv[]) {
     shoot(out, QStringLiteral("error") + suffix);
     if (window.errorAlert())
         window.errorAlert()->accept();
+    settle();
+    window.actions().preferences->trigger();
+    if (auto* preferences = window.findChild<PreferencesDialog*>()) {
+        shoot(out, QStringLiteral("preferences") + suffix);
+        preferences->close();
+    }
+    settle();
+    // The tray item's menu, drawn as Qt draws it for a tray that leaves the
+    // drawing to the program; with no tray here, it is opened by hand.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* menu = qobject_cast<QMenu*>(widget);
+        const QList<QAction*> actions = menu ? menu->actions() : QList<QAction*>();
+        const bool trayMenu =
+            std::any_of(actions.begin(), actions.end(), [](const QAction* action) {
+                return action->text() == QLatin1String("Open Vantorelle");
+            });
+        if (!trayMenu)
+            continue;
+        menu->popup(window.geometry().topRight() + QPoint(-280, 20));
+        shoot(out, QStringLiteral("tray-menu") + suffix);
+        menu->hide();
+        break; // the list is stale once events have run
+    }
     settle();
     viewModel.setIsLoading(true);
     shoot(out, QStringLiteral("loading") + suffix);

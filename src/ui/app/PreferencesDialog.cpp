@@ -13,6 +13,7 @@ PreferencesDialog::PreferencesDialog(MenuBarManager& menuBar, LaunchAtLoginManag
     : QDialog(parent), m_menuBar(menuBar), m_launchAtLogin(launchAtLogin),
       m_showInTray(new QCheckBox(tr("Show in tray"), this)), m_trayHint(new QLabel(this)) {
     setWindowTitle(tr("Preferences"));
+    setMinimumWidth(380);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_showInTray);
     m_trayHint->setText(tr("This desktop shows no tray now; the icon appears once it does."));
