@@ -1,5 +1,6 @@
 #include "FakeClock.h"
 #include "FakeDesktop.h"
+#include "FakeLoginItem.h"
 #include "FakeStatusBar.h"
 #include "MemorySettingsStore.h"
 #include "WindowFixture.h"
@@ -9,6 +10,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/TrayHost.h"
 #include "platform/UndoManager.h"
+#include "state/LaunchAtLoginManager.h"
 #include "state/MenuBarManager.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/app/MainWindow.h"
@@ -115,6 +117,9 @@ class TestTray : public QObject {
         std::unique_ptr<TrovendaleViewModel> viewModel;
         std::unique_ptr<MainWindow> window;
         std::unique_ptr<MenuBarManager> manager;
+        FakeLoginItem loginItem;
+        RecordedLines loginLines;
+        LaunchAtLoginManager launchAtLogin{loginItem, loginLines};
         std::unique_ptr<TrayWindowBinding> binding;
 
         explicit Fixture(const QList<AppSet>& sets = {}) {
@@ -131,9 +136,10 @@ class TestTray : public QObject {
             window->setNotifier(&notifier);
             manager = std::make_unique<MenuBarManager>(*viewModel, settings, notifications, bar);
             MenuBarManager* m = manager.get();
+            LaunchAtLoginManager* login = &launchAtLogin;
             binding = std::make_unique<TrayWindowBinding>(
                 *window, *manager, notifications,
-                [m](QWidget* parent) { return new PreferencesDialog(*m, nullptr, parent); });
+                [m, login](QWidget* parent) { return new PreferencesDialog(*m, login, parent); });
             window->show();
             QVERIFY_RESULT(QTest::qWaitForWindowExposed(window.get()));
         }
@@ -298,9 +304,9 @@ private Q_SLOTS:
         QCOMPARE(f.window->actions().preferences->shortcut(),
                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Comma));
         dialog->close();
-        QTRY_VERIFY(!dialog);
         f.window->actions().preferences->trigger();
-        QVERIFY(f.binding->preferences() && f.binding->preferences()->isVisible());
+        QCOMPARE(f.binding->preferences(), dialog.data());
+        QVERIFY(dialog->isVisible());
     }
 
     void showInTrayFollowsTheManager() {
@@ -326,6 +332,39 @@ private Q_SLOTS:
         f.manager->setIsEnabled(true);
         QVERIFY(box->isChecked());
         QVERIFY(dialog->trayHint()->isVisibleTo(dialog));
+    }
+
+    void startAtLoginShowsAndTogglesTheRegistration() {
+        Fixture f;
+        f.loginItem.setStatus(LoginItem::Status::Enabled);
+        f.window->actions().preferences->trigger();
+        auto* dialog = qobject_cast<PreferencesDialog*>(f.binding->preferences());
+        QVERIFY(dialog);
+        QCheckBox* box = dialog->startAtLoginBox();
+        QVERIFY(box);
+        QVERIFY(box->isChecked()); // read again as the window opened
+
+        box->click();
+        QCOMPARE(f.loginItem.unregistrations(), 1);
+        QVERIFY(!box->isChecked());
+        box->click();
+        QCOMPARE(f.loginItem.registrations(), 1);
+        QVERIFY(box->isChecked());
+
+        // A failed change leaves the box as the registration is.
+        f.loginItem.failNextChange(QStringLiteral("Read-only file system"));
+        box->click();
+        QVERIFY(box->isChecked());
+        QCOMPARE(f.loginLines.lines,
+                 QStringList({"Failed to toggle launch at login: Read-only file system"}));
+
+        // Switched off outside the program: the box follows when Preferences opens again.
+        dialog->close();
+        f.loginItem.setStatus(LoginItem::Status::NotRegistered);
+        f.window->actions().preferences->trigger();
+        auto* reopened = qobject_cast<PreferencesDialog*>(f.binding->preferences());
+        QVERIFY(reopened);
+        QVERIFY(!reopened->startAtLoginBox()->isChecked());
     }
 
     // While the window is hidden (a launch from the tray) an error goes to

@@ -1,5 +1,6 @@
 #include "PreferencesDialog.h"
 
+#include "state/LaunchAtLoginManager.h"
 #include "state/MenuBarManager.h"
 #include "ui/controls/UiStyle.h"
 
@@ -26,6 +27,18 @@ PreferencesDialog::PreferencesDialog(MenuBarManager& menuBar, LaunchAtLoginManag
     connect(m_showInTray, &QCheckBox::clicked, &m_menuBar, &MenuBarManager::setIsEnabled);
     connect(&m_menuBar, &MenuBarManager::isEnabledChanged, this, &PreferencesDialog::showState);
 
+    if (m_launchAtLogin) {
+        m_startAtLogin = new QCheckBox(tr("Start at login"), this);
+        layout->addWidget(m_startAtLogin);
+        // The box shows what the toggle reached: a failed one leaves it as it was.
+        connect(m_startAtLogin, &QCheckBox::clicked, this, [this] {
+            m_launchAtLogin->toggleLaunchAtLogin();
+            showState();
+        });
+        connect(m_launchAtLogin, &LaunchAtLoginManager::isEnabledChanged, this,
+                &PreferencesDialog::showState);
+    }
+
     layout->addStretch();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -35,10 +48,15 @@ PreferencesDialog::PreferencesDialog(MenuBarManager& menuBar, LaunchAtLoginManag
 
 void PreferencesDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // The registration may have been changed outside the program meanwhile.
+    if (m_launchAtLogin)
+        m_launchAtLogin->refresh();
     showState();
 }
 
 void PreferencesDialog::showState() {
     m_showInTray->setChecked(m_menuBar.isEnabled());
     m_trayHint->setVisible(m_menuBar.isEnabled() && !m_menuBar.isShown());
+    if (m_startAtLogin)
+        m_startAtLogin->setChecked(m_launchAtLogin->isEnabled());
 }

@@ -31,6 +31,11 @@ TrayWindowBinding::TrayWindowBinding(MainWindow& window, MenuBarManager& manager
     m_window.installEventFilter(this);
 }
 
+TrayWindowBinding::~TrayWindowBinding() {
+    // Preferences shows the managers, which may go before the window does.
+    delete m_preferences;
+}
+
 bool TrayWindowBinding::eventFilter(QObject* watched, QEvent* event) {
     // Decided at each close: the tray may have come or gone since the start.
     if (watched == &m_window && event->type() == QEvent::Close)
@@ -39,10 +44,9 @@ bool TrayWindowBinding::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TrayWindowBinding::showPreferences() {
-    if (!m_preferences) {
+    // Made once and kept while hidden: one that closes is shown again.
+    if (!m_preferences)
         m_preferences = m_openPreferences(&m_window);
-        m_preferences->setAttribute(Qt::WA_DeleteOnClose);
-    }
     // From the tray, the window may be hidden: Preferences opens on its own then.
     m_preferences->show();
     m_preferences->raise();

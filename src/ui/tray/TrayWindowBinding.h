@@ -18,12 +18,13 @@ class TrayWindowBinding : public QObject {
 
 public:
     // `openPreferences` makes the Preferences window, parented to the main
-    // window; it is made again after it was closed.
+    // window, when it is first asked for.
     using PreferencesFactory = std::function<QDialog*(QWidget* parent)>;
 
     TrayWindowBinding(MainWindow& window, MenuBarManager& manager,
                       NotificationCenter& notifications, PreferencesFactory openPreferences,
                       QObject* parent = nullptr);
+    ~TrayWindowBinding() override;
 
     void showPreferences();
     QDialog* preferences() const { return m_preferences; }
