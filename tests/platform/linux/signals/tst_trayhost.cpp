@@ -118,7 +118,9 @@ QString toolTipTitle(const QVariant& value) {
         argument.endStructure();
     }
     argument.endArray();
-    argument >> title;
+    QString subtitle;
+    argument >> title >> subtitle;
+    argument.endStructure();
     return title;
 }
 
