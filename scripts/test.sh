@@ -10,7 +10,7 @@ options=(-DVANTORELLE_WERROR=ON -DVANTORELLE_BUILD_TESTS=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build_dir="$root/build-sanitize"
   options+=(-DVANTORELLE_SANITIZE=ON)
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions=$root/scripts/asan.supp"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 fi

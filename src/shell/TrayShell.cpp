@@ -12,7 +12,8 @@
 #include "ui/tray/TrayStatusBar.h"
 #include "ui/tray/TrayWindowBinding.h"
 
-TrayShell::TrayShell(TrovendaleViewModel& viewModel, MainWindow& window, SettingsStore& settings)
+TrayShell::TrayShell(TrovendaleViewModel& viewModel, MainWindow& window, SettingsStore& settings,
+                     std::function<void()> present)
     : m_host(DesktopTrayHost::forSession()), m_statusBar(std::make_unique<TrayStatusBar>(*m_host)),
       m_menuBar(std::make_unique<MenuBarManager>(viewModel, settings,
                                                  viewModel.services().notifications, *m_statusBar)),
@@ -23,7 +24,7 @@ TrayShell::TrayShell(TrovendaleViewModel& viewModel, MainWindow& window, Setting
     MenuBarManager* menuBar = m_menuBar.get();
     LaunchAtLoginManager* launchAtLogin = m_launchAtLogin.get();
     m_binding = std::make_unique<TrayWindowBinding>(
-        window, *m_menuBar, viewModel.services().notifications,
+        window, *m_menuBar, viewModel.services().notifications, std::move(present),
         [menuBar, launchAtLogin](QWidget* parent) {
             return new PreferencesDialog(*menuBar, launchAtLogin, parent);
         });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class DesktopTrayHost;
@@ -19,7 +20,9 @@ class XdgAutostartLoginItem;
 // notifications while the window is hidden.
 class TrayShell {
 public:
-    TrayShell(TrovendaleViewModel& viewModel, MainWindow& window, SettingsStore& settings);
+    // `present` brings the window forward for "Open Vantorelle" and a click on the icon.
+    TrayShell(TrovendaleViewModel& viewModel, MainWindow& window, SettingsStore& settings,
+              std::function<void()> present);
     ~TrayShell();
 
     MenuBarManager& menuBar() { return *m_menuBar; }

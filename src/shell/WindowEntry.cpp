@@ -70,7 +70,7 @@ struct WindowProgram::Parts {
           links(viewModel.services().notifications, viewModel,
                 {[this](const AppSet& set) { window.launch(set); },
                  [this] { presenter.present(std::exchange(linkActivation, {})); }}),
-          tray(viewModel, window, composition.settings()) {}
+          tray(viewModel, window, composition.settings(), [this] { presenter.present({}); }) {}
 };
 
 WindowProgram::WindowProgram() : m_parts(std::make_unique<Parts>()) {}

@@ -117,15 +117,6 @@ void MainWindow::showEvent(QShowEvent* event) {
         QTimer::singleShot(0, this, &MainWindow::showError);
 }
 
-void MainWindow::bringForward() {
-    if (isMinimized())
-        showNormal();
-    else
-        show();
-    raise();
-    activateWindow();
-}
-
 void MainWindow::connectActions() {
     WindowActions& a = *m_actions;
     connect(a.newSet, &QAction::triggered, this, &MainWindow::openNewSetSheet);

@@ -61,8 +61,6 @@ public:
     void openDeleteConfirmation(const AppSet& set);
     void launch(const AppSet& set);
     void duplicate(const AppSet& set);
-    // Shows and raises the window, wherever it was.
-    void bringForward();
     // Errors published while the window is hidden (a launch from the tray)
     // go to the desktop's notifications; one that no server takes waits for
     // the window to show.

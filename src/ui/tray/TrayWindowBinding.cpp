@@ -12,10 +12,11 @@
 
 TrayWindowBinding::TrayWindowBinding(MainWindow& window, MenuBarManager& manager,
                                      NotificationCenter& notifications,
+                                     std::function<void()> present,
                                      PreferencesFactory openPreferences, QObject* parent)
     : QObject(parent), m_window(window), m_manager(manager),
       m_openPreferences(std::move(openPreferences)) {
-    connect(&m_manager, &MenuBarManager::openAppRequested, &m_window, &MainWindow::bringForward);
+    connect(&m_manager, &MenuBarManager::openAppRequested, this, std::move(present));
     // Queued: the menu that asked closes before the windows do.
     connect(&m_manager, &MenuBarManager::quitRequested, qApp, &QCoreApplication::quit,
             Qt::QueuedConnection);

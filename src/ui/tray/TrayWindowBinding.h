@@ -21,9 +21,10 @@ public:
     // window, when it is first asked for.
     using PreferencesFactory = std::function<QDialog*(QWidget* parent)>;
 
+    // `present` shows the window and brings it forward.
     TrayWindowBinding(MainWindow& window, MenuBarManager& manager,
-                      NotificationCenter& notifications, PreferencesFactory openPreferences,
-                      QObject* parent = nullptr);
+                      NotificationCenter& notifications, std::function<void()> present,
+                      PreferencesFactory openPreferences, QObject* parent = nullptr);
     ~TrayWindowBinding() override;
 
     void showPreferences();
