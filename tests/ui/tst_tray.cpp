@@ -137,8 +137,9 @@ class TestTray : public QObject {
             manager = std::make_unique<MenuBarManager>(*viewModel, settings, notifications, bar);
             MenuBarManager* m = manager.get();
             LaunchAtLoginManager* login = &launchAtLogin;
+            MainWindow* w = window.get();
             binding = std::make_unique<TrayWindowBinding>(
-                *window, *manager, notifications,
+                *window, *manager, notifications, [w] { w->show(); },
                 [m, login](QWidget* parent) { return new PreferencesDialog(*m, login, parent); });
             window->show();
             QVERIFY_RESULT(QTest::qWaitForWindowExposed(window.get()));
