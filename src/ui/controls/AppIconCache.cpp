@@ -1,14 +1,9 @@
 #include "AppIconCache.h"
 
 #include "Symbols.h"
-#include "catalog/DesktopEntryFile.h"
+#include "catalog/EntryIcon.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-namespace {
-constexpr qint64 largestEntry = 1 << 20; // an entry is a few KB; refuse to read a huge file
-}
 
 QIcon AppIconCache::icon(const QString& entryPath) {
     if (entryPath.isEmpty())
@@ -25,19 +20,13 @@ QIcon AppIconCache::generic() {
 }
 
 QIcon AppIconCache::resolve(const QString& entryPath) {
-    QFile file(entryPath);
-    if (file.size() > largestEntry || !file.open(QIODevice::ReadOnly))
+    const QString name = EntryIcon::iconOf(entryPath);
+    if (name.isEmpty())
         return generic();
-    const auto entry = DesktopEntryFile::parse(file.readAll());
-    if (!entry)
-        return generic();
-    const auto name = entry->string("Desktop Entry", "Icon");
-    if (!name || name->isEmpty())
-        return generic();
-    if (QFileInfo(*name).isAbsolute()) {
-        const QIcon fromFile(*name);
-        return QFileInfo::exists(*name) && !fromFile.isNull() ? fromFile : generic();
+    if (QFileInfo(name).isAbsolute()) {
+        const QIcon fromFile(name);
+        return QFileInfo::exists(name) && !fromFile.isNull() ? fromFile : generic();
     }
-    const QIcon themed = QIcon::fromTheme(*name);
+    const QIcon themed = QIcon::fromTheme(name);
     return themed.isNull() ? generic() : themed;
 }
