@@ -7,8 +7,10 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "platform/linux/DesktopInstance.h"
+#include "platform/linux/DesktopSearchObjects.h"
 #include "platform/linux/FreedesktopFileViewer.h"
 #include "platform/linux/IniSettingsStore.h"
+#include "state/SetSearch.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/StoredSetsFollower.h"
@@ -51,6 +53,7 @@ struct WindowProgram::Parts {
     Activation linkActivation; // of the links being handled, used once
     IncomingLinks links;
     TrayShell tray;
+    SetSearch search;
 
     static ViewModelServices servicesOf(AppComposition& composition, UndoManager& undoManager) {
         ViewModelServices services = composition.services({});
@@ -70,7 +73,14 @@ struct WindowProgram::Parts {
           links(viewModel.services().notifications, viewModel,
                 {[this](const AppSet& set) { window.launch(set); },
                  [this] { presenter.present(std::exchange(linkActivation, {})); }}),
-          tray(viewModel, window, composition.settings(), [this] { presenter.present({}); }) {}
+          tray(viewModel, window, composition.settings(), [this] { presenter.present({}); }),
+          search(viewModel, {[this](const AppSet& set) { window.launch(set); },
+                             [this](const std::optional<AppSet>& set) {
+                                 if (set)
+                                     viewModel.setSelectedSet(set);
+                                 // The desktop's search hands over no activation token.
+                                 presenter.present({});
+                             }}) {}
 };
 
 WindowProgram::WindowProgram() : m_parts(std::make_unique<Parts>()) {}
@@ -82,6 +92,10 @@ MainWindow& WindowProgram::window() {
 
 TrovendaleViewModel& WindowProgram::viewModel() {
     return m_parts->viewModel;
+}
+
+DesktopSearch& WindowProgram::search() {
+    return m_parts->search;
 }
 
 void WindowProgram::present(const Activation& activation) {
@@ -96,6 +110,11 @@ void WindowProgram::open(const QList<QUrl>& links, const Activation& activation)
 }
 
 int run(const InstanceRequest& request) {
+    // A search in the desktop may be the very call that starts this process,
+    // delivered once the name below is ours: the bus answers a call to an
+    // object that is not there at once, so these are there before it, and
+    // answer once the program is made (calls wait for the event loop).
+    DesktopSearchObjects searchObjects(QDBusConnection::sessionBus());
     DesktopInstance instance;
     switch (instance.claim(request)) {
     case SingleInstance::Claim::handedOver:
@@ -110,6 +129,7 @@ int run(const InstanceRequest& request) {
     // runs, with everything in place. Other objects of the program's own go
     // on instance.ownedBus() here, beside its org.freedesktop.Application.
     WindowProgram program;
+    searchObjects.setSearch(&program.search());
     QObject::connect(&instance, &SingleInstance::activateRequested, &program.window(),
                      [&program](const Activation& activation) { program.present(activation); });
     QObject::connect(&instance, &SingleInstance::openRequested, &program.window(),
@@ -120,7 +140,9 @@ int run(const InstanceRequest& request) {
         program.window().show(); // Qt itself hands the window the start's token
     if (!request.links.isEmpty())
         program.open(request.links, request.background ? request.activation : Activation{});
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    searchObjects.setSearch(nullptr); // the program goes first
+    return status;
 }
 
 } // namespace WindowEntry

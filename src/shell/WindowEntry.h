@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class DesktopSearch;
 class MainWindow;
 class TrovendaleViewModel;
 
@@ -25,6 +26,8 @@ public:
     ~WindowProgram();
     MainWindow& window();
     TrovendaleViewModel& viewModel();
+    // The sets as the desktop's own search finds, launches and shows them.
+    DesktopSearch& search();
 
     // Shows the window and brings it forward, with what the start that
     // asked for it was given.

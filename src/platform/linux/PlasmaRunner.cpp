@@ -77,6 +77,8 @@ QList<PlasmaRunner::RemoteAction> PlasmaRunner::Actions() {
 
 void PlasmaRunner::Run(const QString& matchId, const QString& actionId) {
     if (m_search && actionId == showAction) {
+        // The id is not logged as given: it comes from outside.
+        qCInfo(trovendaleLog) << "KRunner shows the window";
         m_search->show(matchId);
         return;
     }

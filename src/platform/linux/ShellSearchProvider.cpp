@@ -105,5 +105,8 @@ void ShellSearchProvider::LaunchSearch(const QStringList& terms, uint timestamp)
     if (!m_search)
         return;
     const QList<DesktopSearch::Found> found = m_search->find(terms);
-    m_search->show(found.isEmpty() ? QString() : found.first().id);
+    const QString best = found.isEmpty() ? QString() : found.first().id;
+    qCInfo(trovendaleLog).noquote() << "The desktop's search shows the window with the set"
+                                    << (best.isEmpty() ? QStringLiteral("selected before") : best);
+    m_search->show(best);
 }

@@ -12,14 +12,15 @@ PrivateBus::~PrivateBus() {
     }
 }
 
-QString PrivateBus::start() {
+QString PrivateBus::start(const QProcessEnvironment& environment, const QString& logFile) {
     const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
     if (daemon.isEmpty())
         return QStringLiteral("dbus-daemon is needed (scripts/install-deps.sh installs it)");
     m_daemon.setProgram(daemon);
     m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
                            QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-    m_daemon.setStandardErrorFile(QProcess::nullDevice());
+    m_daemon.setProcessEnvironment(environment);
+    m_daemon.setStandardErrorFile(logFile.isEmpty() ? QProcess::nullDevice() : logFile);
     m_daemon.start();
     if (!m_daemon.waitForStarted(10000))
         return QStringLiteral("dbus-daemon did not start");

@@ -3,9 +3,8 @@
 // GLib, as the shell reads them.
 #include "PrivateBus.h"
 #include "platform/DesktopSearch.h"
+#include "platform/linux/DesktopSearchObjects.h"
 #include "platform/linux/GObjectPtr.h"
-#include "platform/linux/PlasmaRunner.h"
-#include "platform/linux/ShellSearchProvider.h"
 
 #include <QDBusConnectionInterface>
 #include <QProcess>
@@ -91,8 +90,7 @@ class TestSearchObjects : public QObject {
     PrivateBus m_bus;
     QDBusConnection m_connection{QString()};
     RecordingSearch m_search;
-    ShellSearchProvider m_provider;
-    PlasmaRunner m_runner;
+    std::unique_ptr<DesktopSearchObjects> m_objects;
 
     // One gdbus call to the program's name; the event loop runs meanwhile,
     // since the objects answer from this process.
@@ -129,18 +127,15 @@ private Q_SLOTS:
             QSKIP("gdbus (libglib2.0-bin) is needed");
         QCOMPARE(m_bus.start(), QString());
         m_connection = m_bus.connect("program");
-        QVERIFY(m_connection.registerObject(ShellSearchProvider::objectPath, &m_provider,
-                                            QDBusConnection::ExportScriptableSlots));
-        QVERIFY(m_connection.registerObject(PlasmaRunner::objectPath, &m_runner,
-                                            QDBusConnection::ExportScriptableSlots));
+        m_objects = std::make_unique<DesktopSearchObjects>(m_connection);
+        QVERIFY(m_objects->exported());
         QVERIFY(m_connection.registerService(busName));
     }
 
     void init() {
         m_search.launched.clear();
         m_search.shown.clear();
-        m_provider.setSearch(&m_search);
-        m_runner.setSearch(&m_search);
+        m_objects->setSearch(&m_search);
     }
 
     // What the shell asks while the user types, and when a result or the
@@ -235,8 +230,7 @@ private Q_SLOTS:
 
     // Exported before the program is ready: calls find nothing and do nothing.
     void answersEmptyBeforeTheSearchIsThere() {
-        m_provider.setSearch(nullptr);
-        m_runner.setSearch(nullptr);
+        m_objects->setSearch(nullptr);
         QCOMPARE(textOf(shell("GetInitialResultSet", {"['work']"}).value.get()), "([],)");
         QCOMPARE(textOf(shell("GetResultMetas", {"['id-work']"}).value.get()), "([],)");
         QCOMPARE(textOf(krunner("Match", {"work"}).value.get()), "([],)");
