@@ -134,13 +134,12 @@ void measure(QDBusConnection& bus, const char* what, const QString& path, const 
     const qsizetype count = first.canConvert<QStringList>()
                                 ? first.toStringList().size()
                                 : qsizetype(last.reply.arguments().size());
-    QTextStream(stdout) << qSetFieldWidth(52) << Qt::left << what << qSetFieldWidth(0) << " median "
+    const bool counted = method == QLatin1String("GetInitialResultSet") ||
+                         method == QLatin1String("GetSubsearchResultSet");
+    QTextStream(stdout) << QString::fromUtf8(what).leftJustified(44) << " median "
                         << QString::number(times.at(runs / 2), 'f', 2) << " ms, slowest "
                         << QString::number(times.last(), 'f', 2) << " ms"
-                        << (method == QLatin1String("GetInitialResultSet") ||
-                                    method == QLatin1String("GetSubsearchResultSet")
-                                ? QStringLiteral(" (%1 results)").arg(count)
-                                : QString())
+                        << (counted ? QStringLiteral(" (%1 results)").arg(count) : QString())
                         << (times.last() <= goalMs ? "" : "  ABOVE THE GOAL") << Qt::endl;
 }
 
@@ -171,7 +170,7 @@ int main(int argc, char** argv) {
                         << QString::number(started.ms, 'f', 1) << " ms" << Qt::endl;
     const Timed coldMatch =
         timedCall(bus, runnerPath, runner, QStringLiteral("Match"), {QStringLiteral("e")});
-    QTextStream(stdout) << "KRunner's first match of nearly every set (icons read): "
+    QTextStream(stdout) << "KRunner's first match of most sets (icons read): "
                         << QString::number(coldMatch.ms, 'f', 1) << " ms" << Qt::endl;
 
     const QStringList all =
@@ -183,14 +182,14 @@ int main(int argc, char** argv) {
     measure(bus, "GetInitialResultSet ['work', 'design']", providerPath, provider,
             QStringLiteral("GetInitialResultSet"),
             {QStringList{QStringLiteral("work"), QStringLiteral("design")}});
-    measure(bus, "GetSubsearchResultSet (all) ['e', 'wo']", providerPath, provider,
+    measure(bus, "GetSubsearchResultSet of those ['e', 'wo']", providerPath, provider,
             QStringLiteral("GetSubsearchResultSet"),
             {all, QStringList{QStringLiteral("e"), QStringLiteral("wo")}});
     measure(bus, "GetResultMetas of 5 (as the shell asks)", providerPath, provider,
             QStringLiteral("GetResultMetas"), {all.mid(0, 5)});
     measure(bus, "GetResultMetas of every match", providerPath, provider,
             QStringLiteral("GetResultMetas"), {all});
-    measure(bus, "KRunner Match 'e' (nearly every set)", runnerPath, runner,
+    measure(bus, "KRunner Match 'e' (most sets)", runnerPath, runner,
             QStringLiteral("Match"), {QStringLiteral("e")});
     measure(bus, "KRunner Match 'work design'", runnerPath, runner, QStringLiteral("Match"),
             {QStringLiteral("work design")});
