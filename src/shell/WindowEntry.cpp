@@ -111,9 +111,9 @@ void WindowProgram::open(const QList<QUrl>& links, const Activation& activation)
 
 int run(const InstanceRequest& request) {
     // A search in the desktop may be the very call that starts this process,
-    // delivered once the name below is ours: the bus answers a call to an
-    // object that is not there at once, so these are there before it, and
-    // answer once the program is made (calls wait for the event loop).
+    // delivered the moment the name below is ours. Qt answers a call to a
+    // path without an object at once, so the search objects are there first;
+    // they answer once the program is made (calls wait for the event loop).
     DesktopSearchObjects searchObjects(QDBusConnection::sessionBus());
     DesktopInstance instance;
     switch (instance.claim(request)) {
@@ -126,8 +126,7 @@ int run(const InstanceRequest& request) {
         break;
     }
     // Requests wait in the bus's or the socket's queue until the event loop
-    // runs, with everything in place. Other objects of the program's own go
-    // on instance.ownedBus() here, beside its org.freedesktop.Application.
+    // runs, with everything in place.
     WindowProgram program;
     searchObjects.setSearch(&program.search());
     QObject::connect(&instance, &SingleInstance::activateRequested, &program.window(),
