@@ -30,7 +30,7 @@ AppComposition::AppComposition()
       m_running(std::make_unique<ProcRunningApplications>(*m_launched, m_desktopSignals.get())),
       m_folderAccess(std::make_unique<LocalFolderAccess>()),
       m_diagnosticLines(std::make_unique<StandardOutputLines>()),
-      // No folder panel without a window: a refused file stays refused.
+      // The window gives the folder panel; without one a refused file stays refused.
       m_workspace(std::make_unique<WorkspaceHelper>(WorkspaceHelperServices{
           *m_gioWorkspace, *m_running, *m_folderAccess, *m_clock, *m_diagnosticLines, nullptr})),
       m_defaultApplications(std::make_unique<GioDefaultApplications>()),
@@ -41,6 +41,10 @@ AppComposition::AppComposition()
 }
 
 AppComposition::~AppComposition() = default;
+
+FolderAccess& AppComposition::folderAccess() {
+    return *m_folderAccess;
+}
 
 ViewModelServices AppComposition::services(const Options& options) {
     ViewModelServices services{*m_storage, *m_settings, *m_clock, *m_notifications};

@@ -5,6 +5,7 @@
 #include <memory>
 
 class AppStorage;
+class FolderAccess;
 class DesktopSignals;
 class GioDefaultApplications;
 class LaunchConfigRules;
@@ -38,6 +39,7 @@ public:
     SystemClock& clock() { return *m_clock; }
     WorkspaceHelper& workspace() { return *m_workspace; }
     LaunchConfigRules& launchConfigRules() { return *m_launchConfigRules; }
+    FolderAccess& folderAccess();
 
 private:
     std::unique_ptr<IniSettingsStore> m_settings;

@@ -15,6 +15,7 @@
 #include "ui/app/MainWindow.h"
 #include "ui/app/StoredSetsFollower.h"
 #include "ui/app/WindowStateFile.h"
+#include "ui/config/FolderAccessDialog.h"
 #include "workspace/LaunchConfigRules.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ int handOverWithoutDisplay(const InstanceRequest& request) {
 
 struct WindowProgram::Parts {
     AppComposition composition;
+    FolderAccessDialog folderPanel{composition.folderAccess()};
     UndoManager undoManager;
     TrovendaleViewModel viewModel;
     WindowStateFile stateFile;
@@ -80,7 +82,10 @@ struct WindowProgram::Parts {
                                      viewModel.setSelectedSet(set);
                                  // The desktop's search hands over no activation token.
                                  presenter.present({});
-                             }}) {}
+                             }}) {
+        composition.workspace().setFolderAccessPanel(&folderPanel);
+    }
+    ~Parts() { composition.workspace().setFolderAccessPanel(nullptr); }
 };
 
 WindowProgram::WindowProgram() : m_parts(std::make_unique<Parts>()) {}

@@ -46,6 +46,8 @@ public:
     static constexpr std::chrono::nanoseconds pauseAfterLaunch = std::chrono::milliseconds(500);
 
     explicit WorkspaceHelper(const WorkspaceHelperServices& services);
+    // The window gives the panel once it exists; none: requests are declined.
+    void setFolderAccessPanel(FolderAccessPanel* panel) { m_services.panel = panel; }
 
     // The location of the installed application with this identifier, if any.
     std::optional<QUrl> urlForApplication(const QString& bundleId) const;

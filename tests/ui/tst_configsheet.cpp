@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <cstdlib>
 #include <memory>
 
 Q_DECLARE_METATYPE(LaunchType)
@@ -39,6 +40,15 @@ struct SheetWorld : EntryWorld {
         return *sheet;
     }
 };
+
+// Whether the button is drawn in the accent colour, as the prominent one is.
+bool drawnInAccent(QPushButton* button) {
+    const QImage image = button->grab().toImage();
+    // The style shades the face, so its hue is what tells.
+    const QColor seen = image.pixelColor(6, image.height() / 2);
+    const QColor accent = button->palette().color(QPalette::Active, QPalette::Highlight);
+    return seen.hsvSaturation() > 80 && std::abs(seen.hsvHue() - accent.hsvHue()) < 20;
+}
 
 void type(QLineEdit* field, const QString& text) {
     field->setFocus();
@@ -151,6 +161,76 @@ private Q_SLOTS:
         const auto config = saves.at(0).at(0).value<AppLaunchConfig>();
         QCOMPARE(config.bundleId, both);
         QCOMPARE(config.action, LaunchAction::urls(saved));
+    }
+
+    // Test and Save both follow the listed files: one the application takes
+    // enables them, one that is gone disables them, and a disabled Save is
+    // not drawn as if it could be pressed.
+    void testAndSaveFollowTheListedFiles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("a text file") << "notes.txt" << true << true;
+        QTest::newRow("a file that is gone") << "notes.txt" << false << false;
+        QTest::newRow("a file the application does not take") << "photo.png" << true << false;
+    }
+    void testAndSaveFollowTheListedFiles() {
+        QFETCH(QString, name);
+        QFETCH(bool, exists);
+        QFETCH(bool, valid);
+        SheetWorld world;
+        const QByteArray png("\x89PNG\r\n\x1a\n", 8);
+        QString path = world.file(name, name.endsWith(".png") ? png : QByteArray("text\n"));
+        if (!exists)
+            QFile::remove(path);
+        AppLaunchConfigView& sheet =
+            world.open(filesOnly, AppLaunchConfig{filesOnly, LaunchAction::files({path})});
+        QCOMPARE(sheet.filePaths(), QStringList{path});
+        QCOMPARE(sheet.testButton()->isEnabled(), valid);
+        QCOMPARE(sheet.saveButton()->isEnabled(), valid);
+        QCOMPARE(drawnInAccent(sheet.saveButton()), valid);
+        QVERIFY(!drawnInAccent(sheet.cancelButton()));
+    }
+
+    // The sheet's keys wherever the focus is: Ctrl+Return saves, Ctrl+Escape
+    // and Escape cancel, and plain Return is never Save.
+    void keys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("saves");
+        QTest::addColumn<bool>("cancels");
+        QTest::newRow("Ctrl+Return")
+            << int(Qt::Key_Return) << int(Qt::ControlModifier) << true << false;
+        QTest::newRow("Ctrl+Enter")
+            << int(Qt::Key_Enter) << int(Qt::ControlModifier) << true << false;
+        QTest::newRow("Ctrl+Escape")
+            << int(Qt::Key_Escape) << int(Qt::ControlModifier) << false << true;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false << true;
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << false << false;
+    }
+    void keys() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, saves);
+        QFETCH(bool, cancels);
+        SheetWorld world;
+        const QString report = world.file(QStringLiteral("report.txt"));
+        AppLaunchConfigView& sheet =
+            world.open(both, AppLaunchConfig{both, LaunchAction::files({report})});
+        QSignalSpy saved(&sheet, &AppLaunchConfigView::saved);
+        QSignalSpy rejected(&sheet, &QDialog::rejected);
+        sheet.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        sheet.testButton()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(saved.size() + rejected.size(), int(saves) + int(cancels));
+        QCOMPARE(saved.size(), int(saves));
+        QCOMPARE(rejected.size(), int(cancels));
+        if (saves) {
+            QCOMPARE(saved.at(0).at(0).value<AppLaunchConfig>().action,
+                     LaunchAction::files({report}));
+        }
     }
 
     void filesAndTheirErrors() {

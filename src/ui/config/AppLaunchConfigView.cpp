@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -170,6 +171,9 @@ void AppLaunchConfigView::build() {
     m_cancel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Escape));
     m_save = new QPushButton(tr("Save"), this);
     m_save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    // The keypad's Enter saves too, as it does in the link field.
+    auto* enter = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), this);
+    connect(enter, &QShortcut::activated, m_save, &QPushButton::click);
     SheetParts::makeProminent(m_save);
     // No default button: Return belongs to the link field's add button.
     for (QPushButton* button : {m_test, m_cancel, m_save}) {

@@ -29,9 +29,13 @@ QWidget* divider(QWidget* parent) {
 
 void makeProminent(QPushButton* button) {
     button->setDefault(true);
+    // Enabled only: a disabled button keeps the style's disabled look.
     QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, UiStyle::accent(palette));
-    palette.setColor(QPalette::ButtonText, palette.color(QPalette::HighlightedText));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Button, palette.color(group, QPalette::Highlight));
+        palette.setColor(group, QPalette::ButtonText,
+                         palette.color(group, QPalette::HighlightedText));
+    }
     button->setPalette(palette);
 }
 
