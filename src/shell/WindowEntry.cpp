@@ -17,6 +17,7 @@
 #include "ui/app/WindowStateFile.h"
 #include "ui/config/FolderAccessDialog.h"
 #include "workspace/LaunchConfigRules.h"
+#include "workspace/WorkspaceHelper.h"
 
 #include <QApplication>
 #include <QTextStream>

@@ -6,6 +6,10 @@
 #include <memory>
 #include <qcorosignal.h>
 
+QFileDialog* FolderAccessDialog::dialog() const {
+    return m_dialog;
+}
+
 QCoro::Task<std::optional<QUrl>> FolderAccessDialog::chooseFolder(FolderAccessRequest request) {
     if (!m_access.isSandboxed())
         co_return std::nullopt;

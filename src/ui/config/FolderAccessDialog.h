@@ -17,7 +17,7 @@ public:
     QCoro::Task<std::optional<QUrl>> chooseFolder(FolderAccessRequest request) override;
 
     // The panel being shown, if any.
-    QFileDialog* dialog() const { return m_dialog; }
+    QFileDialog* dialog() const;
 
 private:
     const FolderAccess& m_access;

@@ -12,6 +12,10 @@
 #include <QTest>
 #include <csignal>
 
+#ifndef LAUNCH_FIXTURES_DIR
+#define LAUNCH_FIXTURES_DIR FIXTURES_DIR "/launching"
+#endif
+
 // A home folder and XDG tree for launching real test applications. The
 // environment must be set before GIO is first used: GIO caches its folders.
 class LaunchFixtureTree {
@@ -37,7 +41,7 @@ public:
 
     // Copies a fixture program into bin/, with the record folder filled in.
     void installProgram(const QString& name) {
-        QFile source(QStringLiteral(FIXTURES_DIR "/launching/") + name);
+        QFile source(QStringLiteral(LAUNCH_FIXTURES_DIR "/") + name);
         QVERIFY(source.open(QIODevice::ReadOnly));
         QByteArray text = source.readAll();
         text.replace("@RECORDS@", QFile::encodeName(records()));
