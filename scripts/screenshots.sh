@@ -16,11 +16,16 @@ run_tour() {
   local home
   home="$(mktemp -d)"
   # A user of their own: fresh settings and state, the fixture applications only.
-  mkdir -p "$home/data"
+  # The system's MIME database only, so that files are known by their type.
+  mkdir -p "$home/data" "$home/bin" "$home/system/applications"
+  ln -s /usr/share/mime "$home/system/mime"
   cp -r "$root/tests/ui/fixtures/applications" "$home/data/"
-  env -i PATH="$PATH" HOME="$home" LANG=C.UTF-8 \
+  # The calculator stays open for a while, so that its launch can be seen.
+  printf '#!/bin/sh\nsleep 4\n' > "$home/bin/tour-calculator"
+  chmod +x "$home/bin/tour-calculator"
+  env -i PATH="$home/bin:$PATH" HOME="$home" LANG=C.UTF-8 \
     XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_STATE_HOME="$home/state" \
-    XDG_DATA_HOME="$home/data" XDG_DATA_DIRS="$home/none" XDG_RUNTIME_DIR="$home" \
+    XDG_DATA_HOME="$home/data" XDG_DATA_DIRS="$home/system" XDG_RUNTIME_DIR="$home" \
     QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
       XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_CONFIG_HOME= openbox >/dev/null 2>&1 &

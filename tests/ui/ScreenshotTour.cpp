@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,12 +32,18 @@
 #include <QStyleFactory>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolButton>
+#include <functional>
 
 namespace {
+// The tour runs outside the application's event loop, so a closed sheet's
+// deferred deletion would never come: each pause carries it out, as the
+// event loop would on returning.
 void settle(int milliseconds = 500) {
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void shoot(const QString& dir, const QString& name) {
@@ -137,34 +144,47 @@ int main(int argc, char* argv[]) {
     viewModel.setSelectedSet(viewModel.appSet(work));
     shoot(out, QStringLiteral("detail") + suffix);
 
-    // The configuration sheet in files mode.
-    const auto configure = [&](const QString& bundleId, const QString& name) {
+    // The configuration sheet: files, links with an invalid one typed, and an
+    // application that takes neither. The listed file exists, so the
+    // configuration is valid.
+    QDir::home().mkpath(QStringLiteral("Documents"));
+    QFile notes(QDir::home().filePath(QStringLiteral("Documents/notes.txt")));
+    notes.open(QIODevice::WriteOnly);
+    notes.write("Monday\n");
+    notes.close();
+    const auto configure = [&](const QString& bundleId, const QString& name,
+                               const std::function<void(AppLaunchConfigView*)>& prepare) {
         AppSetDetailView* pane = window.detailColumn()->detailView();
         if (!pane)
             return;
-        for (int row = 0; row < pane->members()->rowCount(); ++row) {
-            const QModelIndex index = pane->members()->index(row, 0);
-            if (index.data(SetMembersModel::BundleIdRole).toString() == bundleId)
-                pane->list()->setCurrentIndex(index);
-        }
+        const int row = pane->members()->rowOf(bundleId);
+        if (row < 0)
+            return;
+        pane->list()->setCurrentIndex(pane->members()->index(row, 0));
         pane->configureAction()->trigger();
         settle();
         if (AppLaunchConfigView* sheet = pane->configSheet()) {
-            if (sheet->linkField() && sheet->showsTypePicker())
-                sheet->setSelectedType(LaunchType::url);
-            if (sheet->linkField() && sheet->selectedType() == LaunchType::url) {
-                sheet->linkField()->setText(QStringLiteral("not a link"));
-                sheet->linkField()->returnPressed();
-                sheet->linkField()->setFocus();
-            }
+            if (prepare)
+                prepare(sheet);
             sheet->raise();
             sheet->activateWindow();
             shoot(out, name + suffix);
             sheet->reject();
+        } else {
+            QTextStream(stderr) << "no configuration sheet for " << bundleId << '\n';
         }
+        // The window manager gives the focus back to the main window.
+        settle();
+        window.activateWindow();
         settle();
     };
-    configure(QStringLiteral("org.example.TextEditor"), QStringLiteral("config-files"));
+    configure(QStringLiteral("org.example.TextEditor"), QStringLiteral("config-files"), {});
+    configure(QStringLiteral("org.example.Mail"), QStringLiteral("config-links"),
+              [](AppLaunchConfigView* sheet) {
+                  sheet->linkField()->setFocus();
+                  sheet->linkField()->setText(QStringLiteral("my site.com"));
+              });
+    configure(QStringLiteral("org.example.Notes"), QStringLiteral("config-unavailable"), {});
 
     window.actions().newSet->trigger();
     settle();
@@ -227,5 +247,20 @@ int main(int argc, char* argv[]) {
     viewModel.setIsLoading(true);
     shoot(out, QStringLiteral("loading") + suffix);
     viewModel.setIsLoading(false);
+    settle();
+
+    // A real launch: the calculator runs for a few seconds, long enough to be
+    // seen starting; the pane shows the spinner and its name meanwhile.
+    for (const AppSet& set : viewModel.appSets()) {
+        if (set.name == QStringLiteral("Quick Sums"))
+            viewModel.setSelectedSet(set);
+    }
+    settle();
+    if (AppSetDetailView* pane = window.detailColumn()->detailView()) {
+        pane->launchButton()->click();
+        shoot(out, QStringLiteral("launching") + suffix);
+        for (int wait = 0; wait < 40 && viewModel.launchingAppName(); ++wait)
+            settle(250);
+    }
     return 0;
 }
