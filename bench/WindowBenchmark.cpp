@@ -96,7 +96,7 @@ int childBare(int argc, char** argv) {
     return QApplication::exec();
 }
 
-int childProgram(int argc, char** argv) {
+int childProgram(int argc, char** argv, bool startUpOnly) {
     QElapsedTimer phase;
     phase.start();
     QApplication app(argc, argv);
@@ -112,6 +112,8 @@ int childProgram(int argc, char** argv) {
     });
     window.show();
     waitFor(shown);
+    if (startUpOnly)
+        return 0;
 
     // The new-set sheet over the whole catalogue.
     QElapsedTimer timer;
@@ -265,13 +267,32 @@ int parent(int argc, char** argv) {
     out << '\n';
     return 0;
 }
+
+// Prepares the user in FOLDER and prints its environment as shell assignments,
+// so that one child can be run alone under a profiler (--child-bare, or
+// --child-startup: the window up to its first paint).
+int prepareOnly(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QProcessEnvironment environment;
+    const QString root = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+    QDir().mkpath(root);
+    prepareUser(root, environment);
+    QTextStream out(stdout);
+    for (const QString& key : environment.keys())
+        out << "export " << key << "='" << environment.value(key) << "'\n";
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv) {
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (mode == QLatin1String("--prepare") && argc > 2)
+        return prepareOnly(argc, argv);
     if (mode == QLatin1String("--child-bare"))
         return childBare(argc, argv);
     if (mode == QLatin1String("--child-program"))
-        return childProgram(argc, argv);
+        return childProgram(argc, argv, false);
+    if (mode == QLatin1String("--child-startup"))
+        return childProgram(argc, argv, true);
     return parent(argc, argv);
 }

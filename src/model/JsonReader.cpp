@@ -3,6 +3,7 @@
 #include "DecodingError.h"
 
 #include <QRegularExpression>
+#include <QStringView>
 #include <QTimeZone>
 #include <cmath>
 
@@ -28,13 +29,45 @@ const char* typeName(const QJsonValue& value) {
     return "nothing";
 }
 
+// The 8-4-4-4-12 hexadecimal form of a UUID, without braces. One line feed
+// after it is let through, as stored files have always been read.
+bool isUuidText(QStringView text) {
+    if (text.size() == 37 && text.back() == u'\n')
+        text.chop(1);
+    if (text.size() != 36)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text.at(i).unicode();
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (ch != u'-')
+                return false;
+        } else if (!((ch >= u'0' && ch <= u'9') || (ch >= u'a' && ch <= u'f') ||
+                     (ch >= u'A' && ch <= u'F'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Seconds between 1970-01-01 and 2001-01-01, the reference date of transferred sets.
 constexpr double referenceDateOffset = 978307200.0;
 
 } // namespace
 
 JsonReader::JsonReader(QJsonValue value, QString codingPath)
-    : m_value(std::move(value)), m_path(std::move(codingPath)) {}
+    : m_value(std::move(value)), m_key(std::move(codingPath)) {}
+
+JsonReader::JsonReader(QJsonValue value, const JsonReader* parent, QString key, qsizetype index)
+    : m_value(std::move(value)), m_parent(parent), m_key(std::move(key)), m_index(index) {}
+
+QString JsonReader::codingPath() const {
+    if (!m_parent)
+        return m_key;
+    const QString outer = m_parent->codingPath();
+    if (m_index >= 0)
+        return outer + QStringLiteral("[%1]").arg(m_index);
+    return outer.isEmpty() ? m_key : outer + u'.' + m_key;
+}
 
 QJsonObject JsonReader::object() const {
     if (!m_value.isObject())
@@ -48,9 +81,10 @@ bool JsonReader::has(const QString& key) const {
 
 JsonReader JsonReader::member(const QString& key) const {
     const QJsonObject obj = object();
-    if (!obj.contains(key))
-        throw DecodingError(DecodingError::Kind::keyNotFound, m_path, key);
-    return JsonReader(obj.value(key), memberPath(key));
+    const auto found = obj.constFind(key);
+    if (found == obj.constEnd())
+        throw DecodingError(DecodingError::Kind::keyNotFound, codingPath(), key);
+    return JsonReader(found.value(), this, key);
 }
 
 std::optional<JsonReader> JsonReader::optionalMember(const QString& key) const {
@@ -58,7 +92,7 @@ std::optional<JsonReader> JsonReader::optionalMember(const QString& key) const {
     const QJsonValue value = obj.value(key);
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
-    return JsonReader(value, memberPath(key));
+    return JsonReader(value, this, key);
 }
 
 QString JsonReader::string() const {
@@ -80,10 +114,8 @@ double JsonReader::number() const {
 }
 
 QUuid JsonReader::uuid() const {
-    static const QRegularExpression form(QStringLiteral(
-        "^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
     const QString text = string();
-    if (!form.match(text).hasMatch())
+    if (!isUuidText(text))
         failCorrupted(QStringLiteral("\"%1\" is not a UUID").arg(text));
     return QUuid::fromString(text);
 }
@@ -124,20 +156,12 @@ QJsonArray JsonReader::array() const {
     return m_value.toArray();
 }
 
-QString JsonReader::memberPath(const QString& key) const {
-    return m_path.isEmpty() ? key : m_path + u'.' + key;
-}
-
-QString JsonReader::indexPath(qsizetype index) const {
-    return m_path + QStringLiteral("[%1]").arg(index);
-}
-
 void JsonReader::failCorrupted(const QString& detail) const {
-    throw DecodingError(DecodingError::Kind::dataCorrupted, m_path, detail);
+    throw DecodingError(DecodingError::Kind::dataCorrupted, codingPath(), detail);
 }
 
 void JsonReader::failTypeMismatch(const QString& detail) const {
-    throw DecodingError(DecodingError::Kind::typeMismatch, m_path, detail);
+    throw DecodingError(DecodingError::Kind::typeMismatch, codingPath(), detail);
 }
 
 void JsonReader::failExpected(const char* what) const {

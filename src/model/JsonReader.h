@@ -12,12 +12,14 @@
 #include <optional>
 
 // Reads typed values out of a JSON value, raising a DecodingError with the
-// coding path of whatever is missing or malformed.
+// coding path of whatever is missing or malformed. A member's or element's
+// reader refers to the reader it came from, so that the path is only spelled
+// out when an error names it: it must not outlive that reader.
 class JsonReader {
 public:
     JsonReader(QJsonValue value, QString codingPath = {});
 
-    const QString& codingPath() const { return m_path; }
+    QString codingPath() const;
     const QJsonValue& value() const { return m_value; }
 
     // The value must be an object; access its members.
@@ -39,7 +41,7 @@ public:
         QList<T> result;
         result.reserve(items.size());
         for (qsizetype i = 0; i < items.size(); ++i)
-            result.append(element(JsonReader(items.at(i), indexPath(i))));
+            result.append(element(JsonReader(items.at(i), this, {}, i)));
         return result;
     }
 
@@ -47,11 +49,12 @@ public:
     [[noreturn]] void failTypeMismatch(const QString& detail) const;
 
 private:
+    JsonReader(QJsonValue value, const JsonReader* parent, QString key, qsizetype index = -1);
     QJsonArray array() const;
-    QString memberPath(const QString& key) const;
-    QString indexPath(qsizetype index) const;
     [[noreturn]] void failExpected(const char* what) const;
 
     QJsonValue m_value;
-    QString m_path;
+    const JsonReader* m_parent = nullptr;
+    QString m_key;          // a member's key; for the outermost reader, its whole path
+    qsizetype m_index = -1; // an element's index in its array
 };

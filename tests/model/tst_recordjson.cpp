@@ -179,6 +179,73 @@ private Q_SLOTS:
         }
     }
 
+    void errorsDeepInsideCarryTheWholePath_data() {
+        QTest::addColumn<int>("configIndex"); // of the second set
+        QTest::addColumn<QJsonValue>("config");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("an item of an action")
+            << 1
+            << QJsonValue(QJsonObject{
+                   {"bundleId", "b"},
+                   {"action", QJsonObject{{"files", QJsonObject{{"_0", QJsonArray{"/a", 2}}}}}}})
+            << "type mismatch at [1].launchConfigs[1].action.files._0[1]: expected a string, found "
+               "a number";
+        QTest::newRow("a configuration's key")
+            << 1 << QJsonValue(QJsonObject{{"action", QJsonObject{}}})
+            << R"(key "bundleId" not found at [1].launchConfigs[1])";
+        QTest::newRow("an action that is not an object")
+            << 0 << QJsonValue(QJsonObject{{"bundleId", "a"}, {"action", QJsonArray{}}})
+            << "type mismatch at [1].launchConfigs[0].action: expected an object, found an array";
+    }
+    void errorsDeepInsideCarryTheWholePath() {
+        QFETCH(int, configIndex);
+        QFETCH(QJsonValue, config);
+        QFETCH(QString, message);
+        QJsonObject second = RecordJson::encode(sampleSet(), DateForm::iso8601Utc);
+        QJsonArray configs = second.value("launchConfigs").toArray();
+        configs.replace(configIndex, config);
+        second.insert("launchConfigs", configs);
+        const QJsonArray sets{RecordJson::encode(sampleSet(), DateForm::iso8601Utc), second};
+        try {
+            RecordJson::decodeAppSets(JsonReader(sets), DateForm::iso8601Utc);
+            QFAIL("decoded a bad list");
+        } catch (const DecodingError& error) {
+            QCOMPARE(error.description(), message);
+        }
+    }
+
+    void uuidForms_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("upper") << "6F9619FF-8B86-D011-B42D-00C04FC964FF" << true;
+        QTest::newRow("lower") << "6f9619ff-8b86-d011-b42d-00c04fc964ff" << true;
+        QTest::newRow("one line feed after") << "6F9619FF-8B86-D011-B42D-00C04FC964FF\n" << true;
+        QTest::newRow("two line feeds after") << "6F9619FF-8B86-D011-B42D-00C04FC964FF\n\n"
+                                              << false;
+        QTest::newRow("carriage return after") << "6F9619FF-8B86-D011-B42D-00C04FC964FF\r" << false;
+        QTest::newRow("braces") << "{6F9619FF-8B86-D011-B42D-00C04FC964FF}" << false;
+        QTest::newRow("hyphen moved") << "6F9619F-F8B86-D011-B42D-00C04FC964FF" << false;
+        QTest::newRow("not hexadecimal") << "6F9619FG-8B86-D011-B42D-00C04FC964FF" << false;
+        QTest::newRow("short") << "6F9619FF-8B86-D011-B42D-00C04FC964F" << false;
+        QTest::newRow("full-width digit") << "\uFF16F9619F-8B86-D011-B42D-00C04FC964FF" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void uuidForms() {
+        QFETCH(QString, id);
+        QFETCH(bool, accepted);
+        const QByteArray json =
+            "[{\"id\":\"" + id.toUtf8() + "\",\"name\":\"X\",\"bundleIdentifier\":\"x\"}]";
+        try {
+            const QList<AppInfo> apps = RecordJson::decodeAppInfos(JsonReader(parse(json)));
+            QVERIFY(accepted);
+            QCOMPARE(apps.first().id, QUuid::fromString(u"6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+        } catch (const DecodingError& error) {
+            QVERIFY2(!accepted, qPrintable(error.description()));
+            QVERIFY(error.description().startsWith("data corrupted at [0].id: \""));
+            QVERIFY(error.description().endsWith("\" is not a UUID"));
+        }
+    }
+
     void launchActionForms_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("error"); // empty: decodes
@@ -268,6 +335,49 @@ private Q_SLOTS:
         AppInfo rescanned = first;
         rescanned.id = QUuid::createUuid();
         QVERIFY(first != rescanned);
+    }
+
+    void escapedSolidusAndOtherEscapesRead_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("escaped solidus") << QByteArray("[\"\\/usr\\/bin\"]") << "/usr/bin";
+        QTest::newRow("plain solidus") << QByteArray("[\"/usr/bin\"]") << "/usr/bin";
+        QTest::newRow("escaped backslash, then solidus") << QByteArray("[\"a\\\\/b\"]") << "a\\/b";
+        QTest::newRow("escaped backslash, then escaped solidus")
+            << QByteArray("[\"a\\\\\\/b\"]") << "a\\/b";
+        QTest::newRow("backslash as a code") << QByteArray("[\"\\u005C/\"]") << "\\/";
+        QTest::newRow("quote and solidus") << QByteArray("[\"\\\"\\/\\\"\"]") << "\"/\"";
+        QTest::newRow("solidus last") << QByteArray("[\"x\\/\"]") << "x/";
+    }
+    void escapedSolidusAndOtherEscapesRead() {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, text);
+        QCOMPARE(parse(json).toArray().first().toString(), text);
+    }
+
+    void notJsonKeepsItsOwnError_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("error");
+        // The offsets are those of the bytes as given, escaped solidi included.
+        QTest::newRow("solidus outside a string")
+            << QByteArray("[\"\\/\\/\",\\/]") << "illegal number at offset 8";
+        QTest::newRow("bad code after escaped solidi")
+            << QByteArray("[\"\\/\\/\\/\\u12G4\"]") << "invalid escape sequence at offset 12";
+        QTest::newRow("no value separator after escaped solidi")
+            << QByteArray("[\"\\/\\/\\/\" 1]") << "missing value separator at offset 11";
+        QTest::newRow("backslash at the end")
+            << QByteArray("[\"\\/\\") << "invalid escape sequence at offset 5";
+    }
+    void notJsonKeepsItsOwnError() {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, error);
+        try {
+            parse(json);
+            QFAIL("parsed broken JSON");
+        } catch (const DecodingError& e) {
+            QCOMPARE(e.description(),
+                     "data corrupted at the top level: the data is not valid JSON (" + error + ")");
+        }
     }
 
     void notJsonIsDataCorrupted() {

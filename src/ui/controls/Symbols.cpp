@@ -5,6 +5,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 static void initSymbolResources() {
@@ -67,6 +68,25 @@ QByteArray drawing(const Symbol& symbol) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The drawing in one colour, rendered.
+QPixmap render(const QString& symbol, int size, const QColor& color, qreal devicePixelRatio) {
+    const Symbol* found = find(symbol);
+    const int pixels = qMax(1, qRound(size * devicePixelRatio));
+    QPixmap pixmap(pixels, pixels);
+    pixmap.fill(Qt::transparent);
+    if (!found)
+        return pixmap;
+    QByteArray svg = drawing(*found);
+    svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
+    QSvgRenderer renderer(svg);
+    QPainter painter(&pixmap);
+    painter.setOpacity(color.alphaF());
+    renderer.render(&painter);
+    painter.end();
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
 // The program's own drawing in the palette's text colour of the moment, so
 // that it follows a change between light and dark.
 class TintedEngine : public QIconEngine {
@@ -109,20 +129,18 @@ QIcon icon(const QString& symbol) {
 }
 
 QPixmap tinted(const QString& symbol, int size, const QColor& color, qreal devicePixelRatio) {
-    const Symbol* found = find(symbol);
-    const int pixels = qMax(1, qRound(size * devicePixelRatio));
-    QPixmap pixmap(pixels, pixels);
-    pixmap.fill(Qt::transparent);
-    if (!found)
+    // Every row and button paints its symbols again on each repaint: render
+    // each drawing once per size and colour.
+    const QString key = QStringLiteral("vantorelle-symbol:%1:%2:%3:%4")
+                            .arg(symbol)
+                            .arg(size)
+                            .arg(color.rgba(), 0, 16)
+                            .arg(devicePixelRatio);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
         return pixmap;
-    QByteArray svg = drawing(*found);
-    svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
-    QSvgRenderer renderer(svg);
-    QPainter painter(&pixmap);
-    painter.setOpacity(color.alphaF());
-    renderer.render(&painter);
-    painter.end();
-    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap = render(symbol, size, color, devicePixelRatio);
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 
