@@ -74,6 +74,9 @@ AppGrid::AppGrid(Mode mode, AppCatalogModel& catalog, AppIconCache& icons, QWidg
 
     m_scroll->setWidget(content);
     m_scroll->setWidgetResizable(true);
+    // The grids take the focus and keep their current tile in sight; the area
+    // around them is no stop of its own.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
@@ -136,6 +139,10 @@ QWidget* AppGrid::makeNoResults() {
     layout->addStretch(1);
     connect(m_clearSearch, &QPushButton::clicked, this, &AppGrid::clearSearchRequested);
     return block;
+}
+
+QList<QWidget*> AppGrid::tabOrder() const {
+    return {m_clearSearch, m_selectedView, m_availableView};
 }
 
 void AppGrid::setSearchText(const QString& text) {

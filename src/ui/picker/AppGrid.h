@@ -40,6 +40,8 @@ public:
     QLabel* noResultsMessage() const { return m_noResultsMessage; }
     QPushButton* clearSearchButton() const { return m_clearSearch; }
     QScrollArea* scrollArea() const { return m_scroll; }
+    // The grid's controls in the order Tab visits them, shown or not.
+    QList<QWidget*> tabOrder() const;
 
 Q_SIGNALS:
     void toggled(const QString& bundleId);

@@ -59,10 +59,10 @@ AppPickerDialog::AppPickerDialog(const AppSet& set, TrovendaleViewModel& viewMod
     m_cancel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Escape));
     SheetParts::makeProminent(m_add);
     m_add->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
-    setTabOrder(m_search->lineEdit(), m_grid->selectedView());
-    setTabOrder(m_grid->selectedView(), m_grid->availableView());
-    setTabOrder(m_grid->availableView(), m_cancel);
-    setTabOrder(m_cancel, m_add);
+    const QList<QWidget*> chain = QList<QWidget*>{m_search->lineEdit()} + m_grid->tabOrder() +
+                                  QList<QWidget*>{m_cancel, m_add};
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain.at(i - 1), chain.at(i));
 
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         clearSelection();

@@ -78,10 +78,10 @@ NewSetDialog::NewSetDialog(TrovendaleViewModel& viewModel, UndoManager* undoMana
     SheetParts::makeProminent(m_create);
     m_create->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     setTabOrder(m_name->lineEdit(), m_search->lineEdit());
-    setTabOrder(m_search->lineEdit(), m_grid->selectedView());
-    setTabOrder(m_grid->selectedView(), m_grid->availableView());
-    setTabOrder(m_grid->availableView(), m_cancel);
-    setTabOrder(m_cancel, m_create);
+    const QList<QWidget*> chain = QList<QWidget*>{m_search->lineEdit()} + m_grid->tabOrder() +
+                                  QList<QWidget*>{m_cancel, m_create};
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain.at(i - 1), chain.at(i));
 
     connect(m_cancel, &QPushButton::clicked, this, &NewSetDialog::cancel);
     connect(m_create, &QPushButton::clicked, this, &NewSetDialog::create);

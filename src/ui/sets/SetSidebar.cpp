@@ -22,8 +22,8 @@ QCoro::Task<> assignSelection(TrovendaleViewModel* viewModel, std::optional<AppS
 
 SetSidebar::SetSidebar(TrovendaleViewModel& viewModel, AppSetListModel& sets, AppIconCache& icons,
                        QAction* newSetAction, QWidget* parent)
-    : QWidget(parent), m_viewModel(viewModel), m_sets(sets), m_list(new SetListView(this)),
-      m_create(new QToolButton(this)) {
+    : QWidget(parent), m_viewModel(viewModel), m_sets(sets), m_create(new QToolButton(this)),
+      m_list(new SetListView(this)) {
     setMinimumWidth(260);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

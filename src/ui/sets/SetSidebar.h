@@ -44,6 +44,6 @@ private:
 
     TrovendaleViewModel& m_viewModel;
     AppSetListModel& m_sets;
+    QToolButton* m_create; // made first: Tab reaches it before the list below it
     SetListView* m_list;
-    QToolButton* m_create;
 };
