@@ -2,6 +2,7 @@
 
 #include "AppGridView.h"
 #include "AppTileDelegate.h"
+#include "TileFlight.h"
 #include "state/AppCatalogModel.h"
 #include "state/AppFilterModel.h"
 #include "ui/controls/Symbols.h"
@@ -86,9 +87,17 @@ AppGrid::AppGrid(Mode mode, AppCatalogModel& catalog, AppIconCache& icons, QWidg
     m_noResults = makeNoResults();
     layout->addWidget(m_noResults, 1);
 
+    m_flight = new TileFlight(content);
     for (AppGridView* view : {m_selectedView, m_availableView}) {
-        connect(view, &AppGridView::toggled, this, [this](const QModelIndex& index) {
-            Q_EMIT toggled(index.data(AppCatalogModel::BundleIdRole).toString());
+        connect(view, &AppGridView::toggled, this, [this, view](const QModelIndex& index) {
+            const QString bundleId = index.data(AppCatalogModel::BundleIdRole).toString();
+            const QRect from = m_flight->isFlying(bundleId)
+                                   ? m_flight->currentRect(bundleId)
+                                   : view->tileRect(index, m_scroll->widget());
+            Q_EMIT toggled(bundleId); // the tile moves to the other section
+            if (view->animates())
+                m_flight->launch(bundleId, from,
+                                 view == m_selectedView ? m_availableView : m_selectedView);
         });
         // The scroll area scrolls for the grids: keep the current tile in sight.
         connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,

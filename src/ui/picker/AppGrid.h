@@ -9,6 +9,7 @@ class AppIconCache;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class TileFlight;
 
 // The two-section grid of both picker sheets: the chosen applications that
 // match the search, then the others ("Available"), or the no-results block.
@@ -40,6 +41,7 @@ public:
     QLabel* noResultsMessage() const { return m_noResultsMessage; }
     QPushButton* clearSearchButton() const { return m_clearSearch; }
     QScrollArea* scrollArea() const { return m_scroll; }
+    TileFlight* flight() const { return m_flight; }
     // The grid's controls in the order Tab visits them, shown or not.
     QList<QWidget*> tabOrder() const;
 
@@ -64,4 +66,5 @@ private:
     QWidget* m_noResults;
     QLabel* m_noResultsMessage = nullptr;
     QPushButton* m_clearSearch = nullptr;
+    TileFlight* m_flight = nullptr;
 };

@@ -40,6 +40,25 @@ QPair<int, int> AppGridView::columnsFor(int width) {
     return {columns, column};
 }
 
+QRect AppGridView::tileRect(const QModelIndex& index, const QWidget* ancestor) const {
+    const QRect cell = visualRect(index);
+    return {viewport()->mapTo(ancestor, cell.topLeft()), cell.size()};
+}
+
+void AppGridView::paintTile(QPainter* painter, const QModelIndex& index, const QRect& cell) const {
+    if (!m_delegate)
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = cell;
+    option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Selected);
+    m_delegate->paintTile(painter, option, index);
+}
+
+bool AppGridView::animates() const {
+    return style()->styleHint(QStyle::SH_Widget_Animation_Duration, nullptr, this) > 0;
+}
+
 int AppGridView::cellHeight() const {
     return AppTileDelegate::tileHeight(font()) + spacing;
 }

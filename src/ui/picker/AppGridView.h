@@ -27,6 +27,13 @@ public:
     // The column count and column width (without spacing) for a width.
     static QPair<int, int> columnsFor(int width);
 
+    // The cell of a tile in the coordinates of `ancestor`.
+    QRect tileRect(const QModelIndex& index, const QWidget* ancestor) const;
+    // Paints a tile as this view would, in `cell`.
+    void paintTile(QPainter* painter, const QModelIndex& index, const QRect& cell) const;
+    // Whether the style, as the desktop's setting says, wants movement.
+    bool animates() const;
+
 Q_SIGNALS:
     void toggled(const QModelIndex& index);
 

@@ -62,8 +62,22 @@ AppTileDelegate::Colours AppTileDelegate::colours(const QPalette& palette, bool 
     return {Qt::transparent, Qt::transparent};
 }
 
+void AppTileDelegate::setInFlight(const QString& bundleId, bool inFlight) {
+    if (inFlight)
+        m_inFlight.insert(bundleId);
+    else
+        m_inFlight.remove(bundleId);
+}
+
 void AppTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const {
+    if (!m_inFlight.isEmpty() && isInFlight(index.data(AppCatalogModel::BundleIdRole).toString()))
+        return;
+    paintTile(painter, option, index);
+}
+
+void AppTileDelegate::paintTile(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
     const QString bundleId = index.data(AppCatalogModel::BundleIdRole).toString();
     const QString name = index.data(Qt::DisplayRole).toString();
     const QPalette& palette = option.palette;

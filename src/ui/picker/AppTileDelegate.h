@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QStyledItemDelegate>
 
 class AppIconCache;
@@ -24,6 +25,12 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    // Paints the tile wherever option.rect says, in flight or not.
+    void paintTile(QPainter* painter, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) const;
+    // A tile in flight to this section leaves its cell empty until it lands.
+    void setInFlight(const QString& bundleId, bool inFlight);
+    bool isInFlight(const QString& bundleId) const { return m_inFlight.contains(bundleId); }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&,
                      const QModelIndex&) override {
@@ -48,4 +55,5 @@ private:
     QString m_hovered;
     QHash<QString, double> m_hover;
     QHash<QString, QVariantAnimation*> m_fades;
+    QSet<QString> m_inFlight;
 };

@@ -1,0 +1,141 @@
+#include "WindowFixture.h"
+#include "state/AppCatalogModel.h"
+#include "ui/picker/AppGrid.h"
+#include "ui/picker/AppGridView.h"
+#include "ui/picker/AppTileDelegate.h"
+#include "ui/picker/NewSetDialog.h"
+#include "ui/picker/TileFlight.h"
+
+#include <QProxyStyle>
+#include <QScrollArea>
+
+namespace {
+const QString mail = QStringLiteral("org.example.Mail");
+
+QModelIndex tileOf(AppGridView* view, const QString& bundleId) {
+    const QModelIndexList found = view->model()->match(
+        view->model()->index(0, 0), AppCatalogModel::BundleIdRole, bundleId, 1, Qt::MatchExactly);
+    return found.isEmpty() ? QModelIndex() : found.first();
+}
+
+// The desktop's "reduce motion": the style animates nothing.
+class StillStyle : public QProxyStyle {
+public:
+    StillStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_Widget_Animate || hint == SH_Widget_Animation_Duration)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+} // namespace
+
+class TestTileFlight : public QObject {
+    Q_OBJECT
+
+    StillStyle m_still; // outlives every window that uses it
+    std::unique_ptr<WindowFixture> f;
+
+    NewSetDialog* openSheet() {
+        f->open();
+        f->window->openNewSetSheet();
+        NewSetDialog* sheet = f->window->newSetSheet();
+        if (sheet)
+            QVERIFY_RESULT(QTest::qWaitForWindowExposed(sheet));
+        return sheet;
+    }
+    static QWidget* content(AppGrid* grid) { return grid->scrollArea()->widget(); }
+
+private Q_SLOTS:
+    void initTestCase() { WindowFixture::setUpApplication(); }
+    void init() { f = std::make_unique<WindowFixture>(); }
+    void cleanup() {
+        f.reset();
+        WindowFixture::turn();
+    }
+
+    void theSpringSettlesOnItsTarget() {
+        QCOMPARE(TileFlight::spring(0.0), 0.0);
+        QCOMPARE(TileFlight::spring(1.0), 1.0);
+        qreal peak = 0.0;
+        qreal last = 0.0;
+        for (int step = 1; step < 100; ++step) {
+            const qreal value = TileFlight::spring(step / 100.0);
+            peak = qMax(peak, value);
+            last = value;
+        }
+        // Damping 0.825 goes about 1 % past the target, once, and comes back.
+        QVERIFY2(peak > 1.005 && peak < 1.02, qPrintable(QString::number(peak)));
+        QVERIFY(qAbs(last - 1.0) < 0.002);
+        // Halfway there in well under a tenth of a second, as a 0.3 s response does.
+        QVERIFY(TileFlight::spring(80.0 / TileFlight::milliseconds) > 0.5);
+    }
+
+    void aToggledTileFliesToItsCellInTheOtherSection() {
+        NewSetDialog* sheet = openSheet();
+        AppGrid* grid = sheet->grid();
+        AppGridView* available = grid->availableView();
+        const QRect from = available->tileRect(tileOf(available, mail), content(grid));
+        WindowFixture::clickIndex(available, tileOf(available, mail));
+
+        AppGridView* selected = grid->selectedView();
+        QVERIFY(tileOf(selected, mail).isValid()); // the choice itself is made at once
+        QVERIFY(grid->flight()->isFlying(mail));
+        QVERIFY(grid->flight()->isVisible());
+        QVERIFY(selected->tileDelegate()->isInFlight(mail)); // its cell waits for it
+        QVERIFY(!available->tileDelegate()->isInFlight(mail));
+
+        // Somewhere on the way: past the start, not yet at the cell.
+        const QRect to = selected->tileRect(tileOf(selected, mail), content(grid));
+        QVERIFY(from != to);
+        QTRY_VERIFY(grid->flight()->currentRect(mail).topLeft() != from.topLeft() &&
+                    grid->flight()->currentRect(mail).topLeft() != to.topLeft());
+        const QRect way = grid->flight()->currentRect(mail);
+        QVERIFY2(
+            way.y() >= qMin(from.y(), to.y()) - 2 && way.y() <= qMax(from.y(), to.y()) + 2,
+            qPrintable(
+                QStringLiteral("%1 between %2 and %3").arg(way.y()).arg(from.y()).arg(to.y())));
+
+        QTRY_VERIFY(!grid->flight()->isFlying(mail));
+        QVERIFY(!selected->tileDelegate()->isInFlight(mail));
+        QVERIFY(grid->flight()->isHidden());
+    }
+
+    void aTileToggledBackInFlightTurnsWhereItIs() {
+        NewSetDialog* sheet = openSheet();
+        AppGrid* grid = sheet->grid();
+        const QRect from =
+            grid->availableView()->tileRect(tileOf(grid->availableView(), mail), content(grid));
+        WindowFixture::clickIndex(grid->availableView(), tileOf(grid->availableView(), mail));
+        QTRY_VERIFY(grid->flight()->currentRect(mail).topLeft() != from.topLeft());
+        // Space on the selected section's current tile, the one in flight.
+        AppGridView* selected = grid->selectedView();
+        selected->setCurrentIndex(tileOf(selected, mail));
+        const QRect there = grid->flight()->currentRect(mail);
+        QTest::keyClick(selected, Qt::Key_Space);
+        QVERIFY(tileOf(grid->availableView(), mail).isValid());
+        QVERIFY(grid->flight()->isFlying(mail));
+        QVERIFY(grid->availableView()->tileDelegate()->isInFlight(mail));
+        QVERIFY(!selected->tileDelegate()->isInFlight(mail));
+        // It leaves from where it was drawn, not from a cell.
+        QVERIFY((grid->flight()->currentRect(mail).topLeft() - there.topLeft()).manhattanLength() <
+                24);
+        QTRY_VERIFY(!grid->flight()->isFlying(mail));
+    }
+
+    void withoutMotionTheTileMovesAtOnce() {
+        NewSetDialog* sheet = openSheet();
+        AppGrid* grid = sheet->grid();
+        grid->availableView()->setStyle(&m_still);
+        grid->selectedView()->setStyle(&m_still);
+        WindowFixture::clickIndex(grid->availableView(), tileOf(grid->availableView(), mail));
+        QVERIFY(tileOf(grid->selectedView(), mail).isValid());
+        QVERIFY(!grid->flight()->isFlying(mail));
+        QVERIFY(!grid->selectedView()->tileDelegate()->isInFlight(mail));
+        QVERIFY(grid->flight()->isHidden());
+    }
+};
+
+QTEST_MAIN(TestTileFlight)
+#include "tst_tileflight.moc"
