@@ -4,12 +4,9 @@
 #include "AppTileDelegate.h"
 #include "state/AppCatalogModel.h"
 
-#include <QEasingCurve>
 #include <QEvent>
 #include <QPainter>
 #include <QVariantAnimation>
-#include <cmath>
-#include <numbers>
 
 namespace {
 QRect between(const QRect& from, const QRect& to, qreal progress) {
@@ -28,17 +25,11 @@ TileFlight::TileFlight(QWidget* content) : QWidget(content) {
     hide();
 }
 
-qreal TileFlight::spring(qreal progress) {
-    if (progress >= 1.0)
-        return 1.0;
-    constexpr double response = 0.3; // seconds per undamped oscillation
-    constexpr double damping = 0.825;
-    const double natural = 2.0 * std::numbers::pi / response;
-    const double decay = damping * natural;
-    const double damped = natural * std::sqrt(1.0 - damping * damping);
-    const double t = progress * milliseconds / 1000.0;
-    return 1.0 -
-           std::exp(-decay * t) * (std::cos(damped * t) + decay / damped * std::sin(damped * t));
+QEasingCurve TileFlight::spring() {
+    QEasingCurve curve(QEasingCurve::OutBack);
+    // Out-back peaks 4s³/27(s+1)² past its target: 1 % for s = 0.55.
+    curve.setOvershoot(0.55);
+    return curve;
 }
 
 void TileFlight::launch(const QString& bundleId, const QRect& from, AppGridView* destination) {
@@ -54,9 +45,7 @@ void TileFlight::launch(const QString& bundleId, const QRect& from, AppGridView*
     flight.animation->setStartValue(0.0);
     flight.animation->setEndValue(1.0);
     flight.animation->setDuration(milliseconds);
-    QEasingCurve curve;
-    curve.setCustomType(&TileFlight::spring);
-    flight.animation->setEasingCurve(curve);
+    flight.animation->setEasingCurve(spring());
     connect(flight.animation, &QVariantAnimation::valueChanged, this,
             qOverload<>(&QWidget::update));
     connect(flight.animation, &QVariantAnimation::finished, this,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEasingCurve>
 #include <QHash>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -16,7 +17,7 @@ class TileFlight : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int milliseconds = 450; // the spring has settled to 0.1 % by then
+    static constexpr int milliseconds = 300; // the spring's response
 
     explicit TileFlight(QWidget* content);
 
@@ -27,10 +28,9 @@ public:
     // Where the tile is drawn now, in the content's coordinates.
     QRect currentRect(const QString& bundleId) const;
 
-    // A spring of response 0.3 s and damping ratio 0.825, as an easing curve
-    // over the flight's duration: 0 at the start, 1 at the end, about 1 %
-    // past the target on the way.
-    static qreal spring(qreal progress);
+    // The spring as an easing curve: out-back, overshooting by about 1 %, as
+    // a damping ratio of 0.825 does.
+    static QEasingCurve spring();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
