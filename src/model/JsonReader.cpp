@@ -49,6 +49,21 @@ bool isUuidText(QStringView text) {
     return true;
 }
 
+// Only letters, digits and the URL syntax's own delimiters: text that both of
+// QUrl's modes read alike (the tolerant one corrects spaces, '%' and a few
+// other characters that the strict one refuses, and is the faster).
+bool hasOnlyPlainUrlCharacters(QStringView text) {
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                           (c >= u'0' && c <= u'9') ||
+                           QStringView(u"-._~/:@!$&'()*+,;=?#").contains(ch);
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
 // Seconds between 1970-01-01 and 2001-01-01, the reference date of transferred sets.
 constexpr double referenceDateOffset = 978307200.0;
 
@@ -122,7 +137,7 @@ QUuid JsonReader::uuid() const {
 
 QUrl JsonReader::url() const {
     const QString text = string();
-    const QUrl url(text, QUrl::StrictMode);
+    const QUrl url(text, hasOnlyPlainUrlCharacters(text) ? QUrl::TolerantMode : QUrl::StrictMode);
     if (text.isEmpty() || !url.isValid())
         failCorrupted(QStringLiteral("\"%1\" is not a valid URL").arg(text));
     return url;

@@ -246,6 +246,38 @@ private Q_SLOTS:
         }
     }
 
+    void urlForms_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("file") << "file:///usr/share/applications/org.gnome.Maps.desktop" << true;
+        QTest::newRow("delimiters") << "file:///a/b:c@d!$&'()*+,;=?q#f" << true;
+        QTest::newRow("encoded space") << "file:///a%20b.desktop" << true;
+        QTest::newRow("space") << "file:///a b.desktop" << false;
+        QTest::newRow("lone percent") << "file:///a%zz" << false;
+        QTest::newRow("brace") << "file:///a{b}" << false;
+        QTest::newRow("host in brackets") << "http://[::1]/a" << true;
+        QTest::newRow("open bracket") << "file://[a/b" << false;
+        QTest::newRow("letters beyond ASCII")
+            << "file:///usr/share/applications/caf\u00e9.desktop" << true;
+        QTest::newRow("empty") << "" << false;
+    }
+    void urlForms() {
+        QFETCH(QString, url);
+        QFETCH(bool, accepted);
+        const QByteArray json = "[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"name\":\"X\","
+                                "\"bundleIdentifier\":\"x\",\"url\":\"" +
+                                url.toUtf8() + "\"}]";
+        try {
+            const QList<AppInfo> apps = RecordJson::decodeAppInfos(JsonReader(parse(json)));
+            QVERIFY(accepted);
+            const QString text = parse(json).toArray().first().toObject().value("url").toString();
+            QCOMPARE(*apps.first().url, QUrl(text, QUrl::StrictMode));
+        } catch (const DecodingError& error) {
+            QVERIFY2(!accepted, qPrintable(error.description()));
+            QVERIFY(error.description().endsWith("is not a valid URL"));
+        }
+    }
+
     void launchActionForms_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("error"); // empty: decodes
