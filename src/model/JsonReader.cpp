@@ -5,7 +5,10 @@
 #include <QRegularExpression>
 #include <QStringView>
 #include <QTimeZone>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -52,16 +55,23 @@ bool isUuidText(QStringView text) {
 // Only letters, digits and the URL syntax's own delimiters: text that both of
 // QUrl's modes read alike (the tolerant one corrects spaces, '%' and a few
 // other characters that the strict one refuses, and is the faster).
+constexpr std::array<bool, 128> plainUrlCharacters = [] {
+    std::array<bool, 128> plain{};
+    for (char c = 'a'; c <= 'z'; ++c)
+        plain[size_t(c)] = true;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        plain[size_t(c)] = true;
+    for (char c = '0'; c <= '9'; ++c)
+        plain[size_t(c)] = true;
+    for (const char c : std::string_view("-._~/:@!$&'()*+,;=?#"))
+        plain[size_t(c)] = true;
+    return plain;
+}();
+
 bool hasOnlyPlainUrlCharacters(QStringView text) {
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
-                           (c >= u'0' && c <= u'9') ||
-                           QStringView(u"-._~/:@!$&'()*+,;=?#").contains(ch);
-        if (!plain)
-            return false;
-    }
-    return true;
+    return std::all_of(text.begin(), text.end(), [](QChar ch) {
+        return ch.unicode() < plainUrlCharacters.size() && plainUrlCharacters[ch.unicode()];
+    });
 }
 
 // Seconds between 1970-01-01 and 2001-01-01, the reference date of transferred sets.
