@@ -15,4 +15,9 @@ QByteArray encode(const AppSet& set);
 // Raises DecodingError.
 AppSet decode(const QByteArray& bytes);
 
+// Several sets (a backup, say): a JSON array of their transfer forms.
+QByteArray encode(const QList<AppSet>& sets);
+// One set's object or an array of them. Raises DecodingError.
+QList<AppSet> decodeAny(const QByteArray& bytes);
+
 } // namespace AppSetTransfer

@@ -57,6 +57,9 @@ const Subcommand subcommands[] = {
      Access::changes},
     {"apps", "apps [--json] [--rescan]", &runNow<AppsCommand::apps>, Access::reads},
     {"launch", "launch NAME", &LaunchCommand::launch, Access::launches},
+    {"export", "export NAME [FILE] | export --all [FILE]", &runNow<SetCommands::exportSets>,
+     Access::reads},
+    {"import", "import FILE...", &runNow<SetCommands::importSets>, Access::changes},
 };
 
 const Subcommand* findSubcommand(const QString& name) {

@@ -2,9 +2,12 @@
 
 #include "AppsCommand.h"
 #include "TerminalText.h"
+#include "model/AppSetTransfer.h"
 #include "model/AppStorage.h"
 #include "model/SettingsKeys.h"
 #include "platform/SettingsStore.h"
+#include "state/NameRules.h"
+#include "state/SetFiles.h"
 #include "state/TrovendaleViewModel.h"
 
 namespace SetCommands {
@@ -119,6 +122,58 @@ CommandStatus order(CommandContext& context, const QStringList& args) {
         return CommandStatus::failed;
     }
     context.viewModel.setLaunchOrder(set->id, *launchOrder);
+    return CommandStatus::done;
+}
+
+CommandStatus exportSets(CommandContext& context, const QStringList& args) {
+    if (args.isEmpty() || args.size() > 2)
+        return CommandStatus::usageError;
+    if (context.viewModel.error())
+        return CommandStatus::done; // the sets could not be read: no backup of nothing
+    QByteArray bytes;
+    if (args[0] == QLatin1String("--all")) {
+        bytes = AppSetTransfer::encode(context.viewModel.appSets());
+    } else if (const auto set = context.findSet(args[0])) {
+        bytes = AppSetTransfer::encode(*set);
+    } else {
+        return CommandStatus::done;
+    }
+    if (args.size() == 1) {
+        context.out << TerminalText::escapedJson(QString::fromUtf8(bytes)) << '\n';
+        return CommandStatus::done;
+    }
+    if (const QString problem = SetFiles::write(args[1], bytes); !problem.isEmpty()) {
+        context.err << "vantorelle: cannot export to " << TerminalText::escaped(problem) << '\n';
+        return CommandStatus::failed;
+    }
+    return CommandStatus::done;
+}
+
+CommandStatus importSets(CommandContext& context, const QStringList& args) {
+    if (args.isEmpty())
+        return CommandStatus::usageError;
+    const SetFiles::Read read = SetFiles::readAll(args);
+    if (!read.problem.isEmpty()) {
+        context.err << "vantorelle: nothing imported: " << TerminalText::escaped(read.problem)
+                    << '\n';
+        return CommandStatus::failed;
+    }
+    TrovendaleViewModel& viewModel = context.viewModel;
+    const QList<AppSet> imported = viewModel.importAppSets(read.sets, nullptr);
+    if (imported.isEmpty())
+        return CommandStatus::done; // nothing in the files, or the error is published
+    viewModel.setIsFirstLaunch(false);
+    QStringList applications;
+    for (qsizetype i = 0; i < imported.size(); ++i) {
+        const QString& given = read.sets[i].name;
+        if (imported[i].name != NameRules::trimmed(given))
+            context.err << "vantorelle: a set named \"" << TerminalText::escaped(given)
+                        << "\" exists already; imported as \""
+                        << TerminalText::escaped(imported[i].name) << "\"\n";
+        applications.append(imported[i].applications);
+    }
+    applications.removeDuplicates();
+    warnAboutUnknownApps(context, applications);
     return CommandStatus::done;
 }
 

@@ -12,4 +12,9 @@ CommandStatus remove(CommandContext& context, const QStringList& args); // "dele
 CommandStatus addApps(CommandContext& context, const QStringList& args);
 CommandStatus removeApp(CommandContext& context, const QStringList& args);
 CommandStatus order(CommandContext& context, const QStringList& args);
+// export NAME [FILE] | export --all [FILE]: the set's transfer form, or an
+// array of every set's, to FILE or standard output.
+CommandStatus exportSets(CommandContext& context, const QStringList& args);
+// import FILE...: every set of every file, or nothing when one fails.
+CommandStatus importSets(CommandContext& context, const QStringList& args);
 } // namespace SetCommands

@@ -342,6 +342,42 @@ QCoro::Task<> TrovendaleViewModel::undoCreation(UndoManager* undoManager, QUuid 
     co_return;
 }
 
+QList<AppSet> TrovendaleViewModel::importAppSets(QList<AppSet> sets, UndoManager* undoManager) {
+    QList<AppSet> all = m_appSets;
+    QList<AppSet> imported;
+    QList<QUuid> ids;
+    for (AppSet set : sets) {
+        const QString name = NameRules::trimmed(set.name);
+        if (name.isEmpty()) {
+            setError(TrovendaleError::emptyName());
+            return {};
+        }
+        const bool taken = std::any_of(all.begin(), all.end(),
+                                       [&name](const AppSet& other) { return other.name == name; });
+        set.name = taken ? NameRules::uniqueCopyName(name, all) : name;
+        set.id = QUuid::createUuid();
+        // The rules every edit keeps, whatever wrote the file: no application
+        // twice, one configuration per application.
+        set.applications.removeDuplicates();
+        QSet<QString> configured;
+        set.launchConfigs.removeIf([&configured](const AppLaunchConfig& config) {
+            const bool repeat = configured.contains(config.bundleId);
+            configured.insert(config.bundleId);
+            return repeat;
+        });
+        all.append(set);
+        imported.append(set);
+        ids.append(set.id);
+    }
+    if (imported.isEmpty())
+        return {};
+    setAppSets(std::move(all));
+    saveAppSets();
+    registerUndoTask(undoManager, imported.size() > 1 ? tr("Import Sets") : tr("Import Set"),
+                     [this, ids](UndoManager* manager) { return deleteAgain(manager, ids); });
+    return imported;
+}
+
 QString TrovendaleViewModel::uniqueCopyName(const QString& name) const {
     return NameRules::uniqueCopyName(name, m_appSets);
 }

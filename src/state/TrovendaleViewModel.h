@@ -75,6 +75,10 @@ public:
     void deleteAppSets(QSet<int> positions);
     void duplicateAppSet(AppSet set, UndoManager* undoManager);
     QString uniqueCopyName(const QString& name) const;
+    // Appends sets from elsewhere (files of sets) with fresh ids, under their
+    // trimmed names where free and copy names where taken; undoable as one
+    // step. Nothing is added when a name is empty. The sets as added.
+    QList<AppSet> importAppSets(QList<AppSet> sets, UndoManager* undoManager);
     void renameAppSet(QUuid id, QString newName);
     bool addApplications(QUuid id, QStringList bundleIds);
     void removeApplication(QString bundleId, QUuid id);

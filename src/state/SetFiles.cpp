@@ -1,0 +1,55 @@
+#include "SetFiles.h"
+
+#include "model/AppSetTransfer.h"
+#include "model/DecodingError.h"
+#include "platform/BoundedFile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QSet>
+#include <fcntl.h>
+
+namespace SetFiles {
+
+Read readAll(const QStringList& paths) {
+    Read result;
+    for (const QString& path : paths) {
+        const auto problem = [&path](const QString& why) {
+            return Read{{}, QStringLiteral("%1: %2").arg(path, why)};
+        };
+        const BoundedFile::Contents contents =
+            BoundedFile::read(AT_FDCWD, QFile::encodeName(path).constData(), maxSize);
+        if (!contents.bytes)
+            return problem(BoundedFile::refusalText(contents, maxSize));
+        try {
+            result.sets.append(AppSetTransfer::decodeAny(*contents.bytes));
+        } catch (const DecodingError& error) {
+            return problem(error.description());
+        }
+    }
+    return result;
+}
+
+QString write(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return QStringLiteral("%1: %2").arg(path, file.errorString());
+    return {};
+}
+
+QStringList missingApplications(const QList<AppSet>& sets, const QList<AppInfo>& installed) {
+    QSet<QString> known;
+    for (const AppInfo& app : installed)
+        known.insert(app.bundleIdentifier);
+    QStringList missing;
+    for (const AppSet& set : sets) {
+        for (const QString& bundleId : set.applications) {
+            if (!known.contains(bundleId) && !missing.contains(bundleId))
+                missing.append(bundleId);
+        }
+    }
+    return missing;
+}
+
+} // namespace SetFiles

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/AppInfo.h"
+#include "model/AppSet.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+// Sets kept in files of their own: one set's transfer form, or an array of
+// them (a backup), that another user or machine can import.
+namespace SetFiles {
+
+inline const QString mimeType = QStringLiteral("application/x-vantorelle-set+json");
+inline const QString suffix = QStringLiteral("vantorelle-set");
+// Far beyond any real backup (a set takes a few hundred bytes).
+inline constexpr qint64 maxSize = 16 * 1024 * 1024;
+
+struct Read {
+    QList<AppSet> sets;
+    QString problem; // empty when every file was read and decoded
+};
+
+// The sets of every file, in order; or, when any file cannot be read or does
+// not decode, no sets and that file's problem (its path and why).
+Read readAll(const QStringList& paths);
+
+// Replaces `path` with `bytes` whole, or leaves it as it was; the problem, or
+// empty when written.
+QString write(const QString& path, const QByteArray& bytes);
+
+// The applications of `sets` that no installed application has, each once.
+QStringList missingApplications(const QList<AppSet>& sets, const QList<AppInfo>& installed);
+
+} // namespace SetFiles
