@@ -1,0 +1,202 @@
+#include "ProgramRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+// vantorelle export and import, run as the real program over a settings folder of its own.
+class TestSetFiles : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+
+    ProgramResult run(const QStringList& args) {
+        return runProgram(QStringLiteral(VANTORELLE_BINARY), args, homeEnvironment(m_home->path()),
+                          m_home->path());
+    }
+    void succeed(const QStringList& args) {
+        const ProgramResult result = run(args);
+        QVERIFY2(result.exitCode == 0, qPrintable(args.join(' ') + ": " + result.err));
+    }
+    QString path(const QString& name) const { return m_home->filePath(name); }
+    QString list() { return run({"list"}).out; }
+    QJsonArray storedSets() {
+        return QJsonDocument::fromJson(run({"list", "--json"}).out.toUtf8()).array();
+    }
+    static QJsonObject named(const QJsonArray& sets, const QString& name) {
+        for (const auto& set : sets) {
+            if (set.toObject()["name"] == name)
+                return set.toObject();
+        }
+        return {};
+    }
+    QString writeFile(const QString& name, const QByteArray& content) {
+        QFile file(path(name));
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write(content);
+        return file.fileName();
+    }
+    static QByteArray contentOf(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_home = std::make_unique<QTemporaryDir>();
+        QDir root(m_home->path());
+        root.mkpath("data/applications");
+        root.mkpath("system");
+        QFile::link("/usr/share/mime", path("system/mime"));
+        for (const QString id : {"org.editor", "org.browser"}) {
+            QFile entry(path("data/applications/" + id + ".desktop"));
+            QVERIFY(entry.open(QIODevice::WriteOnly));
+            entry.write("[Desktop Entry]\nType=Application\nName=" + id.toUtf8() +
+                        "\nExec=true %U\nMimeType=text/plain;x-scheme-handler/https;\n");
+        }
+        writeFile("notes.txt", "notes\n");
+    }
+
+    void exportThenImport() {
+        succeed({"create", "Work", "org.editor", "org.browser"});
+        succeed({"configure", "Work", "org.editor", "--files", path("notes.txt")});
+        succeed({"configure", "Work", "org.browser", "--links", "https://example.org/"});
+        succeed({"create", "Sprint 12", "org.browser"});
+        const QJsonArray originals = storedSets();
+        succeed({"export", "--all", path("backup.vantorelle-set")});
+        succeed({"export", "Work", path("work.vantorelle-set")});
+
+        // One set's file is its transfer form, as standard output shows it too.
+        const ProgramResult shown = run({"export", "Work"});
+        QCOMPARE(shown.out.toUtf8(), contentOf(path("work.vantorelle-set")) + '\n');
+        const QJsonObject work = QJsonDocument::fromJson(shown.out.toUtf8()).object();
+        QCOMPARE(work["name"].toString(), QStringLiteral("Work"));
+        QVERIFY(work["creationDate"].isDouble()); // seconds, as the transfer form has them
+
+        succeed({"delete", "Sprint 12"});
+        const ProgramResult restored = run({"import", path("backup.vantorelle-set")});
+        QCOMPARE(restored.exitCode, 0);
+        QCOMPARE(restored.err, QStringLiteral("vantorelle: a set named \"Work\" exists already; "
+                                              "imported as \"Work 2\"\n"));
+        succeed({"import", path("work.vantorelle-set")});
+        // A free name is kept as it is, even one that ends in a number.
+        QCOMPARE(list(), QStringLiteral("Work\t2\tnever\nWork 2\t2\tnever\nSprint 12\t1\tnever\n"
+                                        "Work 3\t2\tnever\n"));
+
+        const QJsonArray sets = storedSets();
+        QSet<QString> ids;
+        for (const QJsonArray& list : {originals, sets}) {
+            for (const auto& set : list)
+                ids.insert(set.toObject()["id"].toString());
+        }
+        QCOMPARE(ids.size(), originals.size() + sets.size() - 1); // the first Work is still there
+        for (const QString copy : {"Work 2", "Work 3"}) {
+            QCOMPARE(named(sets, copy)["launchConfigs"], named(originals, "Work")["launchConfigs"]);
+            QCOMPARE(named(sets, copy)["applications"], named(originals, "Work")["applications"]);
+        }
+        QCOMPARE(named(sets, "Sprint 12")["applications"],
+                 named(originals, "Sprint 12")["applications"]);
+        QVERIFY(named(sets, "Work 2")["launchConfigs"]
+                    .toArray()
+                    .first()["action"]["files"]["_0"]
+                    .toArray()
+                    .contains(path("notes.txt")));
+    }
+
+    void applicationsNotInstalledAreNamed() {
+        succeed({"create", "Away", "org.editor", "org.gone"});
+        succeed({"export", "Away", path("away.vantorelle-set")});
+        const ProgramResult result = run({"import", path("away.vantorelle-set")});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.err.endsWith("vantorelle: warning: no installed application has the "
+                                     "identifier \"org.gone\"\n"),
+                 qPrintable(result.err));
+        QCOMPARE(list(), QStringLiteral("Away\t2\tnever\nAway 2\t2\tnever\n"));
+    }
+
+    void aFileThatIsRefusedAddsNothing_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not JSON") << "broken"
+                                  << "data corrupted at the top level: the data is not "
+                                     "valid JSON (unterminated object at offset 1)";
+        QTest::newRow("a key missing") << "no-configs"
+                                       << "key \"launchConfigs\" not found at the "
+                                          "top level";
+        QTest::newRow("a bad set in a backup")
+            << "bad-second"
+            << "data corrupted at [1].launchOrder: cannot initialize LaunchOrder from "
+               "\"Manual\"";
+        QTest::newRow("a folder") << "folder"
+                                  << "it is a folder";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "it is not a regular file";
+        QTest::newRow("too large") << "huge"
+                                   << "it is larger than 16 MiB";
+        QTest::newRow("missing") << "missing"
+                                 << "No such file or directory";
+    }
+    void aFileThatIsRefusedAddsNothing() {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        succeed({"create", "Work", "org.editor"});
+        succeed({"export", "Work", path("good.vantorelle-set")});
+        QByteArray set = contentOf(path("good.vantorelle-set"));
+        writeFile("broken", "{");
+        writeFile("no-configs", QByteArray(set).replace("\"launchConfigs\":[],", ""));
+        writeFile("bad-second", "[" + set + "," +
+                                    QByteArray(set).replace("\"alphabetical\"", "\"Manual\"") +
+                                    "]");
+        QDir(m_home->path()).mkdir("folder");
+        QCOMPARE(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
+        QFile huge(path("huge"));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(17 * 1024 * 1024));
+        const QByteArray settings = contentOf(path("config/vantorelle/vantorelle.conf"));
+
+        const ProgramResult result = run({"import", path("good.vantorelle-set"), path(file)});
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.err, "vantorelle: nothing imported: " + path(file) + ": " + message + '\n');
+        QCOMPARE(contentOf(path("config/vantorelle/vantorelle.conf")), settings);
+    }
+
+    void exportThatCannotBeWritten_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no such set")
+            << QStringList{"export", "work", "out"} << "App set not found\n";
+        QTest::newRow("no such folder") << QStringList{"export", "Work", "gone/out"}
+                                        << "vantorelle: cannot export to gone/out: ";
+    }
+    void exportThatCannotBeWritten() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, error);
+        succeed({"create", "Work", "org.editor"});
+        const ProgramResult result = run(args);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.startsWith(error), qPrintable(result.err));
+        QVERIFY(!QFileInfo::exists(path(args.last())));
+    }
+
+    void usage_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("export nothing") << QStringList{"export"};
+        QTest::newRow("export too much") << QStringList{"export", "Work", "a", "b"};
+        QTest::newRow("import nothing") << QStringList{"import"};
+    }
+    void usage() {
+        QFETCH(QStringList, args);
+        const ProgramResult result = run(args);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains("Usage: vantorelle " + args.first()), qPrintable(result.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSetFiles)
+#include "tst_setfiles.moc"
