@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -15,6 +17,7 @@ class TestSetFiles : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
+    QTemporaryDir m_mimeData;
 
     ProgramResult run(const QStringList& args) {
         return runProgram(QStringLiteral(VANTORELLE_BINARY), args, homeEnvironment(m_home->path()),
@@ -49,6 +52,20 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase() {
+        // The desktop's MIME database with nothing but the system's types and ours.
+        QVERIFY(m_mimeData.isValid());
+        QDir(m_mimeData.path()).mkpath("mime/packages");
+        for (const QString& package :
+             {QStringLiteral("/usr/share/mime/packages/freedesktop.org.xml"),
+              QStringLiteral(VANTORELLE_MIME_PACKAGE)})
+            QVERIFY(QFile::copy(
+                package, m_mimeData.filePath("mime/packages/" + QFileInfo(package).fileName())));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(m_mimeData.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_mimeData.filePath("none")));
+        QCOMPARE(QProcess::execute("update-mime-database", {m_mimeData.filePath("mime")}), 0);
+    }
+
     void init() {
         m_home = std::make_unique<QTemporaryDir>();
         QDir root(m_home->path());
@@ -182,6 +199,14 @@ private Q_SLOTS:
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.startsWith(error), qPrintable(result.err));
         QVERIFY(!QFileInfo::exists(path(args.last())));
+    }
+
+    void setFilesHaveTheirOwnType() {
+        succeed({"create", "Work", "org.editor"});
+        succeed({"export", "Work", path("Work.vantorelle-set")});
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(path("Work.vantorelle-set"));
+        QCOMPARE(type.name(), QStringLiteral("application/x-vantorelle-set+json"));
+        QVERIFY(type.inherits(QStringLiteral("application/json")));
     }
 
     void usage_data() {
