@@ -1,5 +1,7 @@
 #include "IncomingLink.h"
 
+#include "state/SetFiles.h"
+
 #include <QCoreApplication>
 #include <QUrlQuery>
 
@@ -12,7 +14,8 @@ IncomingLink refused(const char* problem) {
 IncomingLink IncomingLink::parse(const QUrl& link) {
     if (!link.isValid())
         return refused("it is not a valid link");
-    if (link.isLocalFile() && link.path().endsWith(QLatin1String(".vantorelle-set")))
+    // Case-blind, as the MIME type's glob.
+    if (link.isLocalFile() && link.path().endsWith(u'.' + SetFiles::suffix, Qt::CaseInsensitive))
         return {Kind::setFile, {}, {}};
     if (link.scheme() != QLatin1String("vantorelle"))
         return refused("Vantorelle opens only vantorelle:// links");

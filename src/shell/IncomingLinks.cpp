@@ -17,8 +17,15 @@ IncomingLinks::IncomingLinks(NotificationCenter& notifications, TrovendaleViewMo
     notifications.addObserver(
         Notifications::handleIncomingURLs, this, [this](const QVariantMap& userInfo) {
             const auto links = userInfo.value(QStringLiteral("urls")).value<QList<QUrl>>();
-            for (const QUrl& link : links)
-                handle(link);
+            QStringList setFiles; // one question for all of them
+            for (const QUrl& link : links) {
+                if (IncomingLink::parse(link).kind == IncomingLink::Kind::setFile)
+                    setFiles.append(link.toLocalFile());
+                else
+                    handle(link);
+            }
+            if (!setFiles.isEmpty())
+                importSetFiles(setFiles);
         });
 }
 
@@ -37,15 +44,19 @@ void IncomingLinks::handle(const QUrl& link) {
         m_actions.showWindow();
         return;
     case IncomingLink::Kind::setFile:
-        // Set files are routed here once the window can import them.
-        qCWarning(trovendaleLog).noquote()
-            << "Refused the link" << shown(link) << "- set files cannot be opened yet";
+        importSetFiles({link.toLocalFile()});
         return;
     case IncomingLink::Kind::refused:
         qCWarning(trovendaleLog).noquote()
             << "Refused the link" << shown(link) << "-" << asked.problem;
         return;
     }
+}
+
+void IncomingLinks::importSetFiles(const QStringList& paths) {
+    m_actions.showWindow(); // the question needs the window
+    if (m_actions.importSetFiles)
+        m_actions.importSetFiles(paths);
 }
 
 std::optional<AppSet> IncomingLinks::setNamed(const QString& name) const {

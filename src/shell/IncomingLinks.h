@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 
@@ -13,7 +14,8 @@ class TrovendaleViewModel;
 
 // The observer of "handleIncomingURLs": does what each link the program
 // received asks, in order, and refuses every other link with a line in the
-// log, changing nothing.
+// log, changing nothing. The files of sets among them are offered for import
+// together, after the other links.
 class IncomingLinks : public QObject {
     Q_OBJECT
 
@@ -21,6 +23,8 @@ public:
     struct Actions {
         std::function<void(const AppSet&)> launch; // as the window's Launch Set does
         std::function<void()> showWindow;          // shows the window and brings it forward
+        // Asks in the window before importing the sets of these files.
+        std::function<void(const QStringList& paths)> importSetFiles;
     };
 
     IncomingLinks(NotificationCenter& notifications, TrovendaleViewModel& viewModel,
@@ -29,6 +33,7 @@ public:
     void handle(const QUrl& link);
 
 private:
+    void importSetFiles(const QStringList& paths);
     // The set of exactly this name; none, with the not-found alert, otherwise.
     std::optional<AppSet> setNamed(const QString& name) const;
 

@@ -1,5 +1,8 @@
 #include "WindowArguments.h"
 
+#include "state/SetFiles.h"
+
+#include <QDir>
 #include <QRegularExpression>
 
 namespace WindowArguments {
@@ -7,6 +10,11 @@ namespace WindowArguments {
 bool isLink(const QString& argument) {
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
     return scheme.match(argument).hasMatch();
+}
+
+bool isSetFilePath(const QString& argument) {
+    return argument.endsWith(u'.' + SetFiles::suffix, Qt::CaseInsensitive) &&
+           !argument.startsWith(u'-');
 }
 
 std::optional<InstanceRequest> parse(const QStringList& arguments,
@@ -17,6 +25,9 @@ std::optional<InstanceRequest> parse(const QStringList& arguments,
             request.background = true;
         else if (isLink(argument))
             request.links.append(QUrl(argument)); // as given; the receiver judges it
+        else if (isSetFilePath(argument))
+            // Absolute: the running window may have another working folder.
+            request.links.append(QUrl::fromLocalFile(QDir::current().absoluteFilePath(argument)));
         else
             return std::nullopt;
     }

@@ -13,6 +13,7 @@
 #include "state/SetSearch.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/app/MainWindow.h"
+#include "ui/app/SetFileDialogs.h"
 #include "ui/app/StoredSetsFollower.h"
 #include "ui/app/WindowStateFile.h"
 #include "ui/config/FolderAccessDialog.h"
@@ -75,7 +76,8 @@ struct WindowProgram::Parts {
           follower(viewModel, composition.settings().settingsFile()),
           links(viewModel.services().notifications, viewModel,
                 {[this](const AppSet& set) { window.launch(set); },
-                 [this] { presenter.present(std::exchange(linkActivation, {})); }}),
+                 [this] { presenter.present(std::exchange(linkActivation, {})); },
+                 [this](const QStringList& paths) { window.setFiles().offerImport(paths); }}),
           tray(viewModel, window, composition.settings(), [this] { presenter.present({}); }),
           search(viewModel, {[this](const AppSet& set) { window.launch(set); },
                              [this](const std::optional<AppSet>& set) {

@@ -4,6 +4,7 @@
 #include "shell/IncomingLinks.h"
 #include "shell/WindowArguments.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -18,6 +19,8 @@ class TestIncomingLinks : public QObject {
         ViewModelFixture fixture;
         QStringList launched;
         int shown = 0;
+        QList<QStringList> offered; // files of sets, each call's
+
         std::unique_ptr<IncomingLinks> links;
 
         World() {
@@ -28,7 +31,8 @@ class TestIncomingLinks : public QObject {
             links = std::make_unique<IncomingLinks>(
                 fixture.notifications, viewModel,
                 IncomingLinks::Actions{[this](const AppSet& set) { launched << set.name; },
-                                       [this] { ++shown; }});
+                                       [this] { ++shown; },
+                                       [this](const QStringList& paths) { offered << paths; }});
         }
         TrovendaleViewModel& viewModel() { return *fixture.viewModel; }
         void post(const QList<QUrl>& urls) {
@@ -93,7 +97,7 @@ private Q_SLOTS:
               "vantorelle://launch/Work?set=Work", "vantorelle://launch?set=Work#now",
               "vantorelle://me@launch?set=Work", "vantorelle://launch:8080?set=Work",
               "vantorelle:launch?set=Work", "file:///home/me/Work.desktop",
-              "file:///home/me/Work.vantorelle-set"})
+              "sftp://host/home/me/Work.vantorelle-set"})
             QTest::newRow(link) << link << ""
                                 << "" << false << 0 << true;
     }
@@ -134,6 +138,18 @@ private Q_SLOTS:
         QCOMPARE(world.shown, 1);
     }
 
+    void setFilesAreOfferedTogetherInTheWindow() {
+        World world;
+        world.post({QUrl("file:///home/me/Work.vantorelle-set"),
+                    QUrl("vantorelle://launch?set=Work"),
+                    QUrl("file:///tmp/My%20Sets.VANTORELLE-SET")});
+        QCOMPARE(world.launched, QStringList{"Work"});
+        QCOMPARE(world.offered, (QList<QStringList>{{"/home/me/Work.vantorelle-set",
+                                                     "/tmp/My Sets.VANTORELLE-SET"}}));
+        QCOMPARE(world.shown, 1);
+        QCOMPARE(world.fixture.stored().size(), 6); // nothing before the answer
+    }
+
     void argumentsThatAskForTheWindow_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("window");
@@ -143,6 +159,8 @@ private Q_SLOTS:
         QTest::newRow("background") << QStringList{"--background"} << true << true << 0;
         QTest::newRow("links") << QStringList{"vantorelle://show?set=A", "file:///tmp/x"} << true
                                << false << 2;
+        QTest::newRow("a set file's path")
+            << QStringList{"Work.vantorelle-set", "/tmp/b.vantorelle-set"} << true << false << 2;
         QTest::newRow("background and a link")
             << QStringList{"--background", "vantorelle://launch?set=A"} << true << true << 1;
         QTest::newRow("subcommand") << QStringList{"list"} << false << false << 0;
@@ -167,6 +185,8 @@ private Q_SLOTS:
             return;
         QCOMPARE(request->background, background);
         QCOMPARE(request->links.size(), links);
+        for (const QUrl& link : request->links) // absolute, for a window elsewhere
+            QVERIFY(!link.isLocalFile() || QDir::isAbsolutePath(link.toLocalFile()));
         QCOMPARE(request->activation, (Activation{"token-1", "id-2"}));
     }
 };

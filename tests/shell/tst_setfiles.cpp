@@ -209,6 +209,29 @@ private Q_SLOTS:
         QVERIFY(type.inherits(QStringLiteral("application/json")));
     }
 
+    // The desktop opens a set file with `vantorelle FILE` (a path or a file URI),
+    // which asks in the window; anything else is still a subcommand.
+    void openingAFileAsksInTheWindow_data() {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("error");
+        const QString noDisplay = "vantorelle: no display to open the window on";
+        QTest::newRow("path") << "Work.vantorelle-set" << noDisplay;
+        QTest::newRow("file URI") << "file:///tmp/My%20Work.vantorelle-set" << noDisplay;
+        QTest::newRow("a subcommand's typo") << "lst"
+                                             << "vantorelle: unknown subcommand \"lst\"\n";
+    }
+    void openingAFileAsksInTheWindow() {
+        QFETCH(QString, argument);
+        QFETCH(QString, error);
+        QProcessEnvironment environment = homeEnvironment(m_home->path());
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QLatin1String(name));
+        const ProgramResult result =
+            runProgram(QStringLiteral(VANTORELLE_BINARY), {argument}, environment, m_home->path());
+        QVERIFY(result.exitCode != 0);
+        QVERIFY2(result.err.startsWith(error), qPrintable(result.err));
+    }
+
     void usage_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("export nothing") << QStringList{"export"};

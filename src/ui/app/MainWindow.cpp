@@ -2,6 +2,7 @@
 
 #include "KeyMonitor.h"
 #include "LoadingOverlay.h"
+#include "SetFileDialogs.h"
 #include "WelcomePage.h"
 #include "WindowActions.h"
 #include "WindowStateFile.h"
@@ -60,6 +61,7 @@ MainWindow::MainWindow(TrovendaleViewModel& viewModel, UndoManager& undoManager,
       m_stateFile(stateFile), m_icons(std::make_unique<AppIconCache>()),
       m_sets(new AppSetListModel(viewModel, this)), m_catalog(new AppCatalogModel(viewModel, this)),
       m_actions(new WindowActions(viewModel, undoManager, *this)),
+      m_setFiles(new SetFileDialogs(viewModel, undoManager, *this)),
       m_faces(new QStackedWidget(this)), m_split(new QSplitter(Qt::Horizontal, m_faces)) {
     setWindowTitle(tr("Vantorelle"));
     setMinimumSize(900, 600);
@@ -120,6 +122,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::connectActions() {
     WindowActions& a = *m_actions;
     connect(a.newSet, &QAction::triggered, this, &MainWindow::openNewSetSheet);
+    connect(a.importSet, &QAction::triggered, m_setFiles, &SetFileDialogs::chooseFilesToImport);
     // Quitting closes the window first, which keeps its size.
     connect(a.quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(a.closeWindow, &QAction::triggered, this, &QWidget::close);
@@ -145,6 +148,7 @@ void MainWindow::connectActions() {
     connect(m_sidebar, &SetSidebar::launchRequested, this, &MainWindow::launch);
     connect(m_sidebar, &SetSidebar::renameRequested, this, &MainWindow::openRenameDialog);
     connect(m_sidebar, &SetSidebar::duplicateRequested, this, &MainWindow::duplicate);
+    connect(m_sidebar, &SetSidebar::exportRequested, m_setFiles, &SetFileDialogs::chooseExportFile);
     connect(m_sidebar, &SetSidebar::deleteRequested, this, &MainWindow::openDeleteConfirmation);
 }
 

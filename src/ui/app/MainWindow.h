@@ -22,6 +22,7 @@ class KeyMonitor;
 class LoadingOverlay;
 class QSplitter;
 class QStackedWidget;
+class SetFileDialogs;
 class SetSidebar;
 class TrovendaleViewModel;
 class UndoManager;
@@ -47,6 +48,7 @@ public:
     LoadingOverlay* overlay() const { return m_overlay; }
     bool showsWelcome() const;
     AppSetListModel& setModel() const { return *m_sets; }
+    SetFileDialogs& setFiles() const { return *m_setFiles; }
 
     // The open sheets and alert, if any.
     NewSetDialog* newSetSheet() const { return m_newSet; }
@@ -88,6 +90,7 @@ private:
     AppSetListModel* m_sets;
     AppCatalogModel* m_catalog;
     WindowActions* m_actions;
+    SetFileDialogs* m_setFiles;
     QStackedWidget* m_faces;
     WelcomePage* m_welcome = nullptr;
     QSplitter* m_split;

@@ -28,6 +28,7 @@ WindowActions::WindowActions(TrovendaleViewModel& viewModel, UndoManager& undoMa
     : QObject(&window), m_viewModel(viewModel), m_undoManager(undoManager) {
     newSet = makeAction(this, tr("New Set"), {QKeySequence(Qt::CTRL | Qt::Key_N)},
                         QStringLiteral("plus"));
+    importSet = makeAction(this, tr("Import Set..."), {});
     closeWindow = makeAction(this, tr("Close Window"), {QKeySequence(Qt::CTRL | Qt::Key_W)});
     quit = makeAction(this, tr("Quit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)});
     quit->setMenuRole(QAction::QuitRole);
@@ -51,6 +52,7 @@ WindowActions::WindowActions(TrovendaleViewModel& viewModel, UndoManager& undoMa
     QMenuBar* bar = window.menuBar();
     fileMenu = bar->addMenu(tr("&File"));
     fileMenu->addAction(newSet);
+    fileMenu->addAction(importSet);
     fileMenu->addSeparator();
     fileMenu->addAction(closeWindow);
     fileMenu->addAction(quit);

@@ -99,6 +99,7 @@ QMenu* SetSidebar::contextMenuFor(const AppSet& set) {
     add(tr("Launch Apps"), {QKeySequence(Qt::CTRL | Qt::Key_L)}, &SetSidebar::launchRequested);
     add(tr("Rename..."), {QKeySequence(Qt::CTRL | Qt::Key_R)}, &SetSidebar::renameRequested);
     add(tr("Duplicate"), {QKeySequence(Qt::CTRL | Qt::Key_D)}, &SetSidebar::duplicateRequested);
+    add(tr("Export..."), {}, &SetSidebar::exportRequested);
     menu->addSeparator();
     add(tr("Delete..."),
         {QKeySequence(Qt::CTRL | Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_Delete)},

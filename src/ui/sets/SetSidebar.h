@@ -32,6 +32,7 @@ Q_SIGNALS:
     void launchRequested(const AppSet& set);
     void renameRequested(const AppSet& set);
     void duplicateRequested(const AppSet& set);
+    void exportRequested(const AppSet& set);
     void deleteRequested(const AppSet& set);
 
 protected:
