@@ -1,16 +1,10 @@
+#include "SetNames.h"
 #include "ViewModelFixture.h"
 #include "state/NameRules.h"
 
 #include <QTest>
 
 namespace {
-QStringList names(const QList<AppSet>& sets) {
-    QStringList result;
-    for (const auto& set : sets)
-        result.append(set.name);
-    return result;
-}
-
 AppLaunchConfig filesFor(const QString& id, const QString& path) {
     return {id, LaunchAction::files({path})};
 }

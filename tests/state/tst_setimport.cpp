@@ -1,15 +1,9 @@
+#include "SetNames.h"
 #include "ViewModelFixture.h"
 
 #include <QTest>
 
 namespace {
-QStringList names(const QList<AppSet>& sets) {
-    QStringList result;
-    for (const auto& set : sets)
-        result.append(set.name);
-    return result;
-}
-
 // Lets next-turn tasks run.
 void turnEventLoop() {
     QCoreApplication::processEvents();

@@ -1,3 +1,4 @@
+#include "SetNames.h"
 #include "WindowFixture.h"
 #include "state/AppCatalogModel.h"
 #include "state/AppSetListModel.h"
@@ -57,13 +58,6 @@ void typeInto(QLineEdit* field, const QString& text) {
         QTest::keyClick(field, Qt::Key_Backspace);
     else
         QTest::keyClicks(field, text);
-}
-
-QStringList names(const QList<AppSet>& sets) {
-    QStringList result;
-    for (const AppSet& set : sets)
-        result << set.name;
-    return result;
 }
 
 void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers) {

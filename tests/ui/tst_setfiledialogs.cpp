@@ -1,3 +1,4 @@
+#include "SetNames.h"
 #include "WindowFixture.h"
 #include "model/AppSetTransfer.h"
 #include "ui/app/SetFileDialogs.h"
@@ -12,13 +13,6 @@
 #include <QPushButton>
 
 namespace {
-QStringList names(const QList<AppSet>& sets) {
-    QStringList result;
-    for (const auto& set : sets)
-        result.append(set.name);
-    return result;
-}
-
 // As the user types a name into the dialog and presses its Open or Save button.
 void chooseInDialog(QFileDialog* dialog, const QString& path) {
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));

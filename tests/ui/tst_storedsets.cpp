@@ -2,6 +2,7 @@
 // a command in a terminal saves is shown, and never overwritten by the window.
 #include "FakeClock.h"
 #include "ProgramRun.h"
+#include "SetNames.h"
 #include "model/AppStorage.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
@@ -19,15 +20,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-QStringList names(const QList<AppSet>& sets) {
-    QStringList result;
-    for (const AppSet& set : sets)
-        result << set.name;
-    return result;
-}
-} // namespace
 
 class TestStoredSets : public QObject {
     Q_OBJECT
