@@ -46,9 +46,11 @@ private:
         return file.fileName();
     }
 
-    // The question asked for `paths`, once it shows.
+    // The question asked for `paths`, once it shows; none when the alert shows instead.
     QMessageBox* offer(const QStringList& paths) {
         f->window->setFiles().offerImport(paths);
+        QVERIFY_RESULT(QTest::qWaitFor(
+            [this] { return f->window->setFiles().importQuestion() || f->window->errorAlert(); }));
         QMessageBox* question = f->window->setFiles().importQuestion();
         if (question)
             QVERIFY_RESULT(QTest::qWaitForWindowExposed(question));

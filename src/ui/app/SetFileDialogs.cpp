@@ -1,16 +1,19 @@
 #include "SetFileDialogs.h"
 
 #include "model/AppSetTransfer.h"
+#include "platform/NextTurn.h"
 #include "state/NameRules.h"
 #include "state/SetFiles.h"
 #include "state/StoredSetsGuard.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/controls/DeleteConfirmationDialog.h"
 
+#include <QCoroFuture>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 QString fileFilter() {
@@ -77,7 +80,18 @@ QString SetFileDialogs::question(const QList<AppSet>& sets) {
 }
 
 void SetFileDialogs::offerImport(const QStringList& paths) {
-    const SetFiles::Read read = SetFiles::readAll(paths);
+    QPointer<SetFileDialogs> self(this);
+    startOnNextTurn(this, [self, paths] { return readThenAsk(self, paths); });
+}
+
+QCoro::Task<> SetFileDialogs::readThenAsk(QPointer<SetFileDialogs> self, QStringList paths) {
+    // Reading and decoding up to the size limit would hold the window.
+    const SetFiles::Read read = co_await QtConcurrent::run(&SetFiles::readAll, paths);
+    if (self)
+        self->ask(read);
+}
+
+void SetFileDialogs::ask(const SetFiles::Read& read) {
     if (!read.problem.isEmpty()) {
         m_viewModel.setError(
             TrovendaleError::invalidOperation(tr("Could not import: %1").arg(read.problem)));

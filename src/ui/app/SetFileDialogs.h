@@ -1,7 +1,9 @@
 #pragma once
 
 #include "model/AppSet.h"
+#include "state/SetFiles.h"
 
+#include <QCoroTask>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QObject>
@@ -24,8 +26,8 @@ public:
     void chooseFilesToImport();
     // Asks where to write the set, then writes it.
     void chooseExportFile(const AppSet& set);
-    // Reads the files and asks before their sets are added: all of them, as
-    // one undoable step, or none.
+    // Reads the files (on a worker thread) and asks before their sets are
+    // added: all of them, as one undoable step, or none.
     void offerImport(const QStringList& paths);
 
     // The open file dialog and import question, if any.
@@ -36,6 +38,8 @@ public:
     static QString question(const QList<AppSet>& sets);
 
 private:
+    static QCoro::Task<> readThenAsk(QPointer<SetFileDialogs> self, QStringList paths);
+    void ask(const SetFiles::Read& read);
     QFileDialog* makeFileDialog(const QString& title);
     void importNow(const QList<AppSet>& sets);
 
