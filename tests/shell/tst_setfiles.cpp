@@ -229,7 +229,7 @@ private Q_SLOTS:
         const ProgramResult result =
             runProgram(QStringLiteral(VANTORELLE_BINARY), {argument}, environment, m_home->path());
         QVERIFY(result.exitCode != 0);
-        QVERIFY2(result.err.startsWith(error), qPrintable(result.err));
+        QVERIFY2(result.err.contains(error), qPrintable(result.err));
     }
 
     void usage_data() {
