@@ -8,10 +8,15 @@
 #include "platform/linux/X11StartupNotifier.h"
 #include "platform/linux/XcbConnection.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
+#include <utility>
 
-WindowPresenter::WindowPresenter(QWidget& window) : m_window(window) {}
+WindowPresenter::WindowPresenter(QWidget& window) : m_window(window) {
+    m_window.installEventFilter(this);
+}
 
 WindowPresenter::~WindowPresenter() = default;
 
@@ -19,21 +24,43 @@ void WindowPresenter::present(const Activation& activation) {
     qCInfo(trovendaleLog).noquote() << "Bringing the window forward; activation token:"
                                     << TerminalText::escaped(activation.activationToken)
                                     << "startup ID:" << TerminalText::escaped(activation.startupId);
+    // Only a window that is already on screen can be activated at once.
+    const bool wasMapped = m_window.testAttribute(Qt::WA_Mapped);
     m_window.setWindowState(m_window.windowState() & ~Qt::WindowMinimized);
     m_window.show();
     m_window.raise();
     const QString platform = QGuiApplication::platformName();
-    const bool handsToken =
-        platform == QLatin1String("wayland") && !activation.activationToken.isEmpty();
-    // Qt's xdg-shell integration activates with the token it finds here.
-    if (handsToken)
-        qputenv("XDG_ACTIVATION_TOKEN", activation.activationToken.toUtf8());
+    if (platform == QLatin1String("wayland") && !activation.activationToken.isEmpty()) {
+        // A Wayland compositor ignores the activation of a surface that has
+        // no frame yet, which a window shown just now has not: the token
+        // waits for its first frame.
+        if (wasMapped)
+            activateOnWayland(activation.activationToken);
+        else
+            m_pendingToken = activation.activationToken;
+        return;
+    }
     m_window.activateWindow();
-    // A token serves once; the applications launched later must not inherit it.
-    if (handsToken)
-        qunsetenv("XDG_ACTIVATION_TOKEN");
     if (platform == QLatin1String("xcb"))
         activateOnX11(activation);
+}
+
+bool WindowPresenter::eventFilter(QObject* watched, QEvent* event) {
+    // The frame of this paint is committed once its event is handled.
+    if (watched == &m_window && event->type() == QEvent::Paint && !m_pendingToken.isEmpty())
+        QTimer::singleShot(0, this, [this] {
+            if (!m_pendingToken.isEmpty() && m_window.isVisible())
+                activateOnWayland(std::exchange(m_pendingToken, {}));
+        });
+    return QObject::eventFilter(watched, event);
+}
+
+void WindowPresenter::activateOnWayland(const QString& token) {
+    // Qt's xdg-shell integration activates with the token it finds here.
+    qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+    m_window.activateWindow();
+    // A token serves once; the applications launched later must not inherit it.
+    qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 void WindowPresenter::activateOnX11(const Activation& activation) {

@@ -3,6 +3,7 @@
 // subcommands work beside it and the window shows what they stored.
 #include "PrivateBus.h"
 #include "ProgramRun.h"
+#include "SwaySession.h"
 #include "XvfbSession.h"
 #include "platform/linux/X11Activator.h"
 #include "platform/linux/X11Windows.h"
@@ -56,11 +57,11 @@ class TestSingleInstance : public QObject {
         QTemporaryDir dir;
         QProcessEnvironment environment;
 
-        // x11: the environment of an X11 session to show the window in;
-        // none: the window is drawn off screen.
+        // session: the environment of an X11 or Wayland session to show the
+        // window in; none: the window is drawn off screen.
         explicit Home(const QString& busAddress,
-                      const std::optional<QProcessEnvironment>& x11 = std::nullopt)
-            : environment(x11.value_or(QProcessEnvironment::systemEnvironment())) {
+                      const std::optional<QProcessEnvironment>& session = std::nullopt)
+            : environment(session.value_or(QProcessEnvironment::systemEnvironment())) {
             const QProcessEnvironment home = homeEnvironment(dir.path());
             for (const char* key :
                  {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
@@ -78,7 +79,7 @@ class TestSingleInstance : public QObject {
             environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
             environment.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
             environment.insert("VANTORELLE_MARKER", marker());
-            if (!x11) {
+            if (!session) {
                 environment.insert("QT_QPA_PLATFORM", "offscreen");
                 environment.remove("DISPLAY");
                 environment.remove("WAYLAND_DISPLAY");
@@ -103,10 +104,10 @@ class TestSingleInstance : public QObject {
         QProcess process;
         QString log;
 
-        explicit Primary(const Home& home) {
+        explicit Primary(const Home& home, const QStringList& arguments = {"--background"}) {
             process.setProcessEnvironment(home.environment);
             process.setWorkingDirectory(home.dir.path());
-            process.start(program, {"--background"});
+            process.start(program, arguments);
         }
         ~Primary() {
             process.kill();
@@ -260,6 +261,100 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(activeWindow(*x), qint64(otherWindow), 20000);
         QCOMPARE(home.run({"vantorelle://show?set=Marker"}).exitCode, 0);
         QTRY_COMPARE_WITH_TIMEOUT(activeWindow(*x), qint64(window), 20000);
+        other.kill();
+        other.waitForFinished(10000);
+    }
+
+    // In a Wayland session, for real: the window is a native one, known to
+    // the compositor by the program's desktop file ID; a later start with an
+    // activation token from the compositor brings it forward from behind the
+    // window that has the focus, hidden or shown; one without keeps it behind.
+    void raisesTheWindowOnWayland() {
+        SwaySession session;
+        if (const QString problem = session.start(); !problem.isEmpty())
+            QSKIP(qPrintable("No Wayland compositor to test in: " + problem));
+        PrivateBus bus;
+        QCOMPARE(bus.start(), QString());
+        QProcessEnvironment wayland = session.environment();
+        wayland.remove("DBUS_SESSION_BUS_ADDRESS");
+        Home home(bus.address(), wayland);
+        const auto windowOf = [&session](qint64 pid) -> std::optional<SwaySession::Window> {
+            for (const SwaySession::Window& window : session.windows()) {
+                if (window.pid == pid)
+                    return window;
+            }
+            return std::nullopt;
+        };
+        const auto focused = [&session]() -> qint64 {
+            for (const SwaySession::Window& window : session.windows()) {
+                if (window.focused)
+                    return window.pid;
+            }
+            return 0;
+        };
+
+        Primary primary(home);
+        QTRY_VERIFY2_WITH_TIMEOUT(primary.ready(), primary.story().constData(), 30000);
+        QVERIFY(!windowOf(primary.process.processId()));
+        // Another application's window has the focus.
+        QProcess other;
+        other.setProcessEnvironment(wayland);
+        QByteArray otherOutput;
+        const auto mapped = [&] {
+            return (otherOutput += other.readAllStandardOutput()).contains("mapped\n");
+        };
+        other.start(QStringLiteral(WAYLANDWINDOW_PATH), {"org.example.Other"});
+        QTRY_VERIFY2_WITH_TIMEOUT(mapped(), other.readAllStandardError().constData(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), other.processId(), 20000);
+        const auto tokenOfOther = [&other] {
+            other.write("token\n");
+            QByteArray output;
+            if (!QTest::qWaitFor(
+                    [&] { return (output += other.readAllStandardOutput()).contains('\n'); },
+                    20000))
+                return QString();
+            return output.startsWith("token ") ? QString::fromUtf8(output.mid(6).trimmed())
+                                               : QString();
+        };
+
+        // Without a token the window appears behind the focused one.
+        const ProgramResult plain = home.run({});
+        QCOMPARE(plain.exitCode, 0);
+        QTRY_VERIFY2_WITH_TIMEOUT(windowOf(primary.process.processId()),
+                                  primary.story().constData(), 30000);
+        const SwaySession::Window window = *windowOf(primary.process.processId());
+        QCOMPARE(window.shell, QStringLiteral("xdg_shell"));
+        QCOMPARE(window.appId, QStringLiteral("com.trovendale.Vantorelle"));
+        QCOMPARE(window.title, QStringLiteral("Vantorelle"));
+        QVERIFY2(!plain.err.contains("no display") && !primary.logged("no display"),
+                 primary.story().constData());
+        QCOMPARE(focused(), other.processId());
+
+        // With the token the focused window asked the compositor for, as a
+        // launcher does, the start that is given it brings the window forward.
+        QString token = tokenOfOther();
+        QVERIFY(!token.isEmpty());
+        QCOMPARE(home.run({}, {"XDG_ACTIVATION_TOKEN=" + token}).exitCode, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(primary.logged("activation token: " + token), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), primary.process.processId(), 20000);
+
+        // Hidden again, and shown by a start with a token.
+        other.kill();
+        other.waitForFinished(10000);
+        otherOutput.clear();
+        primary.process.terminate();
+        QVERIFY(primary.process.waitForFinished(10000));
+        Primary hidden(home);
+        QTRY_VERIFY2_WITH_TIMEOUT(hidden.ready(), hidden.story().constData(), 30000);
+        other.start(QStringLiteral(WAYLANDWINDOW_PATH), {"org.example.Other"});
+        QTRY_VERIFY2_WITH_TIMEOUT(mapped(), other.readAllStandardError().constData(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), other.processId(), 20000);
+        token = tokenOfOther();
+        QVERIFY(!token.isEmpty());
+        QCOMPARE(home.run({}, {"XDG_ACTIVATION_TOKEN=" + token}).exitCode, 0);
+        QTRY_VERIFY2_WITH_TIMEOUT(windowOf(hidden.process.processId()), hidden.story().constData(),
+                                  30000);
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), hidden.process.processId(), 20000);
         other.kill();
         other.waitForFinished(10000);
     }
