@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Shows the window without a desktop: starts it under Xvfb with openbox over a
 # fixture catalogue with real theme icons, walks it through its pages and
-# sheets, and writes PNG files in the light and a dark palette.
+# sheets, and writes PNG files in the light and a dark palette. Where sway and
+# grim are installed, it adds wayland-main-window.png: the real program as a
+# native window in a headless Wayland session.
 # Usage: scripts/screenshots.sh [OUTPUT_DIR]   (default: build-tests/screenshots)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -34,6 +36,55 @@ run_tour() {
   rm -rf "$home"
 }
 
+# The program itself with two sets, in headless sway (as nobody where this runs
+# as root: sway refuses root), shot with grim from the compositor's output.
+wayland_shot() {
+  local home sway_pid program="$root/build-tests/src/shell/vantorelle"
+  home="$(mktemp -d)"
+  chmod 711 "$home"
+  mkdir -p "$home/data" "$home/run" "$home/sway"
+  chmod 700 "$home/run" "$home/sway"
+  cp -r "$root/tests/ui/fixtures/applications" "$home/data/"
+  printf 'output HEADLESS-1 resolution 1280x800\nxwayland disable\n' >"$home/sway/config"
+  chmod 644 "$home/sway/config"
+  local as_user=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chown nobody: "$home/sway"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  fi
+  env -i PATH="$PATH" HOME="$home/sway" XDG_RUNTIME_DIR="$home/sway" WLR_BACKENDS=headless \
+    WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 "${as_user[@]}" sway -c "$home/sway/config" \
+    >"$home/sway.log" 2>&1 &
+  sway_pid=$!
+  local user=(env -i PATH="$PATH" HOME="$home" LANG=C.UTF-8 XDG_SESSION_TYPE=wayland
+    XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_STATE_HOME="$home/state"
+    XDG_DATA_HOME="$home/data" XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_RUNTIME_DIR="$home/run")
+  for _ in $(seq 100); do
+    [ -S "$home/sway/wayland-1" ] && break
+    sleep 0.1
+  done
+  local display="$home/sway/wayland-1"
+  "${user[@]}" "$program" create Writing org.example.Notes org.example.Dictionary org.example.Mail >/dev/null
+  "${user[@]}" "$program" create Listening org.example.Music org.example.Files >/dev/null
+  # No session bus: the instance socket in its runtime folder serves.
+  "${user[@]}" WAYLAND_DISPLAY="$display" DBUS_SESSION_BUS_ADDRESS="unix:path=$home/no-bus" \
+    "$program" >"$home/program.log" 2>&1 &
+  local program_pid=$!
+  for _ in $(seq 150); do
+    SWAYSOCK="$(ls "$home"/sway/sway-ipc.*.sock 2>/dev/null)" swaymsg -t get_tree 2>/dev/null |
+      grep -q '"app_id": "com.trovendale.Vantorelle"' && break
+    sleep 0.2
+  done
+  sleep 1 # its first frames
+  WAYLAND_DISPLAY="$display" grim -o HEADLESS-1 "$out/wayland-main-window.png"
+  kill "$program_pid" "$sway_pid" 2>/dev/null || true
+  wait "$program_pid" "$sway_pid" 2>/dev/null || true
+  rm -rf "$home"
+}
+
 run_tour ""
 run_tour "--dark"
+if command -v sway >/dev/null && command -v grim >/dev/null; then
+  wayland_shot
+fi
 ls "$out"/*.png
