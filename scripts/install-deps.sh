@@ -12,7 +12,6 @@ packages=(
   libbenchmark-dev
   libxcb1-dev libxcb-ewmh-dev
   xvfb xauth dbus dbus-x11 openbox
-  sway libwayland-dev wayland-protocols grim
   appstream man-db zsh
   "$@"
 )

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Shows the window without a desktop: starts it under Xvfb with openbox over a
 # fixture catalogue with real theme icons, walks it through its pages and
-# sheets, and writes PNG files in the light and a dark palette. Where sway and
-# grim are installed, it adds wayland-main-window.png: the real program as a
-# native window in a headless Wayland session.
+# sheets, and writes PNG files in the light and a dark palette; then
+# wayland-main-window.png: the real program as a native window in a headless
+# Wayland session (sway, shot with grim).
 # Usage: scripts/screenshots.sh [OUTPUT_DIR]   (default: build-tests/screenshots)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$root/build-tests/screenshots}"
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" sway libwayland-dev wayland-protocols grim
 BUILD_TYPE=Debug bash "$root/scripts/build.sh" "$root/build-tests" -DVANTORELLE_BUILD_TESTS=ON >/dev/null
 tour="$root/build-tests/tests/ui/vantorelle_screenshots"
 mkdir -p "$out"
@@ -84,7 +84,5 @@ wayland_shot() {
 
 run_tour ""
 run_tour "--dark"
-if command -v sway >/dev/null && command -v grim >/dev/null; then
-  wayland_shot
-fi
+wayland_shot
 ls "$out"/*.png
