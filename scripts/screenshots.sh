@@ -76,7 +76,8 @@ wayland_shot() {
     sleep 0.2
   done
   sleep 1 # its first frames
-  WAYLAND_DISPLAY="$display" grim -o HEADLESS-1 "$out/wayland-main-window.png"
+  WAYLAND_DISPLAY="$display" grim -o HEADLESS-1 "$out/wayland-main-window.png" ||
+    echo "no Wayland shot; sway said: $(tail -3 "$home/sway.log")" >&2
   kill "$program_pid" "$sway_pid" 2>/dev/null || true
   wait "$program_pid" "$sway_pid" 2>/dev/null || true
   rm -rf "$home"
