@@ -319,7 +319,7 @@ private Q_SLOTS:
 
         // Without a token the window appears behind the focused one.
         const ProgramResult plain = home.run({});
-        QCOMPARE(plain.exitCode, 0);
+        QVERIFY2(plain.exitCode == 0, qPrintable(plain.err));
         QTRY_VERIFY2_WITH_TIMEOUT(windowOf(primary.process.processId()),
                                   primary.story().constData(), 30000);
         const SwaySession::Window window = *windowOf(primary.process.processId());
