@@ -26,7 +26,10 @@ MenuBarManager::MenuBarManager(TrovendaleViewModel& viewModel, SettingsStore& se
         if (m_statusItem)
             m_notifications.post(Notifications::updateMenuBarSets);
     });
-    setIsEnabled(m_settings.boolValue(SettingsKeys::showInMenuBar));
+    // Starting reads the stored choice; writing it back would rewrite the
+    // settings file, under its lock, at every start.
+    m_isEnabled = m_settings.boolValue(SettingsKeys::showInMenuBar);
+    updateStatusItem();
 }
 
 MenuBarManager::~MenuBarManager() = default;

@@ -178,9 +178,12 @@ private Q_SLOTS:
         Fixture f;
         if (stored.isValid())
             f.settings.setValue(SettingsKeys::showInMenuBar, stored);
+        f.make(false);
+        const int writes = f.settings.writeCount();
         const MenuBarManager& manager = f.makeManager();
         QCOMPARE(manager.isEnabled(), shown);
         QCOMPARE(f.bar.itemsUp(), shown ? 1 : 0);
+        QCOMPARE(f.settings.writeCount(), writes); // a start only reads the choice
     }
 
     // Shown means a tray has the item, not only that it was asked for.
