@@ -43,12 +43,11 @@ QStringList SetLaunchSequence::launchOrder(const AppSet& set) {
     return order;
 }
 
-QString SetLaunchSequence::displayName(const QString& bundleId) const {
-    const QList<AppInfo> apps = m_viewModel.installedApps();
-    const auto found = std::find_if(apps.begin(), apps.end(), [&bundleId](const AppInfo& app) {
-        return app.bundleIdentifier == bundleId;
-    });
-    return found == apps.end() ? bundleId : found->name;
+QString SetLaunchSequence::displayName(const QList<AppInfo>& installed, const QString& bundleId) {
+    const auto found =
+        std::find_if(installed.begin(), installed.end(),
+                     [&bundleId](const AppInfo& app) { return app.bundleIdentifier == bundleId; });
+    return found == installed.end() ? bundleId : found->name;
 }
 
 QCoro::Task<> SetLaunchSequence::run(AppSet set) {
@@ -95,7 +94,7 @@ QCoro::Task<> SetLaunchSequence::launchOne(WorkspaceHelper& workspace, AppSet cu
         m_viewModel.setError(TrovendaleError::appNotFound(bundleId));
         co_return;
     }
-    m_progress(displayName(bundleId));
+    m_progress(displayName(m_viewModel.installedApps(), bundleId));
 
     const auto config =
         std::find_if(current.launchConfigs.begin(), current.launchConfigs.end(),

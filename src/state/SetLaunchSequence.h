@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/AppInfo.h"
 #include "model/AppSet.h"
 #include "platform/CancellationToken.h"
 
@@ -31,12 +32,13 @@ public:
 
     // The identifiers in the order the set launches them.
     static QStringList launchOrder(const AppSet& set);
+    // The name of the installed application, else the identifier itself.
+    static QString displayName(const QList<AppInfo>& installed, const QString& bundleId);
 
 private:
     QCoro::Task<> launchOne(WorkspaceHelper& workspace, AppSet current, QString bundleId);
     QCoro::Task<> handOverItems(WorkspaceHelper& workspace, AppLaunchConfig config, QUrl location,
                                 bool startsWithItems);
-    QString displayName(const QString& bundleId) const;
 
     TrovendaleViewModel& m_viewModel;
     CancellationToken m_cancel;

@@ -29,6 +29,8 @@ QString TrovendaleError::errorDescription() const {
         return QStringLiteral("Failed to undo operation");
     case Kind::appSetNotFound:
         return QStringLiteral("App set not found");
+    case Kind::appsStillRunning:
+        return QStringLiteral("Still running after being asked to quit: ") + m_payload;
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The errors the view model publishes. Each has a fixed description to which
 // its payload (a name, an identifier, an underlying error's description) is appended.
@@ -19,6 +20,7 @@ public:
         invalidAppDrop,
         undoFailed,
         appSetNotFound,
+        appsStillRunning,
     };
 
     static TrovendaleError appNotFound(QString bundleId) { return {Kind::appNotFound, bundleId}; }
@@ -37,6 +39,10 @@ public:
     static TrovendaleError invalidAppDrop() { return {Kind::invalidAppDrop}; }
     static TrovendaleError undoFailed() { return {Kind::undoFailed}; }
     static TrovendaleError appSetNotFound() { return {Kind::appSetNotFound}; }
+    // `names`: the applications of a set that did not quit when asked.
+    static TrovendaleError appsStillRunning(const QStringList& names) {
+        return {Kind::appsStillRunning, names.join(QStringLiteral(", "))};
+    }
 
     Kind kind() const { return m_kind; }
     const QString& payload() const { return m_payload; }

@@ -3,6 +3,7 @@
 #include "CatalogScanQueue.h"
 #include "NameRules.h"
 #include "SetLaunchSequence.h"
+#include "SetQuitSequence.h"
 #include "catalog/CatalogSource.h"
 #include "model/AppStorage.h"
 #include "model/AppStorageError.h"
@@ -578,6 +579,38 @@ void TrovendaleViewModel::cancelLaunches() {
     m_launchProgress.clear();
     if (m_launchingAppName)
         setLaunchingAppName(std::nullopt);
+}
+
+// --- Quitting -----------------------------------------------------------------
+
+QCoro::Task<QStringList> TrovendaleViewModel::quitAppSet(AppSet set) {
+    const CancellationToken cancel = m_launchCancellation.token();
+    const std::optional<AppSet> current = appSet(set.id);
+    if (cancel.isCancelled() || !current || !m_services.closer || m_quitting.contains(set.id))
+        co_return QStringList{};
+    Q_EMIT objectWillChange();
+    m_quitting.insert(set.id);
+    Q_EMIT quittingChanged();
+
+    SetQuitSequence sequence(*m_services.closer, m_services.clock, cancel);
+    QStringList stillRunning;
+    try {
+        stillRunning = co_await sequence.run(SetLaunchSequence::launchOrder(*current));
+    } catch (const CancellationError&) {
+        co_return QStringList{}; // the view model may be gone
+    } catch (const std::exception& error) {
+        qCWarning(trovendaleLog) << "Quitting a set ended with an error:" << error.what();
+    }
+    Q_EMIT objectWillChange();
+    m_quitting.remove(set.id);
+    Q_EMIT quittingChanged();
+    if (!stillRunning.isEmpty()) {
+        QStringList names;
+        for (const QString& bundleId : std::as_const(stillRunning))
+            names.append(SetLaunchSequence::displayName(m_installedApps, bundleId));
+        setError(TrovendaleError::appsStillRunning(names));
+    }
+    co_return stillRunning;
 }
 
 // --- The catalogue ------------------------------------------------------------

@@ -97,6 +97,13 @@ public:
     // lock and into the sets as stored now. False when it was not stamped.
     QCoro::Task<bool> stampLaunch(QUuid id);
 
+    // Quitting: asks the set's running applications to close as the desktop
+    // would (SetQuitSequence); those still running afterwards are published
+    // as appsStillRunning, by name. Gives their identifiers. A set that is
+    // being quit already is left to that run.
+    QCoro::Task<QStringList> quitAppSet(AppSet set);
+    bool isQuitting(const QUuid& id) const { return m_quitting.contains(id); }
+
     // The catalogue.
     void loadCachedInstalledApps();
     QCoro::Task<> loadInstalledApps();
@@ -122,6 +129,7 @@ Q_SIGNALS:
     void showingAppPickerChanged();
     void setToDeleteChanged();
     void isFirstLaunchChanged();
+    void quittingChanged();
 
 private:
     // Publishes the store's last write error as a failed save.
@@ -172,4 +180,5 @@ private:
 
     LaunchProgress m_launchProgress;
     CancellationSource m_launchCancellation; // owns every running launch's token
+    QSet<QUuid> m_quitting;                  // the sets being quit now
 };

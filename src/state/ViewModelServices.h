@@ -1,6 +1,7 @@
 #pragma once
 
 class AppStorage;
+class ApplicationCloser;
 class CatalogSource;
 class Clock;
 class FolderWatcherFactory;
@@ -17,6 +18,7 @@ struct ViewModelServices {
     NotificationCenter& notifications;
     UndoManager* undoManager = nullptr;             // none: edits are not undoable
     WorkspaceHelper* workspace = nullptr;           // none: sets cannot be launched
+    ApplicationCloser* closer = nullptr;            // none: sets cannot be quit
     CatalogSource* catalog = nullptr;               // none: the catalogue is the cache alone
     FolderWatcherFactory* watcherFactory = nullptr; // none: no rescans on folder changes
     bool refreshCatalogAtStartUp = true;
