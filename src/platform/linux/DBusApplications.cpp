@@ -4,10 +4,13 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusServiceWatcher>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
 const QString applicationInterface = QStringLiteral("org.freedesktop.Application");
+const QString actionsInterface = QStringLiteral("org.gtk.Actions");
+const QString quitAction = QStringLiteral("quit");
 } // namespace
 
 DBusApplications::DBusApplications(QDBusConnection bus, QObject* parent)
@@ -97,4 +100,43 @@ QCoro::Task<std::optional<QString>> DBusApplications::call(QString desktopId, QS
     if (reply.type() == QDBusMessage::ErrorMessage)
         co_return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
     co_return std::nullopt;
+}
+
+bool DBusApplications::isBusName(const QString& name) {
+    // Two or more elements of [A-Za-z0-9_-], none empty or led by a digit.
+    static const QRegularExpression form(
+        QStringLiteral("^[A-Za-z_-][A-Za-z0-9_-]*(\\.[A-Za-z_-][A-Za-z0-9_-]*)+$"));
+    return name.size() <= 255 && form.match(name).hasMatch();
+}
+
+QCoro::Task<QDBusMessage> DBusApplications::askApplication(QString desktopId, QString interface,
+                                                           QString method,
+                                                           QVariantList arguments) const {
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(desktopId, objectPath(desktopId), interface, method);
+    message.setArguments(arguments);
+    message.setAutoStartService(false);
+    const QDBusPendingCall pending = m_bus.asyncCall(message, int(callTimeout.count()));
+    const QDBusMessage reply = co_await pending;
+    co_return reply;
+}
+
+QCoro::Task<bool> DBusApplications::activateQuitAction(QString desktopId) {
+    if (!m_bus.isConnected() || !isBusName(desktopId))
+        co_return false;
+    const bool owned = co_await hasOwner(desktopId);
+    if (!owned)
+        co_return false;
+    const QString list = QStringLiteral("List");
+    const QDBusMessage actions = co_await askApplication(desktopId, actionsInterface, list, {});
+    if (actions.type() != QDBusMessage::ReplyMessage ||
+        !actions.arguments().value(0).toStringList().contains(quitAction))
+        co_return false;
+    // Activate(s action, av parameter, a{sv} platform data): "quit" takes no parameter.
+    const QString activate = QStringLiteral("Activate");
+    QVariantList arguments;
+    arguments << quitAction << QVariant(QVariantList()) << QVariant(QVariantMap());
+    const QDBusMessage activated =
+        co_await askApplication(desktopId, actionsInterface, activate, arguments);
+    co_return activated.type() == QDBusMessage::ReplyMessage;
 }

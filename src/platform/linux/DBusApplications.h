@@ -43,12 +43,23 @@ public:
     QCoro::Task<std::optional<QString>> open(QString desktopId, QList<QUrl> items,
                                              QString startupId);
 
+    // Asks the application to quit through its own "quit" action, as
+    // GApplication exports them (org.gtk.Actions at the application's path),
+    // where the name has an owner: a name without one is never started for
+    // this. False when there is no such action or the call fails.
+    QCoro::Task<bool> activateQuitAction(QString desktopId);
+    // The text is a well-known bus name (some desktop file IDs are not).
+    static bool isBusName(const QString& name);
+
 Q_SIGNALS:
     void ownerChanged(const QString& desktopId, bool hasOwner);
 
 private:
     QCoro::Task<std::optional<QString>> call(QString desktopId, QString method,
                                              QVariantList arguments);
+    // A call to the application's object that never starts it.
+    QCoro::Task<QDBusMessage> askApplication(QString desktopId, QString interface, QString method,
+                                             QVariantList arguments) const;
     // A call to the bus itself; an error reply when it fails or times out.
     QCoro::Task<QDBusMessage> askBus(QString method, QString name) const;
 

@@ -8,6 +8,7 @@
 #include "SystemdScopes.h"
 #include "X11Activator.h"
 #include "X11StartupListener.h"
+#include "X11WindowCloser.h"
 #include "X11Windows.h"
 #include "XcbConnection.h"
 #include "platform/LogChannel.h"
@@ -44,6 +45,7 @@ DesktopSignals::DesktopSignals(Clock& clock, const QProcessEnvironment& environm
     if (m_x11) {
         m_windows = std::make_unique<X11Windows>(*m_x11);
         m_activator = std::make_unique<X11Activator>(*m_x11);
+        m_closer = std::make_unique<X11WindowCloser>(*m_x11);
         messages = XcbConnection::open(environment);
         if (auto listening = XcbConnection::open(environment))
             listener = std::make_unique<X11StartupListener>(std::move(listening));
@@ -133,4 +135,16 @@ QCoro::Task<> DesktopSignals::activate(DesktopApp app, QList<qint64> processIds)
         m_activator->activate(
             m_windows->of(X11WindowOwner{app.desktopId, app.startupWmClass, processIds}));
     co_return;
+}
+
+QCoro::Task<bool> DesktopSignals::activateQuitAction(DesktopApp app) {
+    const bool asked = co_await m_applications->activateQuitAction(app.desktopId);
+    co_return asked;
+}
+
+bool DesktopSignals::closeWindows(const DesktopApp& app, const QList<qint64>& processIds) {
+    if (!m_closer || m_x11->hasError())
+        return false;
+    return m_closer->close(
+        m_windows->of(X11WindowOwner{app.desktopId, app.startupWmClass, processIds}));
 }

@@ -16,6 +16,7 @@ class DBusApplications;
 class StartupLaunchContext;
 class StartupSequences;
 class X11Activator;
+class X11WindowCloser;
 class X11Windows;
 class XcbConnection;
 
@@ -69,6 +70,14 @@ public:
     // _NET_ACTIVE_WINDOW request for each window on X11.
     QCoro::Task<> activate(DesktopApp app, QList<qint64> processIds);
 
+    // Asks the application to quit through its own "quit" action, on the
+    // bus name equal to its ID; false when it exports none.
+    QCoro::Task<bool> activateQuitAction(DesktopApp app);
+    // Asks the window manager to close the application's windows (those of
+    // `processIds`, and those its class names); false when it has none on
+    // X11 or no window manager would act on the request.
+    bool closeWindows(const DesktopApp& app, const QList<qint64>& processIds);
+
 private:
     bool hasMappedWindow(const DesktopApp& app, const QList<qint64>& processIds);
 
@@ -76,6 +85,7 @@ private:
     std::unique_ptr<XcbConnection> m_x11;
     std::unique_ptr<X11Windows> m_windows;
     std::unique_ptr<X11Activator> m_activator;
+    std::unique_ptr<X11WindowCloser> m_closer;
     std::unique_ptr<StartupSequences> m_sequences;
     std::unique_ptr<StartupLaunchContext> m_context;
     std::unique_ptr<DBusApplications> m_applications;

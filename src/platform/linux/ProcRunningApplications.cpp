@@ -46,10 +46,13 @@ struct Found {
 };
 
 Found findOnWorker(std::shared_ptr<const ProcessTable> table, QString desktopFileId,
-                   QHash<qint64, QString> launched, std::shared_ptr<EntryPrograms> programs) {
+                   QHash<qint64, QString> launched, std::shared_ptr<EntryPrograms> programs,
+                   bool byCommandLine) {
     EntryFacts facts = factsOf(desktopFileId);
-    const ApplicationProcesses::Query query{desktopFileId, std::move(facts.program),
-                                            std::move(launched)};
+    std::optional<ExecProgram> program;
+    if (byCommandLine)
+        program = std::move(facts.program);
+    const ApplicationProcesses::Query query{desktopFileId, std::move(program), std::move(launched)};
     return Found{facts.app, ApplicationProcesses::find(*table, query, *programs)};
 }
 
@@ -62,15 +65,24 @@ ProcRunningApplications::ProcRunningApplications(LaunchedProcesses& launched,
 
 ProcRunningApplications::~ProcRunningApplications() = default;
 
-QCoro::Task<QList<RunningApplication>>
-ProcRunningApplications::withBundleIdentifier(QString bundleId) {
-    const std::shared_ptr<const ProcessTable> table = co_await m_scans->current();
-    QList<qint64> pids = m_launched.liveIn(*table, bundleId);
-    auto search =
-        QtConcurrent::run(&findOnWorker, table, bundleId, m_launched.liveIn(*table), m_programs);
+QCoro::Task<ProcRunningApplications::Search> ProcRunningApplications::search(QString bundleId,
+                                                                             bool byCommandLine) {
+    Search result;
+    result.table = co_await m_scans->current();
+    result.pids = m_launched.liveIn(*result.table, bundleId);
+    auto search = QtConcurrent::run(&findOnWorker, result.table, bundleId,
+                                    m_launched.liveIn(*result.table), m_programs, byCommandLine);
     const Found found = co_await search;
     m_apps.insert(bundleId, found.app);
-    pids += found.pids;
+    result.app = found.app;
+    result.pids += found.pids;
+    co_return result;
+}
+
+QCoro::Task<QList<RunningApplication>>
+ProcRunningApplications::withBundleIdentifier(QString bundleId) {
+    const Search found = co_await search(bundleId, true);
+    QList<qint64> pids = found.pids;
     bool present = !pids.isEmpty();
     if (m_signals) {
         const SignalledProcesses signalled = co_await m_signals->processesOf(found.app);
@@ -115,4 +127,14 @@ QCoro::Task<> ProcRunningApplications::activate(RunningApplication application) 
         co_return;
     const DesktopApp app = co_await desktopAppOf(application.bundleId);
     co_await m_signals->activate(app, application.processIds);
+}
+
+QCoro::Task<TiedProcesses> ProcRunningApplications::tiedProcesses(QString bundleId) {
+    const Search found = co_await search(bundleId, false);
+    TiedProcesses tied{found.app, {}};
+    for (const qint64 pid : found.pids) {
+        if (const ProcessRecord* record = found.table->find(pid))
+            tied.processes.append(TiedProcess{pid, record->startTicks});
+    }
+    co_return tied;
 }

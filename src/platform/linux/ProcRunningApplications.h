@@ -9,6 +9,20 @@
 class EntryPrograms;
 class LaunchedProcesses;
 class ProcessScans;
+class ProcessTable;
+
+// A process as one reading found it: its start time tells it apart from a
+// later process that is given the same ID.
+struct TiedProcess {
+    qint64 pid = 0;
+    quint64 startTicks = 0;
+};
+
+// What a request to close an application goes by.
+struct TiedProcesses {
+    DesktopApp app;
+    QList<TiedProcess> processes;
+};
 
 // Running applications found among the live processes, in this order: those
 // this program started; those in a systemd unit named for the entry; the one
@@ -35,9 +49,22 @@ public:
     QCoro::Task<bool> isFinishedLaunching(RunningApplication application) override;
     QCoro::Task<> activate(RunningApplication application) override;
 
+    // The processes that firm signs tie to the application: this program's
+    // own launch, a systemd unit named for it, GIO's record of launching it,
+    // its Flatpak sandbox. Never a process that only its command line
+    // matches: that is a guess, good enough to tell "running", not to end.
+    QCoro::Task<TiedProcesses> tiedProcesses(QString bundleId);
+
     static constexpr double finishedAfterSeconds = 1.0;
 
 private:
+    // One reading's processes of the application, strongest sign first.
+    struct Search {
+        std::shared_ptr<const ProcessTable> table;
+        DesktopApp app;
+        QList<qint64> pids;
+    };
+    QCoro::Task<Search> search(QString bundleId, bool byCommandLine);
     QCoro::Task<DesktopApp> desktopAppOf(QString bundleId);
 
     LaunchedProcesses& m_launched;

@@ -1,7 +1,8 @@
 // A test application for the X11 tests: maps one top-level window after a
 // delay, with the properties toolkits set, and (like toolkits) completes its
-// startup sequence once the window is mapped.
-//   signals_testwindow [--delay MS] [--class INSTANCE,CLASS] [--gtk-id ID] [--no-pid]
+// startup sequence once the window is mapped. With --closable it takes
+// WM_DELETE_WINDOW and ends when asked to close, as toolkits' windows do.
+//   signals_testwindow [--delay MS] [--class INSTANCE,CLASS] [--gtk-id ID] [--no-pid] [--closable]
 #include "platform/linux/StartupMessage.h"
 #include "platform/linux/X11StartupNotifier.h"
 #include "platform/linux/XcbConnection.h"
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption wmClass(QStringLiteral("class"), QString(), QStringLiteral("class"));
     const QCommandLineOption gtkId(QStringLiteral("gtk-id"), QString(), QStringLiteral("id"));
     const QCommandLineOption noPid(QStringLiteral("no-pid"));
-    parser.addOptions({delay, wmClass, gtkId, noPid});
+    const QCommandLineOption closable(QStringLiteral("closable"));
+    parser.addOptions({delay, wmClass, gtkId, noPid, closable});
     parser.process(app);
 
     auto x = XcbConnection::open();
@@ -57,14 +59,28 @@ int main(int argc, char** argv) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, x->atom("_GTK_APPLICATION_ID"),
                             x->ewmh()->UTF8_STRING, 8, value.size(), value.constData());
     }
+    const xcb_atom_t protocols = x->atom("WM_PROTOCOLS");
+    const xcb_atom_t deleteWindow = x->atom("WM_DELETE_WINDOW");
+    if (parser.isSet(closable))
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, protocols, XCB_ATOM_ATOM, 32, 1,
+                            &deleteWindow);
     xcb_flush(c);
 
     const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
     QSocketNotifier events(xcb_get_file_descriptor(c), QSocketNotifier::Read);
     QObject::connect(&events, &QSocketNotifier::activated, [&] {
         while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
-            const bool mapped = (event->response_type & ~0x80) == XCB_MAP_NOTIFY;
+            const uint8_t type = event->response_type & ~0x80;
+            const bool mapped = type == XCB_MAP_NOTIFY;
+            const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+            const bool asked = type == XCB_CLIENT_MESSAGE && message->type == protocols &&
+                               message->data.data32[0] == deleteWindow;
             std::free(event);
+            if (asked) {
+                std::printf("asked to close\n");
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            }
             if (mapped && !startupId.isEmpty()) {
                 X11StartupNotifier(*x).send(StartupMessage::remove(QString::fromUtf8(startupId)));
                 std::printf("mapped\n");
