@@ -6,6 +6,7 @@
 #include "platform/LineSink.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemClock.h"
+#include "platform/linux/DesktopApplicationCloser.h"
 #include "platform/linux/DesktopSignals.h"
 #include "platform/linux/GioDefaultApplications.h"
 #include "platform/linux/GioWorkspace.h"
@@ -33,6 +34,7 @@ AppComposition::AppComposition()
       // The window gives the folder panel; without one a refused file stays refused.
       m_workspace(std::make_unique<WorkspaceHelper>(WorkspaceHelperServices{
           *m_gioWorkspace, *m_running, *m_folderAccess, *m_clock, *m_diagnosticLines, nullptr})),
+      m_closer(std::make_unique<DesktopApplicationCloser>(*m_running, m_desktopSignals.get())),
       m_defaultApplications(std::make_unique<GioDefaultApplications>()),
       m_launchConfigRules(std::make_unique<LaunchConfigRules>(
           *m_workspace, *m_defaultApplications, *m_folderAccess, *m_diagnosticLines)) {
@@ -50,6 +52,7 @@ ViewModelServices AppComposition::services(const Options& options) {
     ViewModelServices services{*m_storage, *m_settings, *m_clock, *m_notifications};
     services.catalog = m_catalog.get();
     services.workspace = m_workspace.get();
+    services.closer = m_closer.get();
     services.refreshCatalogAtStartUp = options.refreshCatalogAtStartUp;
     services.saveAtFirstStart = options.saveAtFirstStart;
     if (options.watchFolders)

@@ -5,6 +5,7 @@
 #include <memory>
 
 class AppStorage;
+class DesktopApplicationCloser;
 class FolderAccess;
 class DesktopSignals;
 class GioDefaultApplications;
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<LocalFolderAccess> m_folderAccess;
     std::unique_ptr<StandardOutputLines> m_diagnosticLines;
     std::unique_ptr<WorkspaceHelper> m_workspace;
+    std::unique_ptr<DesktopApplicationCloser> m_closer;
     std::unique_ptr<GioDefaultApplications> m_defaultApplications;
     std::unique_ptr<LaunchConfigRules> m_launchConfigRules;
 };

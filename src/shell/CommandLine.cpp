@@ -5,6 +5,7 @@
 #include "CommandContext.h"
 #include "ConfigCommands.h"
 #include "LaunchCommand.h"
+#include "QuitCommand.h"
 #include "SetCommands.h"
 #include "TerminalText.h"
 #include "platform/SettingsLocking.h"
@@ -57,6 +58,7 @@ const Subcommand subcommands[] = {
      Access::changes},
     {"apps", "apps [--json] [--rescan]", &runNow<AppsCommand::apps>, Access::reads},
     {"launch", "launch NAME", &LaunchCommand::launch, Access::launches},
+    {"quit", "quit NAME", &QuitCommand::quit, Access::reads},
     {"export", "export NAME [FILE] | export --all [FILE]", &runNow<SetCommands::exportSets>,
      Access::reads},
     {"import", "import FILE...", &runNow<SetCommands::importSets>, Access::changes},
