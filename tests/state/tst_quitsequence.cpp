@@ -1,7 +1,6 @@
+#include "FakeCloser.h"
 #include "ViewModelFixture.h"
-#include "platform/ApplicationCloser.h"
 
-#include <QHash>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -9,53 +8,6 @@ using namespace std::chrono_literals;
 using Request = ApplicationCloser::Request;
 
 namespace {
-
-// Applications in memory that end a number of checks after being asked
-// (never, when negative), in virtual time.
-class FakeCloser final : public ApplicationCloser {
-public:
-    struct App {
-        Request answer = Request::terminate;
-        int checksToEnd = 0;
-    };
-    struct Asked {
-        QString bundleId;
-        std::chrono::nanoseconds at;
-    };
-
-    explicit FakeCloser(FakeClock& clock) : m_clock(clock) {}
-    void run(const QString& bundleId, Request answer = Request::terminate, int checksToEnd = 0) {
-        m_running.insert(bundleId, App{answer, checksToEnd});
-    }
-    const QList<Asked>& asked() const { return m_asked; }
-    QStringList askedIds() const {
-        QStringList ids;
-        for (const Asked& a : m_asked)
-            ids.append(a.bundleId);
-        return ids;
-    }
-
-    QCoro::Task<bool> isRunning(QString bundleId) override {
-        auto app = m_running.find(bundleId);
-        if (app == m_running.end())
-            co_return false;
-        if (m_asked.isEmpty() || m_asked.last().bundleId != bundleId || app->checksToEnd < 0)
-            co_return true;
-        if (app->checksToEnd-- > 0)
-            co_return true;
-        m_running.erase(app);
-        co_return false;
-    }
-    QCoro::Task<Request> requestClose(QString bundleId) override {
-        m_asked.append({bundleId, m_clock.elapsed()});
-        co_return m_running.value(bundleId).answer;
-    }
-
-private:
-    FakeClock& m_clock;
-    QHash<QString, App> m_running;
-    QList<Asked> m_asked;
-};
 
 struct QuitFixture : ViewModelFixture {
     FakeCloser closer{clock};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeClock.h"
+#include "FakeCloser.h"
 #include "FakeDesktop.h"
 #include "MemorySettingsStore.h"
 #include "model/AppStorage.h"
@@ -39,6 +40,7 @@ struct DetailFixture {
     NotificationCenter notifications;
     UndoManager undoManager;
     FakeDesktop desktop{clock};
+    FakeCloser closer{clock};
     FakeFolderAccess access;
     RecordedLines lines;
     WorkspaceHelper helper{{desktop, desktop, access, clock, lines, nullptr}};
@@ -57,6 +59,7 @@ struct DetailFixture {
         ViewModelServices services{storage, settings, clock, notifications};
         services.undoManager = &undoManager;
         services.workspace = &helper;
+        services.closer = &closer;
         services.refreshCatalogAtStartUp = false;
         viewModel = std::make_unique<TrovendaleViewModel>(services);
         viewModel->setInstalledApps(apps);

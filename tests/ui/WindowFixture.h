@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeClock.h"
+#include "FakeCloser.h"
 #include "MemorySettingsStore.h"
 #include "model/AppStorage.h"
 #include "platform/NotificationCenter.h"
@@ -31,6 +32,7 @@ struct WindowFixture {
     FakeClock clock;
     NotificationCenter notifications;
     UndoManager undoManager;
+    FakeCloser closer{clock};
     QTemporaryDir stateDir;
     std::unique_ptr<WindowStateFile> stateFile;
     std::unique_ptr<TrovendaleViewModel> viewModel;
@@ -51,6 +53,7 @@ struct WindowFixture {
     MainWindow& open(const QList<AppInfo>& apps = defaultApps()) {
         ViewModelServices services{storage, settings, clock, notifications};
         services.undoManager = &undoManager;
+        services.closer = &closer;
         services.refreshCatalogAtStartUp = false;
         viewModel = std::make_unique<TrovendaleViewModel>(services);
         viewModel->setInstalledApps(apps);

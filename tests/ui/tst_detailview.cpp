@@ -15,8 +15,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
-#include <QPushButton>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -275,6 +275,7 @@ private Q_SLOTS:
         QVERIFY(view.showsPlaceholder());
         QCOMPARE(view.placeholder()->title(), QStringLiteral("No Apps Added"));
         QVERIFY(!view.launchButton()->isEnabled());
+        QVERIFY(!view.quitButton()->isEnabled());
     }
 
     void launchButtonWhileALaunchRuns() {
@@ -298,6 +299,28 @@ private Q_SLOTS:
         QCOMPARE(launch->text(), QStringLiteral("Launch Apps"));
         QVERIFY(launch->isEnabled());
         QVERIFY(!view.launchSpinner()->isVisible());
+    }
+
+    void quitButtonWhileAQuitRuns() {
+        DetailFixture f;
+        f.closer.run(files);
+        f.closer.run(mail, ApplicationCloser::Request::terminate, -1); // will not end
+        AppSetDetailView& view = f.open(setOf({files, mail}));
+        QToolButton* quit = view.quitButton();
+        QCOMPARE(quit->text(), QStringLiteral("Quit Apps"));
+        QVERIFY(quit->isEnabled());
+
+        QTest::mouseClick(quit, Qt::LeftButton);
+        turn();
+        QCOMPARE(quit->text(), QStringLiteral("Quitting Apps..."));
+        QVERIFY(!quit->isEnabled());
+
+        f.clock.runUntilIdle();
+        QCOMPARE(f.closer.askedIds(), QStringList({mail, files}));
+        QCOMPARE(quit->text(), QStringLiteral("Quit Apps"));
+        QVERIFY(quit->isEnabled());
+        QCOMPARE(f.viewModel->error()->errorDescription(),
+                 QStringLiteral("Still running after being asked to quit: Mail"));
     }
 
     void setOfMissingApplicationsShowsItsRows() {

@@ -585,6 +585,35 @@ private Q_SLOTS:
         QCOMPARE(sidebar->child(0)->text(QAccessible::Name), QStringLiteral("Work"));
     }
 
+    // The sidebar's "Quit Apps": unavailable while the set is being quit, and
+    // an alert naming what still runs at the end.
+    void quitAppsFromTheSidebar() {
+        const AppSet work = makeSet("Work", {"org.example.Files", "org.example.Mail"});
+        f->store({work});
+        f->closer.run(QStringLiteral("org.example.Files"), ApplicationCloser::Request::terminate,
+                      -1);
+        MainWindow& window = f->open();
+        const auto quitItem = [&] {
+            QMenu* menu = window.sidebar()->contextMenuFor(work);
+            for (QAction* action : menu->actions()) {
+                if (action->text() == QStringLiteral("Quit Apps"))
+                    return action;
+            }
+            return static_cast<QAction*>(nullptr);
+        };
+        QAction* item = quitItem();
+        QVERIFY(item && item->isEnabled());
+        item->trigger();
+        QTRY_VERIFY(f->viewModel->isQuitting(work.id));
+        QVERIFY(!quitItem()->isEnabled());
+
+        f->clock.runUntilIdle();
+        QMessageBox* alert = window.errorAlert();
+        QVERIFY(alert);
+        QCOMPARE(alert->text(), QStringLiteral("Still running after being asked to quit: Files"));
+        QVERIFY(quitItem()->isEnabled());
+    }
+
     void errorAlertAndItsDismissal() {
         MainWindow& window = f->open();
         f->viewModel->setError(TrovendaleError::appSetNotFound());

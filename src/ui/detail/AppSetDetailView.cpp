@@ -12,6 +12,7 @@
 #include "ui/config/AppLaunchConfigView.h"
 #include "ui/controls/BusyIndicator.h"
 #include "ui/controls/EmptyStateView.h"
+#include "ui/controls/SetQuitting.h"
 #include "ui/controls/Symbols.h"
 #include "ui/controls/UiStyle.h"
 #include "ui/picker/AppPickerDialog.h"
@@ -67,6 +68,8 @@ AppSetDetailView::AppSetDetailView(AppSet set, TrovendaleViewModel& viewModel,
     m_spinner->hide();
     m_launch = toolButton(tr("Launch Apps"), QStringLiteral("play.fill"), this);
     m_launch->setToolTip(tr("Launch all applications in this set"));
+    m_quit = toolButton(tr("Quit Apps"), QStringLiteral("stop.fill"), this);
+    m_quit->setToolTip(tr("Ask the running applications of this set to quit"));
     m_add = toolButton(tr("Add Applications"), QStringLiteral("plus"), this);
     // Launch order: "mostRecent" launches as a manual order does and is shown so.
     m_order = toolButton(QString(), QStringLiteral("list.number"), this);
@@ -90,6 +93,7 @@ AppSetDetailView::AppSetDetailView(AppSet set, TrovendaleViewModel& viewModel,
     bar->addWidget(m_heading, 1);
     bar->addWidget(m_spinner);
     bar->addWidget(m_launch);
+    bar->addWidget(m_quit);
     bar->addWidget(m_add);
     bar->addWidget(m_order);
     layout->addLayout(bar);
@@ -138,6 +142,10 @@ AppSetDetailView::AppSetDetailView(AppSet set, TrovendaleViewModel& viewModel,
     connect(m_configure, &QAction::triggered, this, [this] { configure(m_list->currentIndex()); });
 
     connect(m_launch, &QToolButton::clicked, this, &AppSetDetailView::launch);
+    connect(m_quit, &QToolButton::clicked, this,
+            [this] { SetQuitting::start(m_viewModel, m_set); });
+    connect(&m_viewModel, &TrovendaleViewModel::quittingChanged, this,
+            &AppSetDetailView::followQuit);
     connect(m_add, &QToolButton::clicked, this, &AppSetDetailView::openPicker);
     connect(m_delegate, &MemberRowDelegate::configureRequested, this, &AppSetDetailView::configure);
     connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint& point) {
@@ -187,6 +195,7 @@ void AppSetDetailView::refresh() {
     m_order->setEnabled(current.has_value());
     m_editOrder->setEnabled(manual && !empty);
     followLaunch();
+    followQuit();
 }
 
 void AppSetDetailView::followLaunch() {
@@ -203,6 +212,12 @@ void AppSetDetailView::followLaunch() {
     }
     const std::optional<AppSet> current = m_viewModel.appSet(m_set.id);
     m_launch->setEnabled(!name && current && !current->applications.isEmpty());
+}
+
+void AppSetDetailView::followQuit() {
+    const bool quitting = m_viewModel.isQuitting(m_set.id);
+    m_quit->setText(quitting ? tr("Quitting Apps...") : tr("Quit Apps"));
+    m_quit->setEnabled(SetQuitting::isAvailable(m_viewModel, m_set.id));
 }
 
 void AppSetDetailView::launch() {

@@ -22,7 +22,7 @@ class SetMembersModel;
 class TrovendaleViewModel;
 
 // The pane of one set: its applications, what each opens at launch, and the
-// set's Launch and Add Applications buttons. The heading and the last-launch
+// set's Launch, Quit and Add Applications buttons. The heading and the last-launch
 // line come from the copy of the set the pane was made with; the list and
 // the buttons follow the set as the view model holds it now.
 class AppSetDetailView : public QWidget {
@@ -39,6 +39,7 @@ public:
     QLabel* lastLaunchLine() const { return m_lastLaunch; }
     QToolButton* launchButton() const { return m_launch; }
     BusyIndicator* launchSpinner() const { return m_spinner; }
+    QToolButton* quitButton() const { return m_quit; }
     QToolButton* addButton() const { return m_add; }
     // The set's launch order rule, with "Launch Order..." for a manual one.
     QToolButton* orderButton() const { return m_order; }
@@ -69,6 +70,7 @@ private:
     void refresh();
     void followLaunch();
     void launch();
+    void followQuit();
     void openPicker();
     void setOrder(AppSet::LaunchOrder order);
     void openOrderSheet();
@@ -86,6 +88,7 @@ private:
     QLabel* m_heading;
     BusyIndicator* m_spinner;
     QToolButton* m_launch;
+    QToolButton* m_quit;
     QToolButton* m_add;
     QToolButton* m_order;
     QAction* m_alphabetical;

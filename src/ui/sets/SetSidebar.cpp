@@ -5,6 +5,7 @@
 #include "platform/NextTurn.h"
 #include "state/AppSetListModel.h"
 #include "state/TrovendaleViewModel.h"
+#include "ui/controls/SetQuitting.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -97,6 +98,9 @@ QMenu* SetSidebar::contextMenuFor(const AppSet& set) {
         return action;
     };
     add(tr("Launch Apps"), {QKeySequence(Qt::CTRL | Qt::Key_L)}, &SetSidebar::launchRequested);
+    QAction* quit = menu->addAction(tr("Quit Apps"));
+    quit->setEnabled(SetQuitting::isAvailable(m_viewModel, set.id));
+    connect(quit, &QAction::triggered, this, [this, set] { SetQuitting::start(m_viewModel, set); });
     add(tr("Rename..."), {QKeySequence(Qt::CTRL | Qt::Key_R)}, &SetSidebar::renameRequested);
     add(tr("Duplicate"), {QKeySequence(Qt::CTRL | Qt::Key_D)}, &SetSidebar::duplicateRequested);
     add(tr("Export..."), {}, &SetSidebar::exportRequested);
