@@ -36,9 +36,15 @@ QCoro::Task<QStringList> SetQuitSequence::run(QStringList launchOrder) {
         m_cancel.throwIfCancelled();
         qCDebug(trovendaleLog).noquote()
             << "Asked" << bundleId << "to close by" << describe(request);
-        // With no way to ask there is nothing to wait for.
-        const bool ended =
-            request != ApplicationCloser::Request::none && co_await waitUntilEnded(bundleId);
+        bool ended = false;
+        if (request == ApplicationCloser::Request::none) {
+            // Nothing to wait for; it may have ended on its own meanwhile.
+            const bool runs = co_await m_closer.isRunning(bundleId);
+            m_cancel.throwIfCancelled();
+            ended = !runs;
+        } else {
+            ended = co_await waitUntilEnded(bundleId);
+        }
         if (!ended)
             stillRunning.append(bundleId);
     }

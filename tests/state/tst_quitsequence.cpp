@@ -98,7 +98,8 @@ private Q_SLOTS:
 
     void whatStillRunsAfterTenSecondsIsReportedByName() {
         QuitFixture f;
-        const AppSet set = setOf({"org.example.Stubborn", "org.example.Plain", "unasked"});
+        const AppSet set =
+            setOf({"org.example.Stubborn", "org.example.Plain", "unasked", "ended.meanwhile"});
         AppInfo stubborn;
         stubborn.bundleIdentifier = QStringLiteral("org.example.Stubborn");
         stubborn.name = QStringLiteral("Stubborn Editor");
@@ -106,13 +107,15 @@ private Q_SLOTS:
         f.closer.run(QStringLiteral("org.example.Stubborn"), Request::terminate, -1);
         // Only its command line ties a process to it: nothing can be asked, nothing waited for.
         f.closer.run(QStringLiteral("unasked"), Request::none, -1);
+        // Nothing to ask either, but gone by the time that is known: not reported.
+        f.closer.run(QStringLiteral("ended.meanwhile"), Request::none, 0);
         f.closer.run(QStringLiteral("org.example.Plain"), Request::terminate, 5);
 
         const QStringList stillRunning = f.quit(set);
 
         QCOMPARE(stillRunning, (QStringList{"unasked", "org.example.Stubborn"}));
-        QCOMPARE(f.closer.asked()[1].at, 0ns);     // after "unasked", at once
-        QCOMPARE(f.closer.asked()[2].at, 1500ms);  // after "org.example.Plain"
+        QCOMPARE(f.closer.asked()[2].at, 0ns);     // after "unasked", at once
+        QCOMPARE(f.closer.asked()[3].at, 1500ms);  // after "org.example.Plain"
         QCOMPARE(f.clock.elapsed(), 1500ms + 10s); // the stubborn one had its ten seconds
         QVERIFY(vm.error());
         QCOMPARE(vm.error()->kind(), TrovendaleError::Kind::appsStillRunning);
