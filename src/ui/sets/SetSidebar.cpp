@@ -4,8 +4,8 @@
 #include "SetRowDelegate.h"
 #include "platform/NextTurn.h"
 #include "state/AppSetListModel.h"
+#include "state/SetQuitting.h"
 #include "state/TrovendaleViewModel.h"
-#include "ui/controls/SetQuitting.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "SetQuitting.h"
 
+#include "TrovendaleViewModel.h"
 #include "platform/NextTurn.h"
-#include "state/TrovendaleViewModel.h"
 
 namespace SetQuitting {
 

@@ -4,9 +4,9 @@
 
 class TrovendaleViewModel;
 
-// "Quit Apps", wherever the window offers it: the quit runs on its own (the
-// caller does not wait for it), and what still runs afterwards shows as the
-// view model's error.
+// "Quit Apps", wherever the window or the tray offers it: the quit runs on
+// its own (the caller does not wait for it), and what still runs afterwards
+// shows as the view model's error.
 namespace SetQuitting {
 
 void start(TrovendaleViewModel& viewModel, const AppSet& set);
