@@ -1,6 +1,7 @@
 #include "MenuBarManager.h"
 
 #include "MenuBarSets.h"
+#include "SetQuitting.h"
 #include "TrovendaleViewModel.h"
 #include "model/SettingsKeys.h"
 #include "platform/NextTurn.h"
@@ -86,6 +87,10 @@ void MenuBarManager::rebuildMenu(const QList<AppSet>& sets) {
     for (const AppSet& set : listed.byName)
         all.append(setEntry(set));
     menu.append(Entry::submenu(tr("All Sets"), std::move(all)));
+    QList<Entry> quitting;
+    for (const AppSet& set : listed.byName)
+        quitting.append(Entry::command(set.name, [this, set] { quitSet(set); }));
+    menu.append(Entry::submenu(tr("Quit Apps"), std::move(quitting)));
     menu.append(Entry::separator());
     menu.append(Entry::command(tr("Open Vantorelle"), [this] { Q_EMIT openAppRequested(); }));
     menu.append(Entry::separator());
@@ -107,4 +112,9 @@ void MenuBarManager::launchSet(AppSet set) {
     if (!viewModel)
         return;
     startOnNextTurn(viewModel, [viewModel, set] { return launch(viewModel, set); });
+}
+
+void MenuBarManager::quitSet(AppSet set) {
+    if (m_viewModel)
+        SetQuitting::start(*m_viewModel, set);
 }

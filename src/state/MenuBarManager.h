@@ -14,7 +14,8 @@ class StatusBar;
 class TrovendaleViewModel;
 
 // The tray item: its menu lists the recently launched sets and all sets by
-// name, launches the one chosen, brings the window forward and quits. The
+// name, launches the one chosen, quits the applications of a set chosen under
+// "Quit Apps", brings the window forward and quits. The
 // menu is filled from what the view model sends in answer to
 // "updateMenuBarSets", posted when the menu is about to open and whenever the
 // sets change (some trays never say that the menu opens).
@@ -41,6 +42,8 @@ public:
     void rebuildMenu(const QList<AppSet>& sets);
     // Starts the launch of this copy of the set and returns at once.
     void launchSet(AppSet set);
+    // Starts asking the set's applications to quit and returns at once.
+    void quitSet(AppSet set);
 
 Q_SIGNALS:
     void isEnabledChanged();

@@ -1,3 +1,4 @@
+#include "FakeCloser.h"
 #include "FakeStatusBar.h"
 #include "ViewModelFixture.h"
 #include "model/SettingsKeys.h"
@@ -29,9 +30,11 @@ QStringList menuLines(const QStringList& recent, const QStringList& byName) {
     QStringList lines = recent;
     if (!recent.isEmpty())
         lines << QStringLiteral("-");
-    lines << QStringLiteral("All Sets >");
-    for (const QString& name : byName)
-        lines << QStringLiteral("  ") + name;
+    for (const QString& submenu : {QStringLiteral("All Sets >"), QStringLiteral("Quit Apps >")}) {
+        lines << submenu;
+        for (const QString& name : byName)
+            lines << QStringLiteral("  ") + name;
+    }
     lines << QStringLiteral("-") << QStringLiteral("Open Vantorelle") << QStringLiteral("-")
           << QStringLiteral("Launch Selected Set [Ctrl+L]")
           << QStringLiteral("Preferences... [Ctrl+Shift+,]") << QStringLiteral("-")
@@ -205,6 +208,28 @@ private Q_SLOTS:
         QVERIFY(!f.viewModel->appSets().at(0).lastLaunchDate);
         // The launched set moves to the top of the menu.
         QCOMPARE(f.bar.item()->lines().first(), QStringLiteral("Play"));
+    }
+
+    void choosingASetUnderQuitAppsQuitsItsApplications() {
+        Fixture f;
+        FakeCloser closer(f.clock);
+        AppSet work = makeSet(QStringLiteral("Work"), {QStringLiteral("org.example.Mail")});
+        AppSet play = makeSet(QStringLiteral("Play"), {QStringLiteral("org.example.Game")});
+        f.store({work, play});
+        ViewModelServices services = f.services(false);
+        services.closer = &closer;
+        f.viewModel = std::make_unique<TrovendaleViewModel>(services);
+        closer.run(QStringLiteral("org.example.Mail"));
+        closer.run(QStringLiteral("org.example.Game"));
+        f.makeManager();
+
+        QVERIFY(f.bar.item()->trigger(QStringLiteral("Quit Apps/Play")));
+        QTRY_VERIFY(f.viewModel->isQuitting(play.id));
+        f.clock.runUntilIdle();
+        QCOMPARE(closer.askedIds(), QStringList{QStringLiteral("org.example.Game")});
+        QVERIFY(!f.viewModel->isQuitting(play.id));
+        // Launching stays one click: nothing was launched or stamped.
+        QVERIFY(!f.viewModel->appSets().at(1).lastLaunchDate);
     }
 
     void aSetItemAfterTheViewModelIsGoneDoesNothing() {
