@@ -164,7 +164,8 @@ private Q_SLOTS:
         AppSetDetailView* detail = window.detailColumn()->detailView();
         QVERIFY(detail);
         checkTabOrder(&window, {sidebar->createButton(), sidebar->list(), detail->launchButton(),
-                                detail->addButton(), detail->orderButton(), detail->list()});
+                                detail->quitButton(), detail->addButton(), detail->orderButton(),
+                                detail->list()});
     }
 
     void newSetSheet_data() {
