@@ -1,4 +1,5 @@
 #include "FakeClock.h"
+#include "FixtureApplications.h"
 #include "PrivateBus.h"
 #include "XvfbSession.h"
 #include "platform/linux/DBusApplications.h"
@@ -43,26 +44,14 @@ private:
     QList<QProcess*> m_processes;
     QByteArray m_lookalike;
 
-    // Unique to this run: the same test may run twice at once on one machine.
     static QString appId(const char* name) {
-        return QStringLiteral("org.example.quit%1.%2")
-            .arg(QCoreApplication::applicationPid())
-            .arg(QLatin1String(name));
+        return FixtureApplications::uniqueId(QStringLiteral("org.example.quit"), name);
     }
-
     QByteArray program(const QString& original, const QString& name) {
-        const QString copy = m_root.filePath(QStringLiteral("bin/") + name);
-        QDir().mkpath(m_root.filePath(QStringLiteral("bin")));
-        if (!QFile::copy(original, copy))
-            qWarning() << "cannot copy" << original;
-        return QFile::encodeName(copy);
+        return FixtureApplications::copyProgram(m_root, original, name);
     }
-
     void writeEntry(const QString& id, const QByteArray& lines) {
-        QFile file(m_root.filePath(QStringLiteral("data/applications/") + id +
-                                   QStringLiteral(".desktop")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\n" + lines);
+        QVERIFY(FixtureApplications::writeEntry(m_root, id, lines));
     }
 
     qint64 launch(const QString& id) {
