@@ -62,6 +62,12 @@ void IniFile::reload() {
     m_readError.clear();
     if (text.bytes == m_text && !m_values.isEmpty())
         return;
+    if (auto plain = IniFormat::readPlain(text.bytes)) {
+        m_values = std::move(*plain);
+        m_text = std::move(text.bytes);
+        m_malformed = false;
+        return;
+    }
     // QSettings reads the file by its name: read it again afterwards, so that
     // a file replaced in between is not taken for the text it replaced.
     for (int attempt = 0; attempt < 3; ++attempt) {

@@ -8,6 +8,9 @@
 #include <QRect>
 #include <QSize>
 #include <QStringEncoder>
+#include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace IniFormat {
 
@@ -250,6 +253,130 @@ std::optional<QByteArray> rawValue(const QByteArray& text, const QString& key) {
             found = line.mid(equals + 1).trimmed();
     }
     return found;
+}
+
+namespace {
+
+bool isPlainKeyChar(char ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+           ch == '_' || ch == '-' || ch == '.';
+}
+
+bool isPlainKey(QByteArrayView key) {
+    return !key.isEmpty() && std::all_of(key.begin(), key.end(), isPlainKeyChar);
+}
+
+int hexValue(char ch) {
+    if (ch >= '0' && ch <= '9')
+        return ch - '0';
+    if (ch >= 'a' && ch <= 'f')
+        return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F')
+        return ch - 'A' + 10;
+    return -1;
+}
+
+// The bytes a value may spell as themselves: printable ASCII but for the
+// quote and the escape, and outside quotes none of " ,;=", which would have
+// made write() quote the value.
+constexpr std::array<bool, 256> plainBytes(bool quoted) {
+    std::array<bool, 256> plain{};
+    for (int ch = ' '; ch <= '~'; ++ch)
+        plain[size_t(ch)] = ch != '"' && ch != '\\' &&
+                            (quoted || (ch != ' ' && ch != ',' && ch != ';' && ch != '='));
+    return plain;
+}
+constexpr std::array<bool, 256> plainQuoted = plainBytes(true);
+constexpr std::array<bool, 256> plainUnquoted = plainBytes(false);
+
+// Printable ASCII and the escapes write() gives.
+std::optional<QVariant> plainValue(QByteArrayView raw) {
+    const bool quoted = raw.startsWith('"');
+    if (quoted) {
+        if (raw.size() < 2 || !raw.endsWith('"'))
+            return std::nullopt;
+        raw = raw.sliced(1, raw.size() - 2);
+    }
+    const std::array<bool, 256>& isPlain = quoted ? plainQuoted : plainUnquoted;
+    QByteArray text(raw.size(), Qt::Uninitialized); // never longer than its spelling
+    char* out = text.data();
+    bool escaped = false; // text holds a byte written as \xHH
+    qsizetype i = 0;
+    while (i < raw.size()) {
+        const qsizetype runStart = i;
+        while (i < raw.size() && isPlain[uchar(raw[i])])
+            ++i;
+        std::memcpy(out, raw.data() + runStart, size_t(i - runStart));
+        out += i - runStart;
+        if (i == raw.size())
+            break;
+        if (raw[i] != '\\' || ++i == raw.size())
+            return std::nullopt;
+        const char next = raw[i++];
+        if (next == '"' || next == '\\') {
+            *out++ = next;
+            continue;
+        }
+        if (next != 'x')
+            return std::nullopt;
+        // One or two hex digits, as write() gives a byte; a third would be
+        // read as part of the same escape.
+        int value = 0;
+        int digits = 0;
+        while (digits < 3 && i < raw.size() && hexValue(raw[i]) >= 0) {
+            value = value * 16 + hexValue(raw[i++]);
+            ++digits;
+        }
+        if (digits == 0 || digits == 3)
+            return std::nullopt;
+        *out++ = char(value);
+        escaped = true;
+    }
+    text.truncate(out - text.constData());
+    constexpr QByteArrayView marker = "@ByteArray(";
+    if (text.startsWith(marker) && text.endsWith(')'))
+        return text.sliced(marker.size(), text.size() - marker.size() - 1);
+    if (text.startsWith('@') || escaped)
+        return std::nullopt;
+    return QString::fromLatin1(text);
+}
+
+} // namespace
+
+std::optional<QVariantMap> readPlain(const QByteArray& text) {
+    QVariantMap values;
+    QString group; // "name/" inside [name]; empty in [General]
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        qsizetype end = text.indexOf('\n', pos);
+        if (end < 0)
+            end = text.size();
+        const QByteArrayView line = QByteArrayView(text).sliced(pos, end - pos);
+        pos = end + 1;
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith('[')) {
+            if (!line.endsWith(']'))
+                return std::nullopt;
+            const QByteArrayView name = line.sliced(1, line.size() - 2);
+            if (name == "General")
+                group.clear();
+            else if (isPlainKey(name) && name.compare("general", Qt::CaseInsensitive) != 0)
+                group = QString::fromLatin1(name) + u'/';
+            else
+                return std::nullopt;
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (equals <= 0 || !isPlainKey(line.first(equals)))
+            return std::nullopt;
+        std::optional<QVariant> value = plainValue(line.sliced(equals + 1));
+        const QString key = group + QString::fromLatin1(line.first(equals));
+        if (!value || values.contains(key))
+            return std::nullopt;
+        values.insert(key, std::move(*value));
+    }
+    return values;
 }
 
 } // namespace IniFormat

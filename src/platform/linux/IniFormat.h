@@ -16,4 +16,12 @@ QByteArray write(const QVariantMap& values);
 // escapes included), or none when the file has no such key.
 std::optional<QByteArray> rawValue(const QByteArray& text, const QString& key);
 
+// The values of a file in the plain form write() gives them (keys of letters,
+// digits, '_', '-' and '.' in [General] and in plain sections; values that are
+// plain words, quoted text with \" \\ and \xHH escapes, or byte arrays),
+// keyed and typed as QSettings reads them; none for a file in any other
+// form, which QSettings then reads. QSettings takes some 70 instructions a
+// byte for these files, and the catalogue's cache is large.
+std::optional<QVariantMap> readPlain(const QByteArray& text);
+
 } // namespace IniFormat
