@@ -253,10 +253,11 @@ int parent(int argc, char** argv) {
     out << "platform: " << environment.value(QStringLiteral("QT_QPA_PLATFORM")) << ", medians of "
         << runs << " runs\n";
     out << "start-up to first paint: window " << median(programStart) << " ms, bare window "
-        << median(bareStart) << " ms, ratio " << median(programStart) / median(bareStart)
-        << " (goal <= 1.3)\n";
+        << median(bareStart) << " ms, ratio "
+        << QString::number(median(programStart) / median(bareStart), 'f', 2) << " (goal <= 1.3)\n";
     out << "peak memory: window " << median(programMemory) / 1024 << " MB, bare window "
-        << median(bareMemory) / 1024 << " MB, ratio " << median(programMemory) / median(bareMemory)
+        << median(bareMemory) / 1024 << " MB, ratio "
+        << QString::number(median(programMemory) / median(bareMemory), 'f', 2)
         << " (goal <= 1.3)\n";
     out << "new-set sheet over " << appCount << " applications: opening to first paint "
         << median(sheetOpen) << " ms (goal < 100), re-filtering after one character "

@@ -1,8 +1,13 @@
 #include "EntryVerdict.h"
 
+#include "DesktopContext.h"
 #include "DesktopEntryFile.h"
 #include "ProgramLookup.h"
 #include "ShellWords.h"
+#include "platform/EntryFiles.h"
+
+#include <QFile>
+#include <fcntl.h>
 
 namespace EntryVerdict {
 
@@ -44,6 +49,15 @@ bool opensAsBundle(const DesktopEntryFile& entry, ProgramLookup& programs,
     if (isTrue(entry, "Hidden") || isTrue(entry, "NoDisplay"))
         return false;
     return showsIn(entry, currentDesktops);
+}
+
+bool fileOpensAsBundle(const QString& path, const DesktopContext& context) {
+    auto bytes = EntryFiles::read(AT_FDCWD, QFile::encodeName(path).constData(), path);
+    if (!bytes)
+        return false;
+    const auto entry = DesktopEntryFile::parse(std::move(*bytes));
+    ProgramLookup programs(context.searchPath, ProgramLookup::Search::askEachFolder);
+    return entry && opensAsBundle(*entry, programs, context.currentDesktops);
 }
 
 } // namespace EntryVerdict

@@ -5,6 +5,8 @@
 
 class DesktopEntryFile;
 class ProgramLookup;
+class QString;
+struct DesktopContext;
 
 namespace EntryVerdict {
 
@@ -14,6 +16,13 @@ namespace EntryVerdict {
 // on the current desktops.
 bool opensAsBundle(const DesktopEntryFile& entry, ProgramLookup& programs,
                    const QList<QByteArray>& currentDesktops);
+
+// The same verdict for the entry file at `path`, read under the shared rule
+// for entry files, for a lookup of one entry (its programs are asked for
+// directly). It answers as GLib's GDesktopAppInfo would load and show the
+// file, without the cost of GIO's first use: an index of every application
+// folder and the loading of its modules.
+bool fileOpensAsBundle(const QString& path, const DesktopContext& context);
 
 // OnlyShowIn/NotShowIn against the current desktops: the first desktop named
 // in either list decides; with none named, an OnlyShowIn list hides the entry.

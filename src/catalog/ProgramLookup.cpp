@@ -4,7 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-ProgramLookup::ProgramLookup(std::optional<QByteArray> searchPath) {
+ProgramLookup::ProgramLookup(std::optional<QByteArray> searchPath, Search search)
+    : m_search(search) {
     const QByteArray path = searchPath.value_or(QByteArrayLiteral("/bin:/usr/bin:."));
     for (const QByteArray& entry : path.split(':')) {
         Folder folder;
@@ -40,7 +41,7 @@ bool ProgramLookup::exists(const QByteArray& program) {
 }
 
 bool ProgramLookup::findInFolder(Folder& folder, const QByteArray& program) {
-    if (!folder.listed) {
+    if (!folder.listed && m_search == Search::listFolders) {
         folder.listed = true;
         if (DIR* dir = ::opendir(folder.path.constData())) {
             folder.listable = true;

@@ -15,7 +15,12 @@
 // most once, so a scan of thousands of entries costs a few folder listings.
 class ProgramLookup {
 public:
-    explicit ProgramLookup(std::optional<QByteArray> searchPath);
+    // How a folder is searched: listed once, for a scan of many entries; or
+    // asked for each name, for a lookup of a few, as GLib asks.
+    enum class Search { listFolders, askEachFolder };
+
+    explicit ProgramLookup(std::optional<QByteArray> searchPath,
+                           Search search = Search::listFolders);
 
     bool exists(const QByteArray& program);
 
@@ -31,5 +36,6 @@ private:
     bool findInFolder(Folder& folder, const QByteArray& program);
 
     std::vector<Folder> m_folders;
+    Search m_search;
     QHash<QByteArray, bool> m_known;
 };

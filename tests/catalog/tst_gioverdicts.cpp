@@ -2,7 +2,9 @@
 // fixture tree, subfolders included: which entries open as applications,
 // under which name, and which file the lookup of an ID finds.
 
+#include "catalog/DesktopContext.h"
 #include "catalog/DesktopEntryCatalog.h"
+#include "catalog/EntryVerdict.h"
 #include "platform/ApplicationFolderTree.h"
 
 #include <QDir>
@@ -99,6 +101,32 @@ private Q_SLOTS:
         for (const char* nested : {"wine-Programs-Notepad", "linked-Accessories-Calculator",
                                    "wine-user-nested", "wine-Programs-nested-override"})
             QVERIFY2(ours.contains(QLatin1String(nested)), nested);
+    }
+
+    // One file's verdict, as the workspace asks it, is GIO's for that file.
+    void fileVerdictsMatchGio() {
+        const DesktopContext context = DesktopContext::fromEnvironment();
+        int opening = 0;
+        int files = 0;
+        for (const QString& folder : fixtureFolders) {
+            QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files,
+                            QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                GDesktopAppInfo* info =
+                    g_desktop_app_info_new_from_filename(QFile::encodeName(path).constData());
+                const bool gioOpens = info && !g_desktop_app_info_get_is_hidden(info) &&
+                                      g_app_info_should_show(G_APP_INFO(info));
+                if (info)
+                    g_object_unref(info);
+                QVERIFY2(EntryVerdict::fileOpensAsBundle(path, context) == gioOpens,
+                         qPrintable(path));
+                opening += gioOpens;
+                ++files;
+            }
+        }
+        QVERIFY(opening > 10);
+        QVERIFY(opening < files - 10);
     }
 
     // The lookup of an ID finds the file GIO finds, in subfolders too.

@@ -1,5 +1,7 @@
 #include "DesktopEntries.h"
 
+#include "catalog/DesktopContext.h"
+#include "catalog/EntryVerdict.h"
 #include "platform/ApplicationFolderTree.h"
 #include "platform/ApplicationFolders.h"
 #include "platform/EntryFiles.h"
@@ -32,6 +34,11 @@ GObjectPtr<GDesktopAppInfo> loadApplication(const QString& path) {
         !g_app_info_should_show(G_APP_INFO(info.get())))
         return {};
     return info;
+}
+
+bool opensAsApplication(const QString& path) {
+    return !path.isEmpty() &&
+           EntryVerdict::fileOpensAsBundle(path, DesktopContext::fromEnvironment());
 }
 
 QString idOfPath(const QString& path) {

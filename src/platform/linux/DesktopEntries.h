@@ -17,6 +17,12 @@ QString winningPath(const QString& desktopFileId);
 // shown and it is not hidden; null otherwise.
 GObjectPtr<GDesktopAppInfo> loadApplication(const QString& path);
 
+// Whether loadApplication(path) would load the entry, answered by the
+// catalogue's reading of entries, which agrees with GIO's: GIO's first use
+// indexes every application folder and loads its modules, which a lookup
+// made while the window first paints should not pay.
+bool opensAsApplication(const QString& path);
+
 // The desktop file ID of an entry path below an application folder; empty
 // when the path is not an entry's.
 QString idOfPath(const QString& path);

@@ -107,7 +107,7 @@ std::optional<QUrl> GioWorkspace::urlForApplication(const QString& bundleId) con
     // The winning copy decides alone: one that does not open as an
     // application hides the copies below it.
     const QString path = DesktopEntries::winningPath(bundleId);
-    if (path.isEmpty() || !DesktopEntries::loadApplication(path))
+    if (!DesktopEntries::opensAsApplication(path))
         return std::nullopt;
     return QUrl::fromLocalFile(path);
 }
@@ -117,7 +117,7 @@ std::optional<QString> GioWorkspace::bundleIdentifier(const QUrl& location) cons
         return std::nullopt;
     const QString path = location.toLocalFile();
     const QString id = DesktopEntries::idOfPath(path);
-    if (id.isEmpty() || !DesktopEntries::loadApplication(path))
+    if (id.isEmpty() || !DesktopEntries::opensAsApplication(path))
         return std::nullopt;
     return id;
 }
