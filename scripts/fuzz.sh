@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs one of them.
 # Usage: scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
-#   TARGET: store, cache, desktop-entry or link.
+#   TARGET: store, cache, desktop-entry, link or ini.
 # The committed seeds (fuzz/corpus/TARGET) are only read; what the run learns
 # goes to $FUZZ_CORPUS (default build-fuzz/corpus/TARGET), kept between runs;
 # $FUZZ_BUILD_DIR chooses another build folder.
@@ -9,9 +9,9 @@
 # leaves the input in build-fuzz/artifacts/TARGET/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-targets=(store cache desktop-entry link)
+targets=(store cache desktop-entry link ini)
 if [ $# -lt 2 ] || [[ ! " ${targets[*]} " =~ " $1 " ]] || [[ ! "$2" =~ ^[0-9]+$ ]]; then
-  echo "usage: $0 {store|cache|desktop-entry|link} SECONDS [libFuzzer options...]" >&2
+  echo "usage: $0 {store|cache|desktop-entry|link|ini} SECONDS [libFuzzer options...]" >&2
   exit 2
 fi
 target="$1"
