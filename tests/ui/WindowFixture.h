@@ -71,6 +71,19 @@ struct WindowFixture {
         QVERIFY_RESULT(QTest::qWaitForWindowActive(window.get()));
     }
 
+    // The window's new-set sheet, once it shows; none when it did not open.
+    NewSetDialog* shownNewSetSheet() {
+        NewSetDialog* sheet = window->newSetSheet();
+        if (sheet)
+            QVERIFY_RESULT(QTest::qWaitForWindowExposed(sheet));
+        return sheet;
+    }
+
+    void select(const AppSet& set) {
+        viewModel->setSelectedSet(set);
+        turn();
+    }
+
     static AppInfo app(const QString& name, const QString& bundleId) {
         return {QUuid::createUuid(), name, bundleId, AppIcon{}, std::nullopt, std::nullopt};
     }

@@ -1,5 +1,5 @@
 #include "SetNames.h"
-#include "WindowFixture.h"
+#include "WindowTest.h"
 #include "state/AppCatalogModel.h"
 #include "state/AppSetListModel.h"
 #include "state/NameRules.h"
@@ -65,31 +65,15 @@ void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers) {
 }
 } // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public WindowTest {
     Q_OBJECT
-
-    std::unique_ptr<WindowFixture> f;
 
     NewSetDialog* openNewSet() {
         f->window->actions().newSet->trigger();
-        NewSetDialog* sheet = f->window->newSetSheet();
-        if (sheet)
-            QVERIFY_RESULT(QTest::qWaitForWindowExposed(sheet));
-        return sheet;
-    }
-    void select(const AppSet& set) {
-        f->viewModel->setSelectedSet(set);
-        f->turn();
+        return f->shownNewSetSheet();
     }
 
 private Q_SLOTS:
-    void initTestCase() { WindowFixture::setUpApplication(); }
-    void init() { f = std::make_unique<WindowFixture>(); }
-    void cleanup() {
-        f.reset();
-        WindowFixture::turn();
-    }
-
     void firstStartCreatesTheFirstSet() {
         MainWindow& window = f->open();
         QVERIFY(window.showsWelcome());
@@ -211,7 +195,7 @@ private Q_SLOTS:
         QCOMPARE(f->viewModel->selectedApps(), QStringList({"org.example.Files"}));
 
         // The picker counts only what it offers: the set's own Mail is not offered.
-        select(work);
+        f->select(work);
         f->window->actions().addApplications->trigger();
         AppPickerDialog* picker = f->window->pickerSheet();
         QVERIFY(picker);
@@ -267,7 +251,7 @@ private Q_SLOTS:
         const AppSet work = makeSet("Work", {"org.example.Mail", "org.example.Files"});
         f->store({work});
         f->open();
-        select(work);
+        f->select(work);
         f->viewModel->setSelectedApps({"org.example.Terminal"});
         f->window->actions().addApplications->trigger();
         AppPickerDialog* picker = f->window->pickerSheet();
@@ -310,7 +294,7 @@ private Q_SLOTS:
         const AppSet work = makeSet("Work");
         f->store({work, makeSet("Play")});
         f->open();
-        select(work);
+        f->select(work);
         f->window->actions().renameSet->trigger();
         RenameDialog* dialog = f->window->renameDialog();
         QVERIFY(dialog);
@@ -393,7 +377,7 @@ private Q_SLOTS:
         const AppSet work = makeSet("Work", {"org.example.Files"});
         f->store({work, makeSet("Play")});
         MainWindow& window = f->open();
-        select(work);
+        f->select(work);
         QListView* list = window.sidebar()->list();
         list->setFocus();
         const auto ask = [&] {
@@ -472,7 +456,7 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QStringLiteral("some ")); // the field deleted a word
         QVERIFY(!window.pickerSheet() && !window.deleteConfirmation());
 
-        select(work);
+        f->select(work);
         field->setFocus();
         sendKey(field, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(field->selectedText().isEmpty());
@@ -525,7 +509,7 @@ private Q_SLOTS:
         const AppSet work = makeSet("Work");
         f->store({work});
         MainWindow& window = f->open();
-        select(work);
+        f->select(work);
         window.openNewSetSheet();
         window.openDeleteConfirmation(work);
         window.openRenameDialog(work);
@@ -563,7 +547,7 @@ private Q_SLOTS:
         const AppSet work = makeSet("Work");
         f->store({work});
         MainWindow& window = f->open();
-        select(work);
+        f->select(work);
         window.openNewSetSheet();
         f->viewModel->toggleSelectedApp("org.example.Files");
         f->viewModel->setShowingAppPicker(false);

@@ -1,5 +1,5 @@
 #include "SetNames.h"
-#include "WindowFixture.h"
+#include "WindowTest.h"
 #include "model/AppSetTransfer.h"
 #include "ui/app/SetFileDialogs.h"
 #include "ui/app/WindowActions.h"
@@ -31,11 +31,10 @@ QAbstractButton* buttonNamed(QMessageBox* box, const QString& text) {
 } // namespace
 
 // Importing and exporting sets in the window, with its real dialogs.
-class TestSetFileDialogs : public QObject {
+class TestSetFileDialogs : public WindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WindowFixture> f;
     QTemporaryDir m_files;
 
     QString writeFile(const QString& name, const QByteArray& content) {
@@ -66,13 +65,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { WindowFixture::setUpApplication(); }
-    void init() { f = std::make_unique<WindowFixture>(); }
-    void cleanup() {
-        f.reset();
-        WindowFixture::turn();
-    }
-
     void importAsksFirstAndIsUndoable() {
         f->store({}, false); // a first start: the welcome page
         MainWindow& window = f->open();

@@ -1,5 +1,5 @@
 #include "EntryRulesWorld.h"
-#include "WindowFixture.h"
+#include "WindowTest.h"
 #include "ui/app/WelcomePage.h"
 #include "ui/app/WindowActions.h"
 #include "ui/config/AppLaunchConfigView.h"
@@ -117,28 +117,19 @@ void checkTabOrder(QWidget* window, const QList<QWidget*>& expected) {
 
 Q_DECLARE_METATYPE(LaunchType)
 
-class TestTabOrder : public QObject {
+class TestTabOrder : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<WindowFixture> f;
     AppSet m_set = makeSet(QStringLiteral("Work"));
 
     MainWindow& openWithSet() {
         f->store({m_set});
         MainWindow& window = f->open();
-        f->viewModel->setSelectedSet(m_set);
-        f->turn();
+        f->select(m_set);
         return window;
     }
 
 private Q_SLOTS:
-    void initTestCase() { WindowFixture::setUpApplication(); }
-    void init() { f = std::make_unique<WindowFixture>(); }
-    void cleanup() {
-        f.reset();
-        WindowFixture::turn();
-    }
-
     void mainWindow_data() {
         QTest::addColumn<int>("face"); // 0: welcome, 1: a set selected, 2: none selected
         QTest::newRow("welcome") << 0;

@@ -1,4 +1,4 @@
-#include "WindowFixture.h"
+#include "WindowTest.h"
 #include "state/AppCatalogModel.h"
 #include "ui/picker/AppGrid.h"
 #include "ui/picker/AppGridView.h"
@@ -31,30 +31,19 @@ public:
 };
 } // namespace
 
-class TestTileFlight : public QObject {
+class TestTileFlight : public WindowTest {
     Q_OBJECT
 
-    StillStyle m_still; // outlives every window that uses it
-    std::unique_ptr<WindowFixture> f;
+    StillStyle m_still; // outlives every window that uses it: cleanup() closes them
 
     NewSetDialog* openSheet() {
         f->open();
         f->window->openNewSetSheet();
-        NewSetDialog* sheet = f->window->newSetSheet();
-        if (sheet)
-            QVERIFY_RESULT(QTest::qWaitForWindowExposed(sheet));
-        return sheet;
+        return f->shownNewSetSheet();
     }
     static QWidget* content(AppGrid* grid) { return grid->scrollArea()->widget(); }
 
 private Q_SLOTS:
-    void initTestCase() { WindowFixture::setUpApplication(); }
-    void init() { f = std::make_unique<WindowFixture>(); }
-    void cleanup() {
-        f.reset();
-        WindowFixture::turn();
-    }
-
     void theSpringGoesOnePercentPastItsTarget() {
         const QEasingCurve spring = TileFlight::spring();
         QCOMPARE(spring.valueForProgress(0.0), 0.0);

@@ -20,11 +20,7 @@ private:
     QString m_lookalikeProgram;
 
     ProgramResult vantorelle(const QStringList& args) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_tree.root() + QStringLiteral("/cache"));
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                   QStringLiteral("unix:path=") + m_tree.root() + QStringLiteral("/no-bus"));
-        return runProgram(QStringLiteral(VANTORELLE_BINARY), args, env);
+        return m_tree.run(QStringLiteral(VANTORELLE_BINARY), args);
     }
 
 private Q_SLOTS:
