@@ -3,24 +3,16 @@
 // the desktop sees it, from the call to the reply on a private session bus,
 // with the program started by the first call through its D-Bus service file.
 #include "EntryTreeGenerator.h"
+#include "GeneratedUser.h"
 #include "PrivateBus.h"
-#include "catalog/CatalogOrder.h"
-#include "catalog/DesktopEntryCatalog.h"
-#include "model/AppStorage.h"
-#include "model/JsonText.h"
-#include "model/RecordJson.h"
-#include "model/SettingsKeys.h"
-#include "platform/linux/IniSettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -44,48 +36,21 @@ const QStringList words = {"Work",   "Design", "Review", "Music",   "Games", "Wr
 // 2,000 installed applications, their catalogue cached and fresh, and 1,000
 // sets of two to nine of them, named from a few words and a number.
 void prepareUser(const QString& root, QProcessEnvironment& environment) {
-    EntryTreeGenerator tree(root);
-    tree.generate(appCount);
-    const QString config = root + QStringLiteral("/config");
-    const QString cache = root + QStringLiteral("/cache");
-    environment.insert(QStringLiteral("HOME"), root);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
-    environment.insert(QStringLiteral("XDG_STATE_HOME"), root + QStringLiteral("/state"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), tree.dataHome());
-    environment.insert(QStringLiteral("XDG_DATA_DIRS"), tree.dataDirs());
+    const GeneratedUser user = generateUser(
+        root, appCount, setCount,
+        [](int i, QRandomGenerator& random) {
+            return words.at(int(random.bounded(qsizetype(words.size())))) + ' ' +
+                   words.at(int(random.bounded(qsizetype(words.size())))) +
+                   QStringLiteral(" %1").arg(i);
+        },
+        environment);
+    const EntryTreeGenerator tree(root);
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/run"));
-    environment.insert(QStringLiteral("PATH"), tree.searchPath());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     QDir(root).mkpath(QStringLiteral("run"));
     QFile::setPermissions(root + QStringLiteral("/run"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-
-    DesktopEntryCatalog catalog(
-        {tree.dataHome() + QStringLiteral("/applications"), tree.entriesFolder()},
-        DesktopContext{{"C"}, {}, tree.searchPath().toUtf8()});
-    const QList<AppInfo> apps = sortedByName(catalog.scanInstalledApps());
-    IniSettingsStore settings(config + QStringLiteral("/vantorelle/vantorelle.conf"),
-                              cache + QStringLiteral("/vantorelle/catalog.conf"));
-    settings.setValue(SettingsKeys::cachedInstalledApps, JsonText::write(RecordJson::encode(apps)));
-    settings.setValue(SettingsKeys::appsLastUpdateTime,
-                      QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() / 1000.0 + 600);
-    settings.setValue(SettingsKeys::hasLaunched, true);
-    QList<AppSet> sets;
-    QRandomGenerator random(7);
-    for (int i = 0; i < setCount; ++i) {
-        QStringList ids;
-        const int size = 2 + int(random.bounded(8));
-        for (int j = 0; j < size; ++j)
-            ids << apps.at(int(random.bounded(qsizetype(apps.size())))).bundleIdentifier;
-        ids.removeDuplicates();
-        const QString name = words.at(int(random.bounded(qsizetype(words.size())))) + ' ' +
-                             words.at(int(random.bounded(qsizetype(words.size())))) +
-                             QStringLiteral(" %1").arg(i);
-        sets << AppSet::create(name, ids, QDateTime::currentDateTimeUtc());
-    }
-    AppStorage(settings).save(sets);
 
     // The program's D-Bus service file, as installed, naming this build.
     const QString services = tree.dataHome() + QStringLiteral("/dbus-1/services");
@@ -95,7 +60,7 @@ void prepareUser(const QString& root, QProcessEnvironment& environment) {
         service.write("[D-BUS Service]\nName=com.trovendale.Vantorelle\nExec=" VANTORELLE_BINARY
                       " --background\n");
     }
-    QTextStream(stdout) << "user: " << apps.size() << " applications, " << sets.size() << " sets"
+    QTextStream(stdout) << "user: " << user.apps << " applications, " << user.sets << " sets"
                         << Qt::endl;
 }
 
@@ -189,8 +154,8 @@ int main(int argc, char** argv) {
             QStringLiteral("GetResultMetas"), {all.mid(0, 5)});
     measure(bus, "GetResultMetas of every match", providerPath, provider,
             QStringLiteral("GetResultMetas"), {all});
-    measure(bus, "KRunner Match 'e' (most sets)", runnerPath, runner,
-            QStringLiteral("Match"), {QStringLiteral("e")});
+    measure(bus, "KRunner Match 'e' (most sets)", runnerPath, runner, QStringLiteral("Match"),
+            {QStringLiteral("e")});
     measure(bus, "KRunner Match 'work design'", runnerPath, runner, QStringLiteral("Match"),
             {QStringLiteral("work design")});
     QTextStream(stdout) << "goal: every answer within " << goalMs << " ms for " << setCount

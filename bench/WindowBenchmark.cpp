@@ -2,14 +2,7 @@
 // first paint and peak memory of each (separate processes, several runs,
 // medians), and the new-set sheet over 2,000 applications: opening to its
 // first paint and re-filtering after one typed character.
-#include "EntryTreeGenerator.h"
-#include "catalog/CatalogOrder.h"
-#include "catalog/DesktopEntryCatalog.h"
-#include "model/AppStorage.h"
-#include "model/JsonText.h"
-#include "model/RecordJson.h"
-#include "model/SettingsKeys.h"
-#include "platform/linux/IniSettingsStore.h"
+#include "GeneratedUser.h"
 #include "shell/WindowEntry.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/app/MainWindow.h"
@@ -20,7 +13,6 @@
 #include "ui/sets/SetSidebar.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -28,7 +20,6 @@
 #include <QListView>
 #include <QListWidget>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -145,42 +136,11 @@ int childProgram(int argc, char** argv, bool startUpOnly) {
 
 // 2,000 installed applications, their catalogue cached and fresh, and 100 sets.
 void prepareUser(const QString& root, QProcessEnvironment& environment) {
-    EntryTreeGenerator tree(root);
-    tree.generate(appCount);
-    const QString config = root + QStringLiteral("/config");
-    const QString cache = root + QStringLiteral("/cache");
-    environment.insert(QStringLiteral("HOME"), root);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
-    environment.insert(QStringLiteral("XDG_STATE_HOME"), root + QStringLiteral("/state"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), tree.dataHome());
-    environment.insert(QStringLiteral("XDG_DATA_DIRS"), tree.dataDirs());
-    environment.insert(QStringLiteral("PATH"), tree.searchPath());
-
-    DesktopEntryCatalog catalog(
-        {tree.dataHome() + QStringLiteral("/applications"), tree.entriesFolder()},
-        DesktopContext{{"C"}, {}, tree.searchPath().toUtf8()});
-    const QList<AppInfo> apps = sortedByName(catalog.scanInstalledApps());
-    IniSettingsStore settings(config + QStringLiteral("/vantorelle/vantorelle.conf"),
-                              cache + QStringLiteral("/vantorelle/catalog.conf"));
-    settings.setValue(SettingsKeys::cachedInstalledApps, JsonText::write(RecordJson::encode(apps)));
-    settings.setValue(SettingsKeys::appsLastUpdateTime,
-                      QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() / 1000.0 + 600);
-    settings.setValue(SettingsKeys::hasLaunched, true);
-    QList<AppSet> sets;
-    QRandomGenerator random(7);
-    for (int i = 0; i < setCount; ++i) {
-        QStringList ids;
-        const int size = 2 + int(random.bounded(8));
-        for (int j = 0; j < size; ++j)
-            ids << apps.at(int(random.bounded(qsizetype(apps.size())))).bundleIdentifier;
-        ids.removeDuplicates();
-        sets << AppSet::create(QStringLiteral("Set %1").arg(i), ids,
-                               QDateTime::currentDateTimeUtc());
-    }
-    AppStorage(settings).save(sets);
-    QTextStream(stdout) << "catalogue: " << apps.size() << " applications, " << sets.size()
-                        << " sets" << Qt::endl;
+    const GeneratedUser user = generateUser(
+        root, appCount, setCount,
+        [](int i, QRandomGenerator&) { return QStringLiteral("Set %1").arg(i); }, environment);
+    QTextStream(stdout) << "catalogue: " << user.apps << " applications, " << user.sets << " sets"
+                        << Qt::endl;
 }
 
 struct Run {
