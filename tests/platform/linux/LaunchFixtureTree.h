@@ -1,13 +1,11 @@
 #pragma once
 
-#include "ProgramRun.h"
 #include "platform/linux/ProcFs.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -77,16 +75,6 @@ public:
                           "[Desktop Entry]\nType=Application\nName=" + id.toUtf8() +
                               "\nExec=" + exec + "\n" + extra,
                           system);
-    }
-
-    // Runs `program` to its end with its cache in this tree and no session bus:
-    // notifications are tried and quietly not shown.
-    ProgramResult run(const QString& program, const QStringList& args) const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_root + QStringLiteral("/cache"));
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                   QStringLiteral("unix:path=") + m_root + QStringLiteral("/no-bus"));
-        return runProgram(program, args, env);
     }
 
     QString root() const { return m_root; }

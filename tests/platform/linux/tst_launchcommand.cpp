@@ -1,5 +1,4 @@
-#include "LaunchFixtureTree.h"
-#include "ProgramRun.h"
+#include "CommandTest.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -8,20 +7,14 @@
 
 // `vantorelle launch` end to end: the program itself, a fixture home, real
 // test applications.
-class TestLaunchCommand : public QObject {
+class TestLaunchCommand : public CommandTest {
     Q_OBJECT
 
 public:
-    explicit TestLaunchCommand(const QString& root) : m_tree(root) {}
+    using CommandTest::CommandTest;
 
 private:
     using Result = ProgramResult;
-
-    LaunchFixtureTree m_tree;
-
-    Result vantorelle(const QStringList& args) {
-        return m_tree.run(QStringLiteral(VANTORELLE_BINARY), args);
-    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -50,8 +43,6 @@ private Q_SLOTS:
                             m_tree.root() + QStringLiteral("/config/mimeapps.list")));
         QCOMPARE(vantorelle({QStringLiteral("apps"), QStringLiteral("--rescan")}).exitCode, 0);
     }
-
-    void cleanup() { m_tree.endAll(); }
 
     void launchesTheSetAndReportsWhatFailed() {
         const QString suffix = QString::number(QCoreApplication::applicationPid());

@@ -1,5 +1,4 @@
-#include "LaunchFixtureTree.h"
-#include "ProgramRun.h"
+#include "CommandTest.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -7,21 +6,16 @@
 
 // `vantorelle quit` end to end: the program itself, a fixture home, real test
 // applications, one launched by the program and one started by hand.
-class TestQuitCommand : public QObject {
+class TestQuitCommand : public CommandTest {
     Q_OBJECT
 
 public:
-    explicit TestQuitCommand(const QString& root) : m_tree(root) {}
+    using CommandTest::CommandTest;
 
 private:
-    LaunchFixtureTree m_tree;
     QString m_plain;
     QString m_lookalike;
     QString m_lookalikeProgram;
-
-    ProgramResult vantorelle(const QStringList& args) {
-        return m_tree.run(QStringLiteral(VANTORELLE_BINARY), args);
-    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -37,8 +31,6 @@ private Q_SLOTS:
         QCOMPARE(vantorelle({"create", "Plain", m_plain}).exitCode, 0);
         QCOMPARE(vantorelle({"create", "Both", m_plain, m_lookalike}).exitCode, 0);
     }
-
-    void cleanup() { m_tree.endAll(); }
 
     void theApplicationsItLaunchedClose() {
         QCOMPARE(vantorelle({QStringLiteral("launch"), QStringLiteral("Plain")}).exitCode, 0);
