@@ -32,6 +32,7 @@ public:
 
     // None when `name` does not contain every term (nor when there are no terms).
     static std::optional<double> relevance(const QStringList& terms, const QString& name);
+    // "1 application", "N applications": the window words a count so too.
     static QString applicationCount(int count);
 
     QList<Found> find(const QStringList& terms) const override;

@@ -218,6 +218,13 @@ int TrovendaleViewModel::positionOf(const QUuid& id) const {
     return it == m_appSets.end() ? -1 : int(it - m_appSets.begin());
 }
 
+int TrovendaleViewModel::positionOrReportMissing(const QUuid& id) {
+    const int position = positionOf(id);
+    if (position < 0)
+        setError(TrovendaleError::appSetNotFound());
+    return position;
+}
+
 std::optional<AppSet> TrovendaleViewModel::appSet(const QUuid& id) const {
     const int position = positionOf(id);
     if (position < 0)
@@ -401,11 +408,9 @@ void TrovendaleViewModel::renameSet(const QUuid& id, const QString& newName,
         setError(TrovendaleError::duplicateName(trimmedName));
         return;
     }
-    const int position = positionOf(id);
-    if (position < 0) {
-        setError(TrovendaleError::appSetNotFound());
+    const int position = positionOrReportMissing(id);
+    if (position < 0)
         return;
-    }
     QList<AppSet> sets = m_appSets;
     const QString oldName = sets[position].name;
     sets[position].name = trimmedName;
@@ -422,11 +427,9 @@ QCoro::Task<> TrovendaleViewModel::renameBack(UndoManager* undoManager, QUuid id
 }
 
 bool TrovendaleViewModel::addApplications(QUuid id, QStringList bundleIds) {
-    const int position = positionOf(id);
-    if (position < 0) {
-        setError(TrovendaleError::appSetNotFound());
+    const int position = positionOrReportMissing(id);
+    if (position < 0)
         return false;
-    }
     QList<AppSet> sets = m_appSets;
     AppSet& set = sets[position];
     const QStringList oldApplications = set.applications;
@@ -449,11 +452,9 @@ bool TrovendaleViewModel::addApplications(QUuid id, QStringList bundleIds) {
 }
 
 void TrovendaleViewModel::removeApplication(QString bundleId, QUuid id) {
-    const int position = positionOf(id);
-    if (position < 0) {
-        setError(TrovendaleError::appSetNotFound());
+    const int position = positionOrReportMissing(id);
+    if (position < 0)
         return;
-    }
     QList<AppSet> sets = m_appSets;
     AppSet& set = sets[position];
     const QStringList oldApplications = set.applications;
@@ -510,11 +511,9 @@ void TrovendaleViewModel::saveLaunchConfig(AppLaunchConfig config, QUuid id) {
 }
 
 void TrovendaleViewModel::setLaunchOrder(QUuid id, AppSet::LaunchOrder order) {
-    const int position = positionOf(id);
-    if (position < 0) {
-        setError(TrovendaleError::appSetNotFound());
+    const int position = positionOrReportMissing(id);
+    if (position < 0)
         return;
-    }
     QList<AppSet> sets = m_appSets;
     sets[position].launchOrder = order;
     setAppSets(std::move(sets));
@@ -522,11 +521,9 @@ void TrovendaleViewModel::setLaunchOrder(QUuid id, AppSet::LaunchOrder order) {
 }
 
 bool TrovendaleViewModel::reorderApplications(QUuid id, QStringList applications) {
-    const int position = positionOf(id);
-    if (position < 0) {
-        setError(TrovendaleError::appSetNotFound());
+    const int position = positionOrReportMissing(id);
+    if (position < 0)
         return false;
-    }
     QList<AppSet> sets = m_appSets;
     AppSet& set = sets[position];
     QStringList wanted = applications;

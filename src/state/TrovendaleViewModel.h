@@ -134,6 +134,9 @@ Q_SIGNALS:
 private:
     // Publishes the store's last write error as a failed save.
     void reportFailedWrite();
+    // positionOf for an edit of that set: a set that is not there is
+    // published as appSetNotFound.
+    int positionOrReportMissing(const QUuid& id);
     // loadAppSets, telling whether the stored sets could be read.
     bool readStoredSets();
     // The edits behind the public operations, registering their undo with

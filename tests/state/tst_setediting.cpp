@@ -2,6 +2,7 @@
 #include "ViewModelFixture.h"
 #include "state/NameRules.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -398,6 +399,45 @@ private Q_SLOTS:
         vm.setError(std::nullopt);
         vm.saveLaunchConfig(filesFor("a", "/x"), QUuid::createUuid());
         QVERIFY(!vm.error());
+    }
+
+    void editsOfAMissingSetReportItAndChangeNothing_data() {
+        QTest::addColumn<Edit>("edit");
+        QTest::newRow("rename") << Edit([](TrovendaleViewModel& vm, UndoManager&) {
+            vm.renameAppSet(QUuid::createUuid(), "Free");
+        });
+        QTest::newRow("add") << Edit([](TrovendaleViewModel& vm, UndoManager&) {
+            QVERIFY(!vm.addApplications(QUuid::createUuid(), {"x"}));
+        });
+        QTest::newRow("remove") << Edit([](TrovendaleViewModel& vm, UndoManager&) {
+            vm.removeApplication("a", QUuid::createUuid());
+        });
+        QTest::newRow("launch order") << Edit([](TrovendaleViewModel& vm, UndoManager&) {
+            vm.setLaunchOrder(QUuid::createUuid(), AppSet::LaunchOrder::manual);
+        });
+        // The very applications of the set that is there: only the id is wrong.
+        QTest::newRow("reorder") << Edit([](TrovendaleViewModel& vm, UndoManager&) {
+            QVERIFY(!vm.reorderApplications(QUuid::createUuid(), {"b", "a"}));
+        });
+    }
+    void editsOfAMissingSetReportItAndChangeNothing() {
+        QFETCH(Edit, edit);
+        ViewModelFixture f;
+        f.store({makeSet("S", {"a", "b"})});
+        TrovendaleViewModel& vm = f.make();
+        vm.setSelectedApps({"x"});
+        const QList<AppSet> before = vm.appSets();
+        const int writes = f.settings.writeCount();
+        QSignalSpy setsChanged(&vm, &TrovendaleViewModel::appSetsChanged);
+        QSignalSpy errorChanged(&vm, &TrovendaleViewModel::errorChanged);
+        edit(vm, f.undoManager);
+        QCOMPARE(errorChanged.count(), 1);
+        QCOMPARE(*vm.error(), TrovendaleError::appSetNotFound());
+        QCOMPARE(setsChanged.count(), 0);
+        QCOMPARE(vm.appSets(), before);
+        QCOMPARE(f.settings.writeCount(), writes);
+        QCOMPARE(vm.selectedApps(), QStringList{"x"});
+        QVERIFY(!f.undoManager.canUndo());
     }
 
     void removeDropsTheApplicationAndItsConfig() {

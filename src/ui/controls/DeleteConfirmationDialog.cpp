@@ -2,6 +2,7 @@
 
 #include "Symbols.h"
 #include "UiStyle.h"
+#include "state/SetSearch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,5 +71,5 @@ QString DeleteConfirmationDialog::explanation() const {
 }
 
 QString DeleteConfirmationDialog::applicationCount(int count) {
-    return count == 1 ? tr("1 application") : tr("%1 applications").arg(count);
+    return SetSearch::applicationCount(count);
 }
