@@ -1,5 +1,7 @@
-// The catalogue cache: any bytes either decode or raise DecodingError, and a
-// catalogue that decodes is written and read back as the same cache.
+// The catalogue cache: any bytes either decode or raise DecodingError, a
+// catalogue that decodes is written and read back as the same cache, and the
+// compact reading gives what the full one gives whenever it reads the bytes.
+#include "model/CachedAppInfos.h"
 #include "model/DecodingError.h"
 #include "model/JsonReader.h"
 #include "model/JsonText.h"
@@ -28,13 +30,18 @@ QList<AppIcon> icons(const QList<AppInfo>& apps) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const std::optional<QList<AppInfo>> compact = CachedAppInfos::decodeCompact(bytes);
     QList<AppInfo> apps;
     try {
         apps = decode(bytes);
     } catch (const DecodingError& error) {
         (void)error.description();
+        if (compact)
+            std::abort();
         return 0;
     }
+    if (compact && *compact != apps)
+        std::abort();
     // Compared as written: Qt may normalise a URL that is not in the form the
     // cache writes (a '#' inside the fragment reads back as "%23").
     const QByteArray written = encode(apps);

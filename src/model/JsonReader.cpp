@@ -138,19 +138,33 @@ double JsonReader::number() const {
     return m_value.toDouble();
 }
 
+std::optional<QUuid> JsonReader::uuidFrom(const QString& text) {
+    if (!isUuidText(text))
+        return std::nullopt;
+    return QUuid::fromString(text);
+}
+
+std::optional<QUrl> JsonReader::urlFrom(const QString& text) {
+    QUrl url(text, hasOnlyPlainUrlCharacters(text) ? QUrl::TolerantMode : QUrl::StrictMode);
+    if (text.isEmpty() || !url.isValid())
+        return std::nullopt;
+    return url;
+}
+
 QUuid JsonReader::uuid() const {
     const QString text = string();
-    if (!isUuidText(text))
+    const auto uuid = uuidFrom(text);
+    if (!uuid)
         failCorrupted(QStringLiteral("\"%1\" is not a UUID").arg(text));
-    return QUuid::fromString(text);
+    return *uuid;
 }
 
 QUrl JsonReader::url() const {
     const QString text = string();
-    const QUrl url(text, hasOnlyPlainUrlCharacters(text) ? QUrl::TolerantMode : QUrl::StrictMode);
-    if (text.isEmpty() || !url.isValid())
+    auto url = urlFrom(text);
+    if (!url)
         failCorrupted(QStringLiteral("\"%1\" is not a valid URL").arg(text));
-    return url;
+    return std::move(*url);
 }
 
 QDateTime JsonReader::date(DateForm form) const {

@@ -33,6 +33,9 @@ public:
     double number() const;
     QUuid uuid() const;
     QUrl url() const;
+    // What uuid() and url() make of a text found elsewhere; none where they would fail.
+    static std::optional<QUuid> uuidFrom(const QString& text);
+    static std::optional<QUrl> urlFrom(const QString& text);
     QDateTime date(DateForm form) const;
     QStringList stringList() const;
 

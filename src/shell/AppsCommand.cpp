@@ -1,8 +1,8 @@
 #include "AppsCommand.h"
 
 #include "TerminalText.h"
+#include "model/CachedAppInfos.h"
 #include "model/DecodingError.h"
-#include "model/JsonReader.h"
 #include "model/JsonText.h"
 #include "model/RecordJson.h"
 #include "model/SettingsKeys.h"
@@ -21,7 +21,7 @@ std::optional<QList<AppInfo>> cachedApps(const SettingsStore& settings) {
     if (!bytes)
         return std::nullopt;
     try {
-        return RecordJson::decodeAppInfos(JsonReader(JsonText::read(*bytes)));
+        return CachedAppInfos::decode(*bytes);
     } catch (const DecodingError&) {
         return std::nullopt;
     }

@@ -7,8 +7,8 @@
 #include "catalog/CatalogSource.h"
 #include "model/AppStorage.h"
 #include "model/AppStorageError.h"
+#include "model/CachedAppInfos.h"
 #include "model/DecodingError.h"
-#include "model/JsonReader.h"
 #include "model/JsonText.h"
 #include "model/RecordJson.h"
 #include "model/SettingsKeys.h"
@@ -617,7 +617,7 @@ void TrovendaleViewModel::loadCachedInstalledApps() {
     if (!bytes)
         return;
     try {
-        setInstalledApps(RecordJson::decodeAppInfos(JsonReader(JsonText::read(*bytes))));
+        setInstalledApps(CachedAppInfos::decode(*bytes));
         m_catalogueKnown = true;
     } catch (const DecodingError&) {
         // An unreadable cache is as good as none.
