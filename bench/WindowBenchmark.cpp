@@ -28,7 +28,7 @@
 namespace {
 constexpr int appCount = 2000;
 constexpr int setCount = 100;
-constexpr int runs = 7;
+constexpr int runs = 15;
 
 long peakKilobytes() {
     rusage usage{};
