@@ -13,6 +13,7 @@
 #include "EntryTreeGenerator.h"
 #include "catalog/DesktopEntryCatalog.h"
 #include "catalog/DesktopEntryFile.h"
+#include "model/CachedAppInfos.h"
 #include "model/JsonReader.h"
 #include "model/JsonText.h"
 #include "model/RecordJson.h"
@@ -210,21 +211,24 @@ int main(int argc, char* argv[]) {
         const QString cacheFile = root.filePath(QStringLiteral("cache/catalog.conf"));
         IniSettingsStore(settingsFile, cacheFile)
             .setValue(SettingsKeys::cachedInstalledApps, cachedCatalogue);
-        const double decodeMs = medianOf(51, [&] {
+        const double fullMs = medianOf(51, [&] {
             return millisecondsOf(
                 [&] { RecordJson::decodeAppInfos(JsonReader(JsonText::read(cachedCatalogue))); });
         });
+        const double decodeMs = medianOf(
+            51, [&] { return millisecondsOf([&] { CachedAppInfos::decode(cachedCatalogue); }); });
         const double startUpMs = medianOf(51, [&] {
             return millisecondsOf([&] {
                 const IniSettingsStore store(settingsFile, cacheFile);
-                const auto bytes = store.data(SettingsKeys::cachedInstalledApps);
-                RecordJson::decodeAppInfos(JsonReader(JsonText::read(*bytes)));
+                CachedAppInfos::decode(*store.data(SettingsKeys::cachedInstalledApps));
             });
         });
-        out << QStringLiteral("\ncached catalogue of 2,000 entries (%1 KB of JSON): decode %2 ms; "
-                              "read from the cache file and decode %3 ms\n")
+        out << QStringLiteral("\ncached catalogue of 2,000 entries (%1 KB of JSON): decode %2 ms "
+                              "(through a JSON document %3 ms); read from the cache file and "
+                              "decode %4 ms\n")
                    .arg(cachedCatalogue.size() / 1024)
                    .arg(decodeMs, 0, 'f', 2)
+                   .arg(fullMs, 0, 'f', 2)
                    .arg(startUpMs, 0, 'f', 2);
     }
 
