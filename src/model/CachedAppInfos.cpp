@@ -5,21 +5,12 @@
 #include "RecordJson.h"
 
 #include <QStringDecoder>
+#include <charconv>
 #include <string>
 
 namespace CachedAppInfos {
 
 namespace {
-
-int hexValue(char ch) {
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    return -1;
-}
 
 void appendUtf8(char16_t code, std::string& out) {
     if (code < 0x80) {
@@ -130,15 +121,12 @@ private:
         default:
             return false;
         }
-        if (m_pos + 4 > m_text.size())
+        unsigned value = 0;
+        const char* digits = m_text.data() + m_pos;
+        if (m_pos + 4 > m_text.size() ||
+            std::from_chars(digits, digits + 4, value, 16).ptr != digits + 4)
             return false;
-        char16_t code = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int digit = hexValue(m_text[m_pos + i]);
-            if (digit < 0)
-                return false;
-            code = char16_t(code * 16 + digit);
-        }
+        const auto code = char16_t(value);
         m_pos += 4;
         // Surrogate pairs are left to the full parser.
         if (code >= 0xD800 && code <= 0xDFFF)

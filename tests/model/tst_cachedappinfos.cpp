@@ -1,5 +1,6 @@
 // The compact reading of the cached catalogue must give exactly what the full
 // reading gives for every text it accepts, and accept what the program writes.
+#include "RandomText.h"
 #include "model/CachedAppInfos.h"
 #include "model/DecodingError.h"
 #include "model/JsonReader.h"
@@ -22,25 +23,19 @@ QList<AppInfo> randomApps(QRandomGenerator& random) {
     static const QStringList alphabet{"a",    "Z",      "0",      "9",          " ",     "_",  "-",
                                       ".",    "/",      ":",      "\"",         "\\",    "\t", "\n",
                                       "\x01", "\u00e9", "\u2713", "\U0001F600", "\uFEFF"};
-    const auto randomText = [&random](int maxLength) {
-        QString text;
-        const int length = int(random.bounded(maxLength + 1));
-        for (int i = 0; i < length; ++i)
-            text += alphabet.at(int(random.bounded(qsizetype(alphabet.size()))));
-        return text;
-    };
+    const auto text = [&random](int maxLength) { return randomText(random, alphabet, maxLength); };
     QList<AppInfo> apps;
     const int count = int(random.bounded(4));
     for (int i = 0; i < count; ++i) {
         AppInfo app;
         app.id = QUuid::createUuidV5(QUuid(), QString::number(random.generate()));
-        app.name = randomText(10);
-        app.bundleIdentifier = randomText(8);
+        app.name = text(10);
+        app.bundleIdentifier = text(8);
         if (random.bounded(3) != 0)
-            app.url = QUrl::fromLocalFile(QStringLiteral("/usr/share/applications/") +
-                                          randomText(6) + QStringLiteral(".desktop"));
+            app.url = QUrl::fromLocalFile(QStringLiteral("/usr/share/applications/") + text(6) +
+                                          QStringLiteral(".desktop"));
         if (random.bounded(3) == 0)
-            app.version = randomText(4);
+            app.version = text(4);
         app.icon = AppIcon::forFile(app.url ? app.url->toLocalFile() : QString());
         apps.append(app);
     }

@@ -10,6 +10,7 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 
 namespace IniFormat {
@@ -266,16 +267,6 @@ bool isPlainKey(QByteArrayView key) {
     return !key.isEmpty() && std::all_of(key.begin(), key.end(), isPlainKeyChar);
 }
 
-int hexValue(char ch) {
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    return -1;
-}
-
 // The bytes a value may spell as themselves: printable ASCII but for the
 // quote and the escape, and outside quotes none of " ,;=", which would have
 // made write() quote the value.
@@ -321,14 +312,14 @@ std::optional<QVariant> plainValue(QByteArrayView raw) {
             return std::nullopt;
         // One or two hex digits, as write() gives a byte; a third would be
         // read as part of the same escape.
-        int value = 0;
-        int digits = 0;
-        while (digits < 3 && i < raw.size() && hexValue(raw[i]) >= 0) {
-            value = value * 16 + hexValue(raw[i++]);
-            ++digits;
-        }
-        if (digits == 0 || digits == 3)
+        unsigned value = 0;
+        const char* digits = raw.data() + i;
+        const auto read =
+            std::from_chars(digits, digits + std::min<qsizetype>(3, raw.size() - i), value, 16);
+        const qsizetype length = read.ptr - digits;
+        if (length == 0 || length == 3)
             return std::nullopt;
+        i += length;
         *out++ = char(value);
         escaped = true;
     }

@@ -1,41 +1,20 @@
 // The plain reading of settings files must give exactly what QSettings gives
 // for every file it accepts, and accept the files this program writes.
+#include "QSettingsReading.h"
+#include "RandomText.h"
 #include "platform/linux/IniFormat.h"
 
 #include <QRandomGenerator>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-QVariantMap readByQSettings(const QString& folder, const QByteArray& text) {
-    // A new name each time: QSettings keeps what it read of a file by its name.
-    static int serial = 0;
-    const QString path = QStringLiteral("%1/%2.conf").arg(folder).arg(++serial);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-        qFatal("cannot write %s", qPrintable(path));
-    file.close();
-    QVariantMap values;
-    const QSettings settings(path, QSettings::IniFormat);
-    for (const QString& key : settings.allKeys())
-        values.insert(key, settings.value(key));
-    QFile::remove(path);
-    return values;
-}
-
 // Values as the program stores them: texts, byte arrays (JSON documents with
 // any bytes), numbers and flags, under keys with and without groups.
 QVariantMap randomValues(QRandomGenerator& random) {
-    static const QString alphabet =
-        QStringLiteral("aZ09 _-.,;=\"\\@()[]/%\t\n\r\x01\x7f\u00e9\u2713x");
-    const auto randomText = [&random](int maxLength) {
-        QString text;
-        const int length = int(random.bounded(maxLength + 1));
-        for (int i = 0; i < length; ++i)
-            text += alphabet.at(int(random.bounded(qsizetype(alphabet.size()))));
-        return text;
-    };
+    static const QStringList alphabet =
+        QStringLiteral("aZ09 _-.,;=\"\\@()[]/%\t\n\r\x01\x7f\u00e9\u2713x")
+            .split(QString(), Qt::SkipEmptyParts);
     static const QStringList keys{"appSets",   "hasLaunched", "apps_last_update_time",
                                   "group/key", "General/x",   "odd key",
                                   "a.b-c_d"};
@@ -45,7 +24,7 @@ QVariantMap randomValues(QRandomGenerator& random) {
         const QString key = keys.at(int(random.bounded(qsizetype(keys.size()))));
         switch (random.bounded(6)) {
         case 0:
-            values.insert(key, randomText(12));
+            values.insert(key, randomText(random, alphabet, 12));
             break;
         case 1: {
             QByteArray bytes;
@@ -56,7 +35,7 @@ QVariantMap randomValues(QRandomGenerator& random) {
             break;
         }
         case 2:
-            values.insert(key, randomText(16).toUtf8());
+            values.insert(key, randomText(random, alphabet, 16).toUtf8());
             break;
         case 3:
             values.insert(key, random.bounded(2) == 0);
