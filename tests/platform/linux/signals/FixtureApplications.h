@@ -26,10 +26,14 @@ inline QByteArray copyProgram(const QTemporaryDir& root, const QString& original
     return QFile::encodeName(copy);
 }
 
-// data/applications/ID.desktop, an application entry with these further lines.
+// Where the entry of `id` lives: data/applications/ID.desktop.
+inline QString entryPath(const QTemporaryDir& root, const QString& id) {
+    return root.filePath(QStringLiteral("data/applications/") + id + QStringLiteral(".desktop"));
+}
+
+// The entry of `id`, an application entry with these further lines.
 inline bool writeEntry(const QTemporaryDir& root, const QString& id, const QByteArray& lines) {
-    QFile file(
-        root.filePath(QStringLiteral("data/applications/") + id + QStringLiteral(".desktop")));
+    QFile file(entryPath(root, id));
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray text = "[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\n" + lines;

@@ -55,8 +55,7 @@ private:
     }
 
     qint64 launch(const QString& id) {
-        const QUrl entry = QUrl::fromLocalFile(
-            m_root.filePath(QStringLiteral("data/applications/%1.desktop").arg(id)));
+        const QUrl entry = QUrl::fromLocalFile(FixtureApplications::entryPath(m_root, id));
         const std::optional<QString> failure = QCoro::waitFor(m_workspace->launch(entry, {}, {}));
         if (failure)
             qWarning() << "launch failed:" << *failure;

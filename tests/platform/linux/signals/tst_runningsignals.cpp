@@ -71,8 +71,7 @@ private:
         QVERIFY(FixtureApplications::writeEntry(m_root, id, lines));
     }
     QUrl entry(const QString& id) const {
-        return QUrl::fromLocalFile(m_root.filePath(QStringLiteral("data/applications/") + id +
-                                                   QStringLiteral(".desktop")));
+        return QUrl::fromLocalFile(FixtureApplications::entryPath(m_root, id));
     }
     std::optional<QString> launch(const QString& id) {
         return QCoro::waitFor(m_workspace->launch(entry(id), {}, {}));
