@@ -12,19 +12,6 @@ namespace CachedAppInfos {
 
 namespace {
 
-void appendUtf8(char16_t code, std::string& out) {
-    if (code < 0x80) {
-        out += char(code);
-    } else if (code < 0x800) {
-        out += char(0xC0 | (code >> 6));
-        out += char(0x80 | (code & 0x3F));
-    } else {
-        out += char(0xE0 | (code >> 12));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    }
-}
-
 // The compact JSON text, read token by token; every reading fails (none, or
 // false) on anything the full parser might read otherwise.
 class CompactText {
@@ -131,7 +118,8 @@ private:
         // Surrogate pairs are left to the full parser.
         if (code >= 0xD800 && code <= 0xDFFF)
             return false;
-        appendUtf8(code, m_bytes);
+        const QByteArray utf8 = QStringView(&code, 1).toUtf8();
+        m_bytes.append(utf8.constData(), size_t(utf8.size()));
         ascii = ascii && code < 0x80;
         return true;
     }
