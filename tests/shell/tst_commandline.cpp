@@ -4,10 +4,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -476,22 +476,50 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(settingsFolder().filePath("vantorelle.lock")));
     }
 
-    void aLockLeftByADeadCommandIsTakenOver() {
-        // The lock file a killed command leaves: its process is gone.
-        QByteArray info;
-        {
-            QLockFile mine(m_home->filePath("model.lock"));
-            QVERIFY(mine.lock());
-            info = contentOf(m_home->filePath("model.lock"));
+    // Only a live holder keeps a command waiting; what cannot be a lock is said at once, once.
+    void aLockThatIsNotLiveIsTakenOverOrRefused_data() {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<QString>("error"); // empty: taken over
+        QTest::newRow("left by a killed command") << "dead" << QString();
+        QTest::newRow("empty") << "empty" << QString();
+        QTest::newRow("folder") << "folder"
+                                << "vantorelle.lock is a folder, not a lock file";
+        QTest::newRow("symbolic link") << "symlink"
+                                       << "vantorelle.lock is a symbolic link, not a lock file";
+    }
+    void aLockThatIsNotLiveIsTakenOverOrRefused() {
+        QFETCH(QString, planted);
+        QFETCH(QString, error);
+        const QString lockPath = settingsFolder().filePath("vantorelle.lock");
+        QDir().mkpath(settingsFolder().path());
+        if (planted == "dead") {
+            QProcess gone;
+            gone.start("true", {});
+            QVERIFY(gone.waitForStarted());
+            const QByteArray deadPid = QByteArray::number(gone.processId());
+            QVERIFY(gone.waitForFinished());
+            writeFile("config/vantorelle/vantorelle.lock",
+                      deadPid + "\nvantorelle\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+        } else if (planted == "empty") {
+            writeFile("config/vantorelle/vantorelle.lock", "");
+        } else if (planted == "folder") {
+            QVERIFY(QDir().mkpath(lockPath));
+        } else {
+            writeFile("elsewhere", "kept\n");
+            QVERIFY(QFile::link(m_home->filePath("elsewhere"), lockPath));
         }
-        QProcess gone;
-        gone.start("true", {});
-        QVERIFY(gone.waitForStarted());
-        const QByteArray deadPid = QByteArray::number(gone.processId());
-        QVERIFY(gone.waitForFinished());
-        writeFile("config/vantorelle/vantorelle.lock", deadPid + info.mid(info.indexOf('\n')));
-        QCOMPARE(run({"create", "Work", "org.editor"}).exitCode, 0);
-        QCOMPARE(list(), QStringLiteral("Work\t1\tnever\n"));
+        const auto result = run({"create", "Work", "org.editor"});
+        if (error.isEmpty()) {
+            QCOMPARE(result.exitCode, 0);
+            QCOMPARE(list(), QStringLiteral("Work\t1\tnever\n"));
+            QVERIFY(!QFileInfo::exists(lockPath));
+            return;
+        }
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.err.count(error), 1);
+        QCOMPARE(list(), QString());
+        if (planted == "symlink")
+            QCOMPARE(contentOf(m_home->filePath("elsewhere")), QByteArray("kept\n"));
     }
 
     void aFullDiskChangesNothing_data() {

@@ -5,10 +5,12 @@
 #include "platform/LogChannel.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QThread>
 
 namespace {
 
@@ -40,9 +42,7 @@ FileText readText(const QString& path) {
 
 } // namespace
 
-IniFile::IniFile(QString path) : m_path(std::move(path)), m_lockFile(lockPathFor(m_path)) {
-    // Only a lock of a process that has died is stale, however long it was held.
-    m_lockFile.setStaleLockTime(0);
+IniFile::IniFile(QString path) : m_path(std::move(path)), m_lock(lockPathFor(m_path)) {
     reload();
 }
 
@@ -122,32 +122,28 @@ bool IniFile::write(const QVariantMap& values, QString& error) {
 
 bool IniFile::lock(std::chrono::milliseconds wait, QString& error, bool& busy) {
     busy = false;
-    if (m_lockDepth > 0) {
-        ++m_lockDepth;
-        return true;
+    if (m_lock.holds() == 0)
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+    const QDeadlineTimer deadline(wait);
+    FileLock::Result result = m_lock.tryLock(error);
+    // The holder is another command, done within milliseconds.
+    while (result == FileLock::Result::busy && !deadline.hasExpired()) {
+        QThread::msleep(20);
+        result = m_lock.tryLock(error);
     }
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    if (!m_lockFile.tryLock(int(wait.count()))) {
-        busy = m_lockFile.error() == QLockFile::LockFailedError;
-        qint64 pid = 0;
-        QString host, application;
-        if (busy && m_lockFile.getLockInfo(&pid, &host, &application))
-            error = QStringLiteral("%1 is locked by process %2").arg(m_path).arg(pid);
-        else if (busy)
-            error = QStringLiteral("%1 is locked by another process").arg(m_path);
-        else
-            error =
-                QStringLiteral("cannot lock %1: cannot write %2").arg(m_path, lockPathFor(m_path));
+    if (result == FileLock::Result::refused)
+        error = QStringLiteral("cannot lock %1: %2").arg(m_path, error);
+    if (result != FileLock::Result::held) {
+        busy = result == FileLock::Result::busy;
         return false;
     }
-    m_lockDepth = 1;
-    reload();
+    if (m_lock.holds() == 1)
+        reload();
     return true;
 }
 
 void IniFile::unlock() {
-    if (m_lockDepth > 0 && --m_lockDepth == 0)
-        m_lockFile.unlock();
+    m_lock.unlock();
 }
 
 std::optional<QString> IniFile::keepBeside(const QString& path, const QString& base,

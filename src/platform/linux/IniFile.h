@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/FileLock.h"
+
 #include <QByteArray>
-#include <QLockFile>
 #include <QString>
 #include <QVariantMap>
 #include <chrono>
@@ -29,10 +30,11 @@ public:
     // A file QSettings found malformed is first copied aside.
     bool write(const QVariantMap& values, QString& error);
 
-    // Takes the lock (or one more hold of it, when already held), waiting up
-    // to `wait` for another process to release it; a lock left by a process
-    // that has died is taken over. The first hold reads the file again.
-    // On false `error` says why and `busy` whether another process holds it.
+    // Takes the lock (or one more hold of it, when this process holds it),
+    // waiting up to `wait` for another process to release it; a lock file
+    // whose holder has died is taken over. The first hold reads the file
+    // again. On false `error` says why and `busy` whether another process
+    // holds it (a folder or a link in the lock's place is not worth waiting for).
     bool lock(std::chrono::milliseconds wait, QString& error, bool& busy);
     void unlock();
 
@@ -48,6 +50,5 @@ private:
     QByteArray m_text;        // the content last read or written
     bool m_malformed = false; // QSettings could not make sense of all of m_text
     QString m_readError;
-    QLockFile m_lockFile;
-    int m_lockDepth = 0;
+    FileLock m_lock;
 };

@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "platform/FileLock.h"
 #include "platform/linux/IniSettingsStore.h"
 
 #include <QDir>
@@ -8,8 +9,11 @@
 #include <QProcess>
 #include <QRect>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/stat.h>
 
 namespace {
 QByteArray contentOf(const QString& path) {
@@ -257,36 +261,149 @@ private Q_SLOTS:
         IniSettingsStore second(settingsPath(), cachePath());
         LockAttempt held = first.tryLockForChanges();
         QVERIFY(held.lock);
-        QVERIFY(first.tryLockForChanges().lock); // nested holds are one lock
-        const LockAttempt refused = second.tryLockForChanges();
-        QVERIFY(!refused.lock);
-        QVERIFY(refused.busy);
-        QVERIFY2(refused.error.contains("is locked by process"), qPrintable(refused.error));
-        QVERIFY(first.setValue("appSets", QByteArray("[2]")));
+        // Holds within one process count up: a change inside a held command never waits.
+        LockAttempt nested = second.tryLockForChanges();
+        QVERIFY(nested.lock);
+        QVERIFY(second.setValue("appSets", QByteArray("[2]")));
+        const QString lockPath = m_dir.filePath("config/vantorelle/vantorelle.lock");
+        QCOMPARE(contentOf(lockPath).split('\n').first(),
+                 QByteArray::number(QCoreApplication::applicationPid()));
+        // A hold of its own, as another process has, waits.
+        FileLock other(lockPath, FileLock::Sharing::exclusive);
+        QString error;
+        QCOMPARE(other.tryLock(error), FileLock::Result::busy);
+        QVERIFY2(error.contains("is locked by process"), qPrintable(error));
         held.lock.reset();
-        const LockAttempt taken = second.tryLockForChanges();
-        QVERIFY(taken.lock);
-        QCOMPARE(second.data("appSets"), std::optional<QByteArray>("[2]")); // read again
-        QVERIFY(QFileInfo::exists(m_dir.filePath("config/vantorelle/vantorelle.lock")));
+        QVERIFY(QFileInfo::exists(lockPath));
+        nested.lock.reset();
+        QVERIFY(!QFileInfo::exists(lockPath)); // deleted on release
+        QCOMPARE(other.tryLock(error), FileLock::Result::held);
+        QVERIFY(!first.tryLockForChanges().lock);
+        other.unlock();
+        QVERIFY(first.tryLockForChanges().lock);
+        QCOMPARE(first.data("appSets"), std::optional<QByteArray>("[2]"));
     }
 
-    void aLockLeftByADeadProcessIsTakenOver() {
+    // What may be found in the lock's place: only a live holder is waited for.
+    void aLockThatIsNotLiveNeverBlocks_data() {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<QString>("outcome"); // taken, busy, or a word of the error
+        QTest::newRow("empty") << "empty"
+                               << "taken";
+        QTest::newRow("other host") << "other host"
+                                    << "taken";
+        QTest::newRow("dead process") << "dead process"
+                                      << "taken";
+        QTest::newRow("live holder elsewhere") << "live holder"
+                                               << "busy";
+        QTest::newRow("symbolic link") << "symlink"
+                                       << "symbolic link";
+        QTest::newRow("dangling link") << "dangling symlink"
+                                       << "symbolic link";
+        QTest::newRow("folder") << "folder"
+                                << "folder";
+        QTest::newRow("FIFO") << "fifo"
+                              << "not a regular file";
+    }
+
+    void aLockThatIsNotLiveNeverBlocks() {
+        QFETCH(QString, planted);
+        QFETCH(QString, outcome);
+        const QString lockPath = m_dir.filePath("config/vantorelle/vantorelle.lock");
+        const QString target = m_dir.filePath("target");
+        QFile::remove(target);
+        writeText(target, "kept\n");
+        QDir().mkpath(QFileInfo(lockPath).absolutePath());
+        QProcess holder;
+        QByteArray holderPid;
+        if (planted == "empty") {
+            writeText(lockPath, "");
+        } else if (planted == "other host") {
+            writeText(lockPath, QByteArray::number(QCoreApplication::applicationPid()) +
+                                    "\nvantorelle\nelsewhere.example\n");
+        } else if (planted == "dead process") {
+            QProcess gone;
+            gone.start("true", {});
+            QVERIFY(gone.waitForStarted());
+            const QByteArray deadPid = QByteArray::number(gone.processId());
+            QVERIFY(gone.waitForFinished());
+            writeText(lockPath,
+                      deadPid + "\nvantorelle\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+        } else if (planted == "live holder") {
+            // flock(1) holds the lock (its command does not), and the shell
+            // inside names itself in the file.
+            holder.start("flock", {"-o", lockPath, "sh", "-c",
+                                   "echo $$ > \"$0\"; echo $$; exec sleep 60", lockPath});
+            if (!holder.waitForStarted())
+                QSKIP("flock(1) is not installed");
+            QVERIFY(holder.waitForReadyRead(10000));
+            holderPid = holder.readAllStandardOutput().trimmed();
+        } else if (planted == "symlink") {
+            QVERIFY(QFile::link(target, lockPath));
+        } else if (planted == "dangling symlink") {
+            QVERIFY(QFile::link(m_dir.filePath("nowhere"), lockPath));
+        } else if (planted == "folder") {
+            QVERIFY(QDir().mkpath(lockPath));
+        } else if (planted == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(lockPath).constData(), 0600), 0);
+        }
+
+        IniSettingsStore store(settingsPath(), cachePath());
+        LockAttempt attempt = store.tryLockForChanges();
+        if (outcome == "taken") {
+            QVERIFY2(attempt.lock, qPrintable(attempt.error));
+            QVERIFY(store.setValue("appSets", QByteArray("[3]")));
+            QCOMPARE(contentOf(lockPath).split('\n').first(),
+                     QByteArray::number(QCoreApplication::applicationPid()));
+            attempt.lock.reset();
+            QVERIFY(!QFileInfo::exists(lockPath));
+        } else if (outcome == "busy") {
+            QVERIFY(!attempt.lock);
+            QVERIFY(attempt.busy);
+            const QString expected = "is locked by process " + QString::fromUtf8(holderPid);
+            QVERIFY2(attempt.error.contains(expected), qPrintable(attempt.error));
+            // The kernel drops the lock of a killed holder: no wait, no stale file to clear.
+            holder.kill();
+            QVERIFY(holder.waitForFinished());
+            ::kill(pid_t(holderPid.toLongLong()), SIGKILL);
+            QVERIFY(store.tryLockForChanges().lock);
+        } else {
+            QVERIFY(!attempt.lock);
+            QVERIFY(!attempt.busy); // said at once, never waited for
+            QVERIFY2(attempt.error.contains(outcome) && attempt.error.contains(lockPath),
+                     qPrintable(attempt.error));
+            QVERIFY(!store.setValue("appSets", QByteArray("[3]")));
+            QVERIFY2(store.lastWriteError().contains(outcome), qPrintable(store.lastWriteError()));
+            QCOMPARE(contentOf(target), QByteArray("kept\n")); // nothing written through the link
+            const QFileInfo left(lockPath);
+            QVERIFY(left.isSymLink() || left.isDir() || !left.isFile()); // left as it was
+        }
+        if (holder.state() != QProcess::NotRunning) {
+            holder.kill();
+            holder.waitForFinished();
+        }
+        QFile::remove(lockPath);
+        QDir().rmdir(lockPath);
+    }
+
+    // A window of the previous version, which held the lock with QLockFile, and this one exclude
+    // each other.
+    void aQLockFileHolderAndThisLockExcludeEachOther() {
         const QString lockPath = m_dir.filePath("config/vantorelle/vantorelle.lock");
         QDir().mkpath(QFileInfo(lockPath).absolutePath());
-        QByteArray info;
-        {
-            QLockFile mine(m_dir.filePath("model.lock"));
-            QVERIFY(mine.lock());
-            info = contentOf(m_dir.filePath("model.lock"));
-        }
-        QProcess gone;
-        gone.start("true", {});
-        QVERIFY(gone.waitForStarted());
-        const QByteArray deadPid = QByteArray::number(gone.processId());
-        QVERIFY(gone.waitForFinished());
-        writeText(lockPath, deadPid + info.mid(info.indexOf('\n')));
         IniSettingsStore store(settingsPath(), cachePath());
-        QVERIFY(store.tryLockForChanges().lock);
+        {
+            QLockFile previous(lockPath);
+            QVERIFY(previous.tryLock(0));
+            const LockAttempt refused = store.tryLockForChanges();
+            QVERIFY(!refused.lock);
+            QVERIFY(refused.busy);
+        }
+        LockAttempt held = store.tryLockForChanges();
+        QVERIFY(held.lock);
+        QLockFile previous(lockPath);
+        previous.setStaleLockTime(0);
+        QVERIFY(!previous.tryLock(0));
     }
 
     void failedWriteIsReported() {
