@@ -23,11 +23,20 @@ inline size_t qHash(const AppIcon& icon, size_t seed = 0) {
 
 // One installed application as the catalogue sees it.
 struct AppInfo {
+    // A new random UUID at every scan: it tells rows of one catalogue apart and
+    // never identifies the application across scans (bundleIdentifier does).
     QUuid id;
+    // The display name: the entry's localised Name, else Name, else the ID.
     QString name;
+    // The application ID: the desktop file ID of the winning entry.
     QString bundleIdentifier;
+    // Where the icon comes from (the entry's path), resolved when drawn.
     AppIcon icon;
+    // The file URL of the desktop entry that won the lookup, as found.
     std::optional<QUrl> url;
+    // The application's version. The scan sets none (an entry's Version key is
+    // the version of the entry format, not of the application); kept so that a
+    // cached catalogue carrying one reads and writes back unchanged.
     std::optional<QString> version;
 
     friend bool operator==(const AppInfo&, const AppInfo&) = default;

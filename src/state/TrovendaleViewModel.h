@@ -117,6 +117,9 @@ public:
     const ViewModelServices& services() const { return m_services; }
 
 Q_SIGNALS:
+    // Emitted before every published field changes. Nothing in the program
+    // connects to it (each view follows the field's own signal); it stays as
+    // the one catch-all for an observer that wants every change.
     void objectWillChange();
     void appSetsChanged();
     void selectedAppsChanged();

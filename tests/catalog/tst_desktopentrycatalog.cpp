@@ -132,8 +132,9 @@ private Q_SLOTS:
         const auto padded = [&entry](qint64 size) {
             return entry + "#" + QByteArray(size - entry.size() - 2, 'x') + "\n";
         };
-        tree.write(tree.system("largest.desktop"), padded(EntryFiles::maxSize));
-        tree.write(tree.system("too-large.desktop"), padded(EntryFiles::maxSize + 1));
+        // Literal sizes: the boundary is the documented 1 MiB, not whatever the constant says.
+        tree.write(tree.system("largest.desktop"), padded(1048576));
+        tree.write(tree.system("too-large.desktop"), padded(1048577));
         QVERIFY(::mkfifo(QFile::encodeName(tree.system("fifo.desktop")).constData(), 0600) == 0);
         QVERIFY(QFile::link("/dev/zero", tree.system("zero.desktop")));
         // A FIFO in the user's folder still masks the system's copy: the winning copy decides.
