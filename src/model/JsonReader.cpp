@@ -1,7 +1,9 @@
 #include "JsonReader.h"
 
 #include "DecodingError.h"
+#include "StorableDates.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringView>
 #include <QTimeZone>
@@ -169,8 +171,16 @@ QUrl JsonReader::url() const {
 
 QDateTime JsonReader::date(DateForm form) const {
     if (form == DateForm::referenceSeconds) {
-        const double seconds = number() + referenceDateOffset;
-        return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), Qt::UTC);
+        // Checked before the conversion: a number past the years the stored
+        // form can write would overflow it or come back as another date.
+        const double seconds = number();
+        const double msecs = std::round((seconds + referenceDateOffset) * 1000.0);
+        if (!(msecs >= double(StorableDates::firstMSecs) &&
+              msecs <= double(StorableDates::lastMSecs)))
+            failCorrupted(QStringLiteral("%1 seconds after 2001-01-01T00:00:00Z is not a date in "
+                                         "the years 0001 to 9999")
+                              .arg(QString::number(seconds, 'g', QLocale::FloatingPointShortest)));
+        return QDateTime::fromMSecsSinceEpoch(qint64(msecs), Qt::UTC);
     }
     static const QRegularExpression iso(
         QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}Z$"));

@@ -1,6 +1,8 @@
 #include "RecordJson.h"
 
+#include "AppStorageError.h"
 #include "JsonReader.h"
+#include "StorableDates.h"
 
 #include <QTimeZone>
 
@@ -14,7 +16,16 @@ const QString payloadKey = QStringLiteral("_0");
 
 constexpr double referenceDateOffset = 978307200.0;
 
-QJsonValue encodeDate(const QDateTime& date, DateForm form) {
+// Every date written goes through here. The stored form refuses one it could
+// not read back rather than write it: one such date would make the whole
+// document unreadable.
+QJsonValue encodeDate(const QDateTime& date, DateForm form, const AppSet& set, const char* key) {
+    if (form == DateForm::iso8601Utc && !StorableDates::contains(date))
+        throw AppStorageError(
+            AppStorageError::Kind::encodingFailed,
+            QStringLiteral("the %1 of app set \"%2\" (%3) is outside the years 0001 to 9999")
+                .arg(QLatin1String(key), set.name,
+                     date.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"))));
     if (form == DateForm::referenceSeconds)
         return date.toMSecsSinceEpoch() / 1000.0 - referenceDateOffset;
     return date.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
@@ -45,11 +56,12 @@ QJsonObject encode(const AppSet& set, DateForm dates) {
         {QStringLiteral("name"), set.name},
         {QStringLiteral("applications"), QJsonArray::fromStringList(set.applications)},
         {QStringLiteral("launchOrder"), launchOrderText(set.launchOrder)},
-        {QStringLiteral("creationDate"), encodeDate(set.creationDate, dates)},
+        {QStringLiteral("creationDate"), encodeDate(set.creationDate, dates, set, "creationDate")},
         {QStringLiteral("launchConfigs"), configs},
     };
     if (set.lastLaunchDate)
-        object.insert(QStringLiteral("lastLaunchDate"), encodeDate(*set.lastLaunchDate, dates));
+        object.insert(QStringLiteral("lastLaunchDate"),
+                      encodeDate(*set.lastLaunchDate, dates, set, "lastLaunchDate"));
     if (set.isExpanded)
         object.insert(QStringLiteral("isExpanded"), *set.isExpanded);
     return object;

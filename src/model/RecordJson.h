@@ -9,7 +9,9 @@
 
 class JsonReader;
 
-// The JSON form of the records. Decoding raises DecodingError.
+// The JSON form of the records. Decoding raises DecodingError, as does a date
+// outside the years 0001 to 9999; encoding a set in the stored form raises
+// AppStorageError (encodingFailed) for such a date.
 namespace RecordJson {
 
 QJsonObject encode(const LaunchAction& action);

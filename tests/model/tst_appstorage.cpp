@@ -192,6 +192,27 @@ private Q_SLOTS:
         QCOMPARE(settings.data("appSets"), std::optional<QByteArray>("[{"));
     }
 
+    void aDateThatCannotBeReadBackIsNotSaved() {
+        MemorySettingsStore settings;
+        AppStorage storage(settings);
+        storage.save({setNamed("A")});
+        const auto before = settings.data("appSets");
+        AppSet late = setNamed("B");
+        late.lastLaunchDate = utc(10000, 1, 1, 0, 0, 0);
+        try {
+            storage.save({setNamed("A"), late});
+            QFAIL("a date the store cannot read back was saved");
+        } catch (const AppStorageError& error) {
+            QCOMPARE(error.kind(), AppStorageError::Kind::encodingFailed);
+            QCOMPARE(error.errorDescription(),
+                     QStringLiteral("Failed to encode app sets: the lastLaunchDate of app set "
+                                    "\"B\" (10000-01-01T00:00:00Z) is outside the years 0001 "
+                                    "to 9999"));
+        }
+        QCOMPARE(settings.data("appSets"), before);
+        QCOMPARE(storage.load().size(), 1);
+    }
+
     void failedWriteIsReported() {
         MemorySettingsStore settings;
         AppStorage storage(settings);

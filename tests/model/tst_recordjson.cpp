@@ -1,4 +1,5 @@
 #include "model/AppSetTransfer.h"
+#include "model/AppStorageError.h"
 #include "model/DecodingError.h"
 #include "model/JsonReader.h"
 #include "model/JsonText.h"
@@ -87,6 +88,65 @@ private Q_SLOTS:
         const QByteArray bytes = AppSetTransfer::encode(set);
         QVERIFY(bytes.contains(R"("creationDate":731340429.25)"));
         QCOMPARE(AppSetTransfer::decode(bytes), set);
+    }
+
+    // A transferred date comes in only if the stored form can write it and read it back.
+    void transferDatesOutsideTheStorableYearsAreRefused_data() {
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<QDateTime>("date"); // invalid: refused
+        QTest::newRow("reference date") << QByteArray("0") << utc(2001, 1, 1, 0, 0, 0);
+        QTest::newRow("1e12") << QByteArray("1e12") << QDateTime();
+        QTest::newRow("-1e12") << QByteArray("-1e12") << QDateTime();
+        QTest::newRow("1e300") << QByteArray("1e300") << QDateTime();
+        QTest::newRow("1e400, past a double") << QByteArray("1e400") << QDateTime();
+        QTest::newRow("first second of 0001")
+            << QByteArray("-63113904000") << utc(1, 1, 1, 0, 0, 0);
+        QTest::newRow("last second of 0001")
+            << QByteArray("-63082368001") << utc(1, 12, 31, 23, 59, 59);
+        QTest::newRow("first second of 9999")
+            << QByteArray("252392457600") << utc(9999, 1, 1, 0, 0, 0);
+        QTest::newRow("last second of 9999")
+            << QByteArray("252423993599") << utc(9999, 12, 31, 23, 59, 59);
+        QTest::newRow("second before 0001") << QByteArray("-63113904001") << QDateTime();
+        QTest::newRow("second after 9999") << QByteArray("252423993600") << QDateTime();
+    }
+    void transferDatesOutsideTheStorableYearsAreRefused() {
+        QFETCH(QByteArray, number);
+        QFETCH(QDateTime, date);
+        QJsonObject object = RecordJson::encode(sampleSet(), DateForm::referenceSeconds);
+        object.insert("lastLaunchDate", "@");
+        const QByteArray bytes = JsonText::write(object).replace("\"@\"", number);
+        try {
+            const QList<AppSet> sets = AppSetTransfer::decodeAny(bytes);
+            QVERIFY2(date.isValid(), "an unstorable date was read");
+            QCOMPARE(sets.first().lastLaunchDate, date);
+            // What came in is stored and read back as it is.
+            const QJsonObject stored = RecordJson::encode(sets.first(), DateForm::iso8601Utc);
+            QCOMPARE(RecordJson::decodeAppSet(JsonReader(stored), DateForm::iso8601Utc),
+                     sets.first());
+        } catch (const DecodingError& error) {
+            QVERIFY2(!date.isValid(), qPrintable(error.description()));
+            QCOMPARE(error.kind(), DecodingError::Kind::dataCorrupted);
+            // Past a double the number is not JSON at all: no value has a path.
+            if (number != "1e400")
+                QVERIFY2(
+                    error.description().startsWith("data corrupted at lastLaunchDate: ") &&
+                        error.description().endsWith("is not a date in the years 0001 to 9999"),
+                    qPrintable(error.description()));
+        }
+    }
+
+    void storedFormRefusesToWriteAnUnstorableDate_data() {
+        QTest::addColumn<QDateTime>("date");
+        QTest::newRow("year 10000") << utc(10000, 1, 1, 0, 0, 0);
+        QTest::newRow("year 0") << QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC).addSecs(-1);
+        QTest::newRow("no date") << QDateTime();
+    }
+    void storedFormRefusesToWriteAnUnstorableDate() {
+        QFETCH(QDateTime, date);
+        AppSet set = sampleSet();
+        set.creationDate = date;
+        QVERIFY_THROWS_EXCEPTION(AppStorageError, RecordJson::encode(set, DateForm::iso8601Utc));
     }
 
     void storedDatesKeepWholeSeconds() {
