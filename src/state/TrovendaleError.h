@@ -21,6 +21,7 @@ public:
         undoFailed,
         appSetNotFound,
         appsStillRunning,
+        restoredUnderNewName,
     };
 
     static TrovendaleError appNotFound(QString bundleId) { return {Kind::appNotFound, bundleId}; }
@@ -42,6 +43,12 @@ public:
     // `names`: the applications of a set that did not quit when asked.
     static TrovendaleError appsStillRunning(const QStringList& names) {
         return {Kind::appsStillRunning, names.join(QStringLiteral(", "))};
+    }
+
+    // `names`: sets that an undo or redo brought back under a copy's name,
+    // their own having been taken meanwhile.
+    static TrovendaleError restoredUnderNewName(const QStringList& names) {
+        return {Kind::restoredUnderNewName, names.join(QStringLiteral("\", \""))};
     }
 
     Kind kind() const { return m_kind; }

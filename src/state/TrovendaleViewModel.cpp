@@ -297,9 +297,16 @@ QCoro::Task<> TrovendaleViewModel::undoDeletion(UndoManager* undoManager,
     // Ascending former positions: each set goes back exactly where it was.
     QList<AppSet> sets = m_appSets;
     QList<QUuid> restored;
-    for (const auto& [position, set] : removed) {
+    QStringList renamed;
+    for (auto [position, set] : removed) {
         if (positionOf(set.id) >= 0)
             continue; // back already
+        // Another process may have taken the name since: the set comes back
+        // as a copy would be named, so that names stay unique.
+        if (const QString name = freeName(set.name, set.id, sets); name != set.name) {
+            set.name = name;
+            renamed.append(name);
+        }
         sets.insert(std::min<qsizetype>(position, sets.size()), set);
         restored.append(set.id);
     }
@@ -307,6 +314,8 @@ QCoro::Task<> TrovendaleViewModel::undoDeletion(UndoManager* undoManager,
         co_return;
     setAppSets(std::move(sets));
     saveAppSets();
+    if (!renamed.isEmpty())
+        setError(TrovendaleError::restoredUnderNewName(renamed));
     registerUndoTask(
         undoManager, restored.size() > 1 ? tr("Delete Sets") : tr("Delete Set"),
         [this, restored](UndoManager* manager) { return deleteAgain(manager, restored); });
@@ -422,8 +431,20 @@ void TrovendaleViewModel::renameSet(const QUuid& id, const QString& newName,
 }
 
 QCoro::Task<> TrovendaleViewModel::renameBack(UndoManager* undoManager, QUuid id, QString oldName) {
-    renameSet(id, oldName, undoManager);
+    const QString name = freeName(oldName, id, m_appSets);
+    renameSet(id, name, undoManager);
+    if (name != oldName && positionOf(id) >= 0)
+        setError(TrovendaleError::restoredUnderNewName({name}));
     co_return;
+}
+
+QString TrovendaleViewModel::freeName(const QString& name, const QUuid& id,
+                                      const QList<AppSet>& sets) {
+    QList<AppSet> others = sets;
+    others.removeIf([&id](const AppSet& other) { return other.id == id; });
+    const bool taken = std::any_of(others.begin(), others.end(),
+                                   [&name](const AppSet& other) { return other.name == name; });
+    return taken ? NameRules::uniqueCopyName(name, others) : name;
 }
 
 bool TrovendaleViewModel::addApplications(QUuid id, QStringList bundleIds) {

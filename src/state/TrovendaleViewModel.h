@@ -156,6 +156,8 @@ private:
     QCoro::Task<> undoDeletion(UndoManager* undoManager, QList<QPair<int, AppSet>> removed);
     QCoro::Task<> deleteAgain(UndoManager* undoManager, QList<QUuid> ids);
     QCoro::Task<> renameBack(UndoManager* undoManager, QUuid id, QString oldName);
+    // `name`, or a copy's name for it when a set other than `id` has it.
+    static QString freeName(const QString& name, const QUuid& id, const QList<AppSet>& sets);
     QCoro::Task<> restoreContents(UndoManager* undoManager, QString actionName, QUuid id,
                                   QStringList applications, QList<AppLaunchConfig> launchConfigs);
     QCoro::Task<> rescanAfterFolderChange();

@@ -345,6 +345,64 @@ private Q_SLOTS:
         QCOMPARE(f.undoManager.redoActionName(), actionName);
     }
 
+    // Another process takes the name while the step waits: the set comes back
+    // under a copy's name, and the alert names it.
+    void aSetBroughtBackUnderATakenNameGetsACopysName_data() {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<bool>("undoFirst"); // the step is the redo of the edit's undo
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<QString>("backAs");
+        QTest::newRow("undo of a deletion")
+            << Edit([](TrovendaleViewModel& vm, UndoManager&) { vm.deleteAppSets({0}); }) << false
+            << "Alpha"
+            << "Alpha 2";
+        QTest::newRow("undo of a rename") << Edit([](TrovendaleViewModel& vm, UndoManager&) {
+            vm.renameAppSet(vm.appSets().first().id, "Renamed");
+        }) << false << "Alpha"
+                                          << "Alpha 2";
+        QTest::newRow("redo of a creation") << Edit([](TrovendaleViewModel& vm, UndoManager& undo) {
+            vm.setSelectedApps({"n"});
+            vm.createAppSet("New", &undo);
+        }) << true << "New"
+                                            << "New 2";
+        QTest::newRow("redo of a duplicate")
+            << Edit([](TrovendaleViewModel& vm, UndoManager& undo) {
+                   vm.duplicateAppSet(vm.appSets().first(), &undo);
+               })
+            << true << "Alpha 2"
+            << "Alpha 3";
+        QTest::newRow("redo of an import") << Edit([](TrovendaleViewModel& vm, UndoManager& undo) {
+            vm.importAppSets({makeSet("Imported")}, &undo);
+        }) << true << "Imported"
+                                           << "Imported 2";
+    }
+    void aSetBroughtBackUnderATakenNameGetsACopysName() {
+        QFETCH(Edit, edit);
+        QFETCH(bool, undoFirst);
+        QFETCH(QString, taken);
+        QFETCH(QString, backAs);
+        ViewModelFixture f;
+        f.store({makeSet("Alpha"), makeSet("Beta")});
+        TrovendaleViewModel& vm = f.make();
+        edit(vm, f.undoManager);
+        if (undoFirst) {
+            f.undoManager.undo();
+            turnEventLoop();
+        }
+        // What the window does before a step: the sets as another process left them.
+        f.store(vm.appSets() + QList<AppSet>{makeSet(taken)});
+        vm.loadAppSets();
+        undoFirst ? f.undoManager.redo() : f.undoManager.undo();
+        turnEventLoop();
+        const QStringList now = names(vm.appSets());
+        QCOMPARE(now.count(taken), 1);
+        QVERIFY2(now.contains(backAs), qPrintable(now.join(", ")));
+        QCOMPARE(names(f.stored()), now);
+        QVERIFY(vm.error());
+        QCOMPARE(vm.error()->errorDescription(),
+                 "Its name was taken meanwhile, so the set is back as \"" + backAs + '"');
+    }
+
     void editingInsideALoopOverTheSetsReachesEverySet() {
         ViewModelFixture f;
         f.store({makeSet("One"), makeSet("Two"), makeSet("Three")});
