@@ -71,6 +71,10 @@ void TrovendaleViewModel::setAppSets(QList<AppSet> sets) {
     Q_EMIT objectWillChange();
     m_appSets = std::move(sets);
     Q_EMIT appSetsChanged();
+    // After the new list is out: a slot that follows the selection must not
+    // find the gone set still published.
+    if (m_selectedSetId && positionOf(*m_selectedSetId) < 0)
+        setSelectedSetId(std::nullopt);
 }
 
 void TrovendaleViewModel::setSelectedApps(QStringList apps) {
@@ -105,10 +109,22 @@ void TrovendaleViewModel::setError(std::optional<TrovendaleError> error) {
     Q_EMIT errorChanged();
 }
 
-void TrovendaleViewModel::setSelectedSet(std::optional<AppSet> set) {
+std::optional<AppSet> TrovendaleViewModel::selectedSet() const {
+    if (!m_selectedSetId)
+        return std::nullopt;
+    return appSet(*m_selectedSetId);
+}
+
+void TrovendaleViewModel::setSelectedSet(const std::optional<AppSet>& set) {
+    setSelectedSetId(set ? std::optional<QUuid>(set->id) : std::nullopt);
+}
+
+void TrovendaleViewModel::setSelectedSetId(std::optional<QUuid> id) {
+    if (id && positionOf(*id) < 0)
+        id.reset(); // only a set in the list can be selected
     Q_EMIT objectWillChange();
-    const bool differs = m_selectedSet != set;
-    m_selectedSet = std::move(set);
+    const bool differs = m_selectedSetId != id;
+    m_selectedSetId = id;
     Q_EMIT selectedSetChanged();
     if (differs)
         Q_EMIT objectWillChange();
@@ -160,9 +176,11 @@ bool TrovendaleViewModel::readStoredSets() {
         setError(TrovendaleError::loadFailed(error.errorDescription()));
         return false;
     }
+    // A selection the new list no longer holds is cleared, and stays so.
+    const bool hadSelection = m_selectedSetId.has_value();
     setAppSets(std::move(sets));
-    if (!m_selectedSet && !m_appSets.isEmpty())
-        setSelectedSet(m_appSets.first());
+    if (!hadSelection && !m_appSets.isEmpty())
+        setSelectedSetId(m_appSets.first().id);
     return true;
 }
 
@@ -277,15 +295,8 @@ void TrovendaleViewModel::deleteSets(const QSet<int>& positions, UndoManager* un
         if (!positions.contains(i))
             remaining.append(m_appSets.at(i));
     }
-    const bool selectedRemoved =
-        m_selectedSet && std::any_of(removed.begin(), removed.end(), [this](const auto& r) {
-            return r.second.id == m_selectedSet->id;
-        });
-    // The new list first: a slot that follows the selection must not find
-    // the deleted sets still published.
+    // The new list clears a selection it no longer holds.
     setAppSets(std::move(remaining));
-    if (selectedRemoved)
-        setSelectedSet(std::nullopt);
     saveAppSets();
     registerUndoTask(
         undoManager, removed.size() > 1 ? tr("Delete Sets") : tr("Delete Set"),
@@ -405,21 +416,12 @@ void TrovendaleViewModel::renameAppSet(QUuid id, QString newName) {
 
 void TrovendaleViewModel::renameSet(const QUuid& id, const QString& newName,
                                     UndoManager* undoManager) {
+    if (std::optional<TrovendaleError> problem = renameProblem(id, newName)) {
+        setError(std::move(problem));
+        return;
+    }
     const QString trimmedName = NameRules::trimmed(newName);
-    if (trimmedName.isEmpty()) {
-        setError(TrovendaleError::emptyName());
-        return;
-    }
-    const bool taken = std::any_of(m_appSets.begin(), m_appSets.end(), [&](const AppSet& set) {
-        return set.id != id && set.name == trimmedName;
-    });
-    if (taken) {
-        setError(TrovendaleError::duplicateName(trimmedName));
-        return;
-    }
-    const int position = positionOrReportMissing(id);
-    if (position < 0)
-        return;
+    const int position = positionOf(id);
     QList<AppSet> sets = m_appSets;
     const QString oldName = sets[position].name;
     sets[position].name = trimmedName;
@@ -428,6 +430,21 @@ void TrovendaleViewModel::renameSet(const QUuid& id, const QString& newName,
     registerUndoTask(undoManager, tr("Rename Set"), [this, id, oldName](UndoManager* manager) {
         return renameBack(manager, id, oldName);
     });
+}
+
+std::optional<TrovendaleError> TrovendaleViewModel::renameProblem(const QUuid& id,
+                                                                  const QString& newName) const {
+    const QString trimmedName = NameRules::trimmed(newName);
+    if (trimmedName.isEmpty())
+        return TrovendaleError::emptyName();
+    const bool taken = std::any_of(m_appSets.begin(), m_appSets.end(), [&](const AppSet& set) {
+        return set.id != id && set.name == trimmedName;
+    });
+    if (taken)
+        return TrovendaleError::duplicateName(trimmedName);
+    if (positionOf(id) < 0)
+        return TrovendaleError::appSetNotFound();
+    return std::nullopt;
 }
 
 QCoro::Task<> TrovendaleViewModel::renameBack(UndoManager* undoManager, QUuid id, QString oldName) {

@@ -48,8 +48,14 @@ public:
     void setIsLoading(bool loading);
     std::optional<TrovendaleError> error() const { return m_error; }
     void setError(std::optional<TrovendaleError> error);
-    std::optional<AppSet> selectedSet() const { return m_selectedSet; }
-    void setSelectedSet(std::optional<AppSet> set);
+    // The selection is the set's id: every reader finds the set as the list
+    // holds it now. A set that leaves the list clears the selection.
+    std::optional<QUuid> selectedSetId() const { return m_selectedSetId; }
+    void setSelectedSetId(std::optional<QUuid> id);
+    // The selected set as it is now, if any.
+    std::optional<AppSet> selectedSet() const;
+    // Selects the set with that set's id (none when it is not in the list).
+    void setSelectedSet(const std::optional<AppSet>& set);
     std::optional<QString> launchingAppName() const { return m_launchingAppName; }
     void setLaunchingAppName(std::optional<QString> name);
     std::optional<AppSet> editingSet() const { return m_editingSet; }
@@ -80,6 +86,9 @@ public:
     // step. Nothing is added when a name is empty. The sets as added.
     QList<AppSet> importAppSets(QList<AppSet> sets, UndoManager* undoManager);
     void renameAppSet(QUuid id, QString newName);
+    // Why renameAppSet would refuse that name, published nowhere: a sheet
+    // shows it beside the name the user typed.
+    std::optional<TrovendaleError> renameProblem(const QUuid& id, const QString& newName) const;
     bool addApplications(QUuid id, QStringList bundleIds);
     void removeApplication(QString bundleId, QUuid id);
     void saveLaunchConfig(AppLaunchConfig config, QUuid id);
@@ -177,7 +186,7 @@ private:
     QList<AppInfo> m_installedApps;
     bool m_isLoading = false;
     std::optional<TrovendaleError> m_error;
-    std::optional<AppSet> m_selectedSet;
+    std::optional<QUuid> m_selectedSetId;
     std::optional<QString> m_launchingAppName;
     std::optional<AppSet> m_editingSet;
     bool m_showingAppPicker = false;

@@ -107,26 +107,44 @@ private Q_SLOTS:
         QVERIFY(!f.settings.isLocked());
     }
 
-    void loadingKeepsAPresentSelection() {
+    // The selection is an id: it reads the set as stored now, and a set
+    // another process deleted clears it without choosing another.
+    void theSelectionFollowsTheStoredSet() {
         ViewModelFixture f;
-        f.store({makeSet("One")});
+        AppSet one = makeSet("One");
+        const AppSet two = makeSet("Two");
+        f.store({one, two});
         TrovendaleViewModel& vm = f.make();
-        const AppSet elsewhere = makeSet("Not stored");
-        vm.setSelectedSet(elsewhere);
+        vm.setSelectedSet(one);
+        one.name = QStringLiteral("Renamed");
+        AppStorage(f.settings).save({one, two});
         vm.loadAppSets();
-        QCOMPARE(vm.selectedSet(), std::optional<AppSet>(elsewhere));
+        QCOMPARE(vm.selectedSetId(), std::optional(one.id));
+        QCOMPARE(vm.selectedSet()->name, QStringLiteral("Renamed"));
+
+        QSignalSpy selection(&vm, &TrovendaleViewModel::selectedSetChanged);
+        AppStorage(f.settings).save({two});
+        vm.loadAppSets();
+        QVERIFY(!vm.selectedSetId());
+        QCOMPARE(selection.count(), 1);
+        vm.loadAppSets(); // no selection before: the first set is chosen
+        QCOMPARE(vm.selectedSetId(), std::optional(two.id));
+        vm.setSelectedSet(makeSet("Not stored"));
+        QVERIFY(!vm.selectedSet());
     }
 
     void everyAssignmentIsAnnounced() {
         ViewModelFixture f;
+        const AppSet x = makeSet("X");
+        f.store({x});
         TrovendaleViewModel& vm = f.make();
         QSignalSpy willChange(&vm, &TrovendaleViewModel::objectWillChange);
         QSignalSpy selection(&vm, &TrovendaleViewModel::selectedSetChanged);
         vm.setIsLoading(false); // same value: still announced
         QCOMPARE(willChange.count(), 1);
-        vm.setSelectedSet(std::nullopt); // unchanged: announced once
+        vm.setSelectedSet(x); // unchanged: announced once
         QCOMPARE(willChange.count(), 2);
-        vm.setSelectedSet(makeSet("X")); // changed: announced once more
+        vm.setSelectedSet(std::nullopt); // changed: announced once more
         QCOMPARE(willChange.count(), 4);
         QCOMPARE(selection.count(), 2);
     }

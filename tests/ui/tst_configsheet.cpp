@@ -101,6 +101,12 @@ private Q_SLOTS:
         QCOMPARE(sheet.linkField()->isVisible(), type == LaunchType::url);
         QCOMPARE(sheet.addFileButton()->isVisible(), type == LaunchType::file);
         QCOMPARE(sheet.width(), 400);
+        // The focus starts where the user starts, never on Save.
+        sheet.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        QWidget* start = type == LaunchType::url ? static_cast<QWidget*>(sheet.linkField())
+                                                 : sheet.addFileButton();
+        QCOMPARE(QApplication::focusWidget(), start);
     }
 
     void linkHintsAndAdding() {

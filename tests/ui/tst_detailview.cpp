@@ -331,7 +331,7 @@ private Q_SLOTS:
         QVERIFY(view.launchButton()->isEnabled());
     }
 
-    void headingAndLastLaunchKeepThePanesCopy() {
+    void headingAndLastLaunchFollowTheSet() {
         DetailFixture f;
         AppSet set = setOf({files});
         set.lastLaunchDate = FakeClock::defaultStart().addDays(-1);
@@ -340,7 +340,8 @@ private Q_SLOTS:
         QCOMPARE(view.lastLaunchLine()->text(), QStringLiteral("Last launched: yesterday"));
         f.viewModel->renameAppSet(set.id, QStringLiteral("Play"));
         f.viewModel->removeApplication(files, set.id);
-        QCOMPARE(view.heading()->text(), QStringLiteral("Work"));
+        QCOMPARE(view.heading()->text(), QStringLiteral("Play"));
+        QCOMPARE(view.list()->accessibleName(), QStringLiteral("Applications in Play"));
         QVERIFY(view.showsPlaceholder());
 
         // A set that is gone shows the placeholder and cannot be launched.

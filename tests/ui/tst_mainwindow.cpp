@@ -3,6 +3,7 @@
 #include "state/AppCatalogModel.h"
 #include "state/AppSetListModel.h"
 #include "state/NameRules.h"
+#include "state/SetMembersModel.h"
 #include "ui/app/KeyMonitor.h"
 #include "ui/app/LoadingOverlay.h"
 #include "ui/app/WelcomePage.h"
@@ -27,6 +28,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -321,9 +323,19 @@ private Q_SLOTS:
         dialog = f->window->renameDialog();
         typeInto(dialog->nameField(), "Play");
         QTest::mouseClick(dialog->renameButton(), Qt::LeftButton);
-        QTRY_VERIFY(f->window->errorAlert());
-        QCOMPARE(f->window->errorAlert()->text(),
+        // The dialog stays, with the typed name and the reason under it.
+        QCOMPARE(f->window->renameDialog(), dialog);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!f->window->errorAlert());
+        QCOMPARE(dialog->nameField()->text(), QStringLiteral("Play"));
+        QVERIFY(dialog->problemLine()->isVisibleTo(dialog));
+        QCOMPARE(dialog->problemLine()->text(),
                  QStringLiteral("An app set named \"Play\" already exists"));
+        QTest::keyClicks(dialog->nameField(), "ground");
+        QVERIFY(dialog->problemLine()->isHidden());
+        QTest::keyClick(dialog->nameField(), Qt::Key_Return);
+        QTRY_VERIFY(!f->window->renameDialog());
+        QCOMPARE(names(f->storage.load()), QStringList({"Playground", "Play"}));
     }
 
     void inPlaceRename() {
@@ -362,6 +374,190 @@ private Q_SLOTS:
         // Undo puts the old name back.
         window.actions().undo->trigger();
         QTRY_COMPARE(names(f->storage.load()), QStringList({"Work", "Play"}));
+    }
+
+    // Every command acts on the selected set as it is now: renamed in place,
+    // with an application removed, duplicated, then deleted.
+    void theCommandsActOnTheSetAsItIsNow() {
+        const AppSet zed = makeSet("Zed", {"org.example.Files", "org.example.Mail",
+                                           "org.example.Terminal", "org.example.TextEditor"});
+        f->store({zed, makeSet("Play")});
+        MainWindow& window = f->open();
+        f->select(zed);
+        QPointer<AppSetDetailView> pane = window.detailColumn()->detailView();
+        QVERIFY(pane);
+
+        QListView* list = window.sidebar()->list();
+        list->setFocus();
+        list->setCurrentIndex(window.setModel().index(0));
+        QTest::keyClick(list, Qt::Key_F2);
+        auto* editor = list->findChild<QLineEdit*>();
+        QTRY_VERIFY(editor && editor->isVisible());
+        editor->selectAll();
+        QTest::keyClicks(editor, "Zeta");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(names(f->storage.load()), QStringList({"Zeta", "Play"}));
+        QCOMPARE(window.detailColumn()->detailView(), pane.data()); // followed, not rebuilt
+        QCOMPARE(pane->heading()->text(), QStringLiteral("Zeta"));
+        QCOMPARE(f->viewModel->selectedSet()->name, QStringLiteral("Zeta"));
+
+        window.actions().renameSet->trigger();
+        QVERIFY(window.renameDialog());
+        QCOMPARE(window.renameDialog()->nameField()->text(), QStringLiteral("Zeta"));
+        window.renameDialog()->reject();
+        QTRY_VERIFY(!window.renameDialog());
+
+        pane->list()->setFocus();
+        pane->list()->setCurrentIndex(pane->members()->index(0));
+        QTest::keyClick(pane->list(), Qt::Key_Delete);
+        QCOMPARE(f->storage.load().at(0).applications.size(), 3);
+        QCOMPARE(pane->members()->rowCount(), 3);
+
+        window.actions().duplicateSet->trigger();
+        QList<AppSet> stored = f->storage.load();
+        QCOMPARE(names(stored), QStringList({"Zeta", "Play", "Zeta 2"}));
+        QCOMPARE(stored.at(2).applications, stored.at(0).applications);
+
+        window.actions().deleteSet->trigger();
+        DeleteConfirmationDialog* dialog = window.deleteConfirmation();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->question(), QStringLiteral("Are you sure you want to delete \"Zeta\"?"));
+        QVERIFY2(dialog->explanation().contains("3 applications"),
+                 qPrintable(dialog->explanation()));
+        dialog->accept();
+        QTRY_VERIFY(!window.deleteConfirmation());
+        QCOMPARE(names(f->storage.load()), QStringList({"Play", "Zeta 2"}));
+        QVERIFY(!f->viewModel->selectedSetId());
+        QCOMPARE(window.detailColumn()->face(), DetailColumn::Face::noSelection);
+        QVERIFY(!window.actions().duplicateSet->isEnabled());
+    }
+
+    // A launch's time stamp shows in the pane at once.
+    void theLastLaunchShowsWithoutChoosingTheSetAgain() {
+        const AppSet work = makeSet("Work");
+        f->store({work});
+        MainWindow& window = f->open();
+        f->select(work);
+        AppSetDetailView* pane = window.detailColumn()->detailView();
+        QVERIFY(pane->lastLaunchLine()->isHidden());
+        QVERIFY(QCoro::waitFor(f->viewModel->stampLaunch(work.id)));
+        QVERIFY(!pane->lastLaunchLine()->isHidden());
+        QVERIFY(pane->lastLaunchLine()->text().startsWith("Last launched: "));
+        QCOMPARE(window.detailColumn()->detailView(), pane);
+    }
+
+    // In the rename editor the field's own keys edit the text; a refused
+    // name keeps the editor open with what was typed.
+    void theRenameEditorKeepsItsKeysAndItsText() {
+        const AppSet work = makeSet("Work");
+        f->store({work, makeSet("Play")});
+        MainWindow& window = f->open();
+        f->select(work);
+        QListView* list = window.sidebar()->list();
+        list->setFocus();
+        list->setCurrentIndex(window.setModel().index(0));
+        QTest::keyClick(list, Qt::Key_F2);
+        auto* editor = list->findChild<QLineEdit*>();
+        QTRY_VERIFY(editor && editor->hasFocus());
+        sendKey(editor, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(editor->selectedText(), QStringLiteral("Work"));
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, " Day");
+        sendKey(editor, Qt::Key_Backspace, Qt::ControlModifier);
+        QCOMPARE(editor->text(), QStringLiteral("Work "));
+        QTest::keyClicks(editor, "Day");
+        QTest::keyClick(editor, Qt::Key_Home);
+        sendKey(editor, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(editor->text(), QStringLiteral("Day"));
+        QVERIFY(!window.pickerSheet() && !window.deleteConfirmation());
+
+        editor->setText(QStringLiteral("Play"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(window.errorAlert());
+        QCOMPARE(window.errorAlert()->text(),
+                 QStringLiteral("An app set named \"Play\" already exists"));
+        QCOMPARE(list->findChild<QLineEdit*>(), editor);
+        QCOMPARE(editor->text(), QStringLiteral("Play"));
+        window.errorAlert()->accept();
+        QTRY_VERIFY(!window.errorAlert());
+        f->reactivate();
+        editor->setFocus();
+        QTest::keyClicks(editor, "time");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(names(f->storage.load()), QStringList({"Playtime", "Play"}));
+
+        // Outside the editor the keys keep their set commands.
+        list->setFocus();
+        sendKey(list, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(window.pickerSheet());
+    }
+
+    // The focus stays on a tile that Space or a click moved to the other
+    // section, never on the sheet's buttons.
+    void theFocusFollowsAToggledTile() {
+        const AppSet work = makeSet("Work", {"org.example.Files"});
+        f->store({work});
+        f->open();
+        NewSetDialog* sheet = openNewSet();
+        QTest::keyClicks(sheet->nameField()->lineEdit(), "Team");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), sheet->searchField()->lineEdit());
+        QTest::keyClicks(sheet->searchField()->lineEdit(), "mail");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        AppGrid* grid = sheet->grid();
+        QCOMPARE(QApplication::focusWidget(), grid->availableView());
+        const auto focusedTile = [] {
+            auto* view = qobject_cast<AppGridView*>(QApplication::focusWidget());
+            return view ? view->currentIndex().data(AppCatalogModel::BundleIdRole).toString()
+                        : QString();
+        };
+        for (AppGridView* expected :
+             {grid->selectedView(), grid->availableView(), grid->selectedView()}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QCOMPARE(QApplication::focusWidget(), expected);
+            QCOMPARE(focusedTile(), QStringLiteral("org.example.Mail"));
+        }
+        QVERIFY(f->window->newSetSheet());
+        QCOMPARE(sheet->nameField()->text(), QStringLiteral("Team"));
+        QCOMPARE(f->viewModel->selectedApps(), QStringList({"org.example.Mail"}));
+        sheet->reject();
+        QTRY_VERIFY(!f->window->newSetSheet());
+
+        // The picker, by a click: the only match leaves the section it was in.
+        f->reactivate();
+        f->select(work);
+        f->window->actions().addApplications->trigger();
+        AppPickerDialog* picker = f->window->pickerSheet();
+        QVERIFY(picker);
+        QVERIFY(QTest::qWaitForWindowExposed(picker));
+        QTest::keyClicks(picker->searchField()->lineEdit(), "term");
+        AppGridView* available = picker->grid()->availableView();
+        WindowFixture::clickIndex(available, tileOf(available, "org.example.Terminal"));
+        QCOMPARE(QApplication::focusWidget(), picker->grid()->selectedView());
+        QCOMPARE(focusedTile(), QStringLiteral("org.example.Terminal"));
+    }
+
+    // Shift+F10 opens the focused row's menu, as the Menu key does.
+    void shiftF10OpensTheRowsMenu_data() {
+        QTest::addColumn<bool>("inPane");
+        QTest::newRow("sidebar") << false;
+        QTest::newRow("pane") << true;
+    }
+    void shiftF10OpensTheRowsMenu() {
+        QFETCH(bool, inPane);
+        const AppSet work = makeSet("Work");
+        f->store({work});
+        MainWindow& window = f->open();
+        f->select(work);
+        QListView* list = inPane ? window.detailColumn()->detailView()->list()
+                                 : static_cast<QListView*>(window.sidebar()->list());
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(0, 0));
+        sendKey(list, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(!menu->actions().isEmpty());
+        menu->close();
     }
 
     void deletionAlwaysAsks_data() {

@@ -14,10 +14,14 @@
 #include "ui/app/StoredSetsFollower.h"
 #include "ui/app/WindowActions.h"
 #include "ui/app/WindowStateFile.h"
+#include "ui/detail/AppSetDetailView.h"
+#include "ui/sets/DetailColumn.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,6 +84,29 @@ private Q_SLOTS:
         QCOMPARE(w.command({"create", "Terminal Set", "org.example.Terminal"}), 0);
         QTRY_COMPARE(w.shown(), QStringList({"Window Set", "Terminal Set"}));
         QCOMPARE(names(w.storage->load()), QStringList({"Window Set", "Terminal Set"}));
+    }
+
+    // A command renames, then deletes, the selected set: the pane follows
+    // the rename in place, and the deletion clears the selection for good.
+    void theSelectedSetFollowsACommand() {
+        Window w;
+        StoredSetsFollower follower(*w.viewModel, w.settings->settingsFile());
+        w.create("Zed");
+        w.viewModel->setSelectedSet(w.viewModel->appSets().at(0));
+        QCoreApplication::processEvents();
+        QPointer<AppSetDetailView> pane = w.window->detailColumn()->detailView();
+        QVERIFY(pane);
+        QCOMPARE(w.command({"rename", "Zed", "Zeta"}), 0);
+        QTRY_COMPARE(pane->heading()->text(), QStringLiteral("Zeta"));
+        QCOMPARE(w.window->detailColumn()->detailView(), pane.data());
+        QCOMPARE(w.viewModel->selectedSet()->name, QStringLiteral("Zeta"));
+
+        QCOMPARE(w.command({"delete", "Zeta"}), 0);
+        QTRY_VERIFY(!w.viewModel->selectedSetId());
+        QCOMPARE(w.window->detailColumn()->face(), DetailColumn::Face::noSets);
+        w.window->actions().duplicateSet->trigger(); // nothing to duplicate
+        QVERIFY(w.storage->load().isEmpty());
+        QVERIFY(w.shown().isEmpty());
     }
 
     // Without the notice, the window's next change reads the sets first and keeps them.

@@ -21,6 +21,7 @@
 #include "ui/tray/TrayWindowBinding.h"
 #include "workspace/WorkspaceHelper.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -150,6 +151,29 @@ class TestTray : public QObject {
             window.reset();
         }
     };
+
+    // The ways a user changes a check box: the pointer, the keyboard, and
+    // a screen reader's toggle action.
+    static void changeWays() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("click") << "click";
+        QTest::newRow("Space") << "space";
+        QTest::newRow("accessible toggle") << "toggle";
+    }
+    static void change(QCheckBox* box, const QString& way) {
+        if (way == "click") {
+            box->click();
+        } else if (way == "space") {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Space);
+        } else {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+            QVERIFY(accessible && accessible->actionInterface());
+            QVERIFY(accessible->actionInterface()->actionNames().contains(
+                QAccessibleActionInterface::toggleAction()));
+            accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        }
+    }
 
 private Q_SLOTS:
     void initTestCase() { WindowFixture::setUpApplication(); }
@@ -310,7 +334,9 @@ private Q_SLOTS:
         QVERIFY(dialog->isVisible());
     }
 
+    void showInTrayFollowsTheManager_data() { changeWays(); }
     void showInTrayFollowsTheManager() {
+        QFETCH(QString, way);
         Fixture f;
         QVERIFY(f.bar.item()->trigger(QStringLiteral("Preferences...")));
         auto* dialog = qobject_cast<PreferencesDialog*>(f.binding->preferences());
@@ -319,11 +345,11 @@ private Q_SLOTS:
         QVERIFY(box->isChecked());
         QVERIFY(dialog->trayHint()->isHidden());
 
-        box->click();
+        change(box, way);
         QVERIFY(!f.manager->isEnabled());
         QCOMPARE(f.bar.itemsUp(), 0);
         QCOMPARE(f.settings.value(SettingsKeys::showInMenuBar), QVariant(false));
-        box->click();
+        change(box, way);
         QCOMPARE(f.bar.itemsUp(), 1);
 
         f.manager->setIsEnabled(false);
@@ -335,7 +361,9 @@ private Q_SLOTS:
         QVERIFY(dialog->trayHint()->isVisibleTo(dialog));
     }
 
+    void startAtLoginShowsAndTogglesTheRegistration_data() { changeWays(); }
     void startAtLoginShowsAndTogglesTheRegistration() {
+        QFETCH(QString, way);
         Fixture f;
         f.loginItem.setStatus(LoginItem::Status::Enabled);
         f.window->actions().preferences->trigger();
@@ -345,16 +373,16 @@ private Q_SLOTS:
         QVERIFY(box);
         QVERIFY(box->isChecked()); // read again as the window opened
 
-        box->click();
+        change(box, way);
         QCOMPARE(f.loginItem.unregistrations(), 1);
         QVERIFY(!box->isChecked());
-        box->click();
+        change(box, way);
         QCOMPARE(f.loginItem.registrations(), 1);
         QVERIFY(box->isChecked());
 
         // A failed change leaves the box as the registration is.
         f.loginItem.failNextChange(QStringLiteral("Read-only file system"));
-        box->click();
+        change(box, way);
         QVERIFY(box->isChecked());
         QCOMPARE(f.loginLines.lines,
                  QStringList({"Failed to toggle launch at login: Read-only file system"}));

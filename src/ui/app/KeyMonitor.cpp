@@ -2,9 +2,11 @@
 
 #include "state/TrovendaleViewModel.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 KeyMonitor::KeyMonitor(const TrovendaleViewModel& viewModel, QWidget& window, QAction& deleteSet,
@@ -24,6 +26,18 @@ QAction* KeyMonitor::actionFor(int key, Qt::KeyboardModifiers modifiers) const {
     return nullptr;
 }
 
+bool KeyMonitor::isInPlaceEditor(const QObject* watched) {
+    // A list row's editor (renaming a set in place) is a text field the user
+    // is typing in: select all and delete a word are its own there.
+    if (!qobject_cast<const QLineEdit*>(watched))
+        return false;
+    for (const QObject* up = watched->parent(); up; up = up->parent()) {
+        if (qobject_cast<const QAbstractItemView*>(up))
+            return true;
+    }
+    return false;
+}
+
 bool KeyMonitor::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
@@ -38,8 +52,14 @@ bool KeyMonitor::eventFilter(QObject* watched, QEvent* event) {
     if (type != QEvent::ShortcutOverride || !watched->isWidgetType())
         return QObject::eventFilter(watched, event);
     QAction* action = actionFor(key->key(), key->modifiers());
-    if (!action || !m_viewModel.selectedSet() || QApplication::activeWindow() != &m_window ||
-        QApplication::activeModalWidget() || QApplication::activePopupWidget())
+    if (action && isInPlaceEditor(watched)) {
+        // Claimed for the editor: no window shortcut takes the key from it.
+        event->accept();
+        return true;
+    }
+    if (!action || !m_viewModel.selectedSetId() ||
+        QApplication::activeWindow() != &m_window || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget())
         return QObject::eventFilter(watched, event);
     // Taken here, so that neither a text field nor a second shortcut sees it.
     event->accept();

@@ -233,10 +233,17 @@ void MainWindow::openRenameDialog(const AppSet& set) {
     m_rename = new RenameDialog(set, set.name, this);
     m_rename->setAttribute(Qt::WA_DeleteOnClose);
     RenameDialog* dialog = m_rename;
-    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+    connect(dialog, &RenameDialog::renameRequested, this, [this, dialog] {
         const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
-        if (guard.held())
-            m_viewModel.renameAppSet(dialog->appSet().id, dialog->name());
+        if (!guard.held())
+            return;
+        // A refused name stays in the field, with the reason under it.
+        if (const auto problem = m_viewModel.renameProblem(dialog->appSet().id, dialog->name())) {
+            dialog->showProblem(problem->errorDescription());
+            return;
+        }
+        m_viewModel.renameAppSet(dialog->appSet().id, dialog->name());
+        dialog->accept();
     });
     connect(dialog, &QDialog::finished, this, [this] {
         if (m_viewModel.editingSet())

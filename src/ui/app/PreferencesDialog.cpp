@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 PreferencesDialog::PreferencesDialog(MenuBarManager& menuBar, LaunchAtLoginManager* launchAtLogin,
@@ -24,14 +25,16 @@ PreferencesDialog::PreferencesDialog(MenuBarManager& menuBar, LaunchAtLoginManag
     hintPalette.setColor(QPalette::WindowText, UiStyle::secondary(hintPalette));
     m_trayHint->setPalette(hintPalette);
     layout->addWidget(m_trayHint);
-    connect(m_showInTray, &QCheckBox::clicked, &m_menuBar, &MenuBarManager::setIsEnabled);
+    // toggled, not clicked: a screen reader's toggle action emits no click.
+    // showState() sets the boxes with their signals blocked.
+    connect(m_showInTray, &QCheckBox::toggled, &m_menuBar, &MenuBarManager::setIsEnabled);
     connect(&m_menuBar, &MenuBarManager::isEnabledChanged, this, &PreferencesDialog::showState);
 
     if (m_launchAtLogin) {
         m_startAtLogin = new QCheckBox(tr("Start at login"), this);
         layout->addWidget(m_startAtLogin);
         // The box shows what the toggle reached: a failed one leaves it as it was.
-        connect(m_startAtLogin, &QCheckBox::clicked, this, [this] {
+        connect(m_startAtLogin, &QCheckBox::toggled, this, [this] {
             m_launchAtLogin->toggleLaunchAtLogin();
             showState();
         });
@@ -55,8 +58,11 @@ void PreferencesDialog::showEvent(QShowEvent* event) {
 }
 
 void PreferencesDialog::showState() {
+    const QSignalBlocker trayBlocker(m_showInTray);
     m_showInTray->setChecked(m_menuBar.isEnabled());
     m_trayHint->setVisible(m_menuBar.isEnabled() && !m_menuBar.isShown());
-    if (m_startAtLogin)
+    if (m_startAtLogin) {
+        const QSignalBlocker loginBlocker(m_startAtLogin);
         m_startAtLogin->setChecked(m_launchAtLogin->isEnabled());
+    }
 }

@@ -73,6 +73,9 @@ AppLaunchConfigView::AppLaunchConfigView(AppInfo app, std::optional<AppLaunchCon
         m_type = LaunchType::url;
     build();
     refresh();
+    // The sheet opens where the user starts: typing a link, or adding a file.
+    if (isSupported())
+        (m_type == LaunchType::url ? static_cast<QWidget*>(m_linkField) : m_addFile)->setFocus();
 }
 
 void AppLaunchConfigView::build() {

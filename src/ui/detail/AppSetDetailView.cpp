@@ -13,6 +13,7 @@
 #include "ui/config/AppLaunchConfigView.h"
 #include "ui/controls/BusyIndicator.h"
 #include "ui/controls/EmptyStateView.h"
+#include "ui/controls/MenuKeyFilter.h"
 #include "ui/controls/Symbols.h"
 #include "ui/controls/UiStyle.h"
 #include "ui/picker/AppPickerDialog.h"
@@ -61,7 +62,7 @@ AppSetDetailView::AppSetDetailView(AppSet set, TrovendaleViewModel& viewModel,
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(16, 8, 12, 8);
     bar->setSpacing(8);
-    m_heading = new QLabel(m_set.name, this);
+    m_heading = new QLabel(this);
     m_heading->setTextFormat(Qt::PlainText);
     UiStyle::applyFont(m_heading, UiStyle::TextStyle::title2);
     m_spinner = new BusyIndicator(UiStyle::systemSize(14, font()), this);
@@ -115,20 +116,14 @@ AppSetDetailView::AppSetDetailView(AppSet set, TrovendaleViewModel& viewModel,
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setMouseTracking(true);
-    m_list->setAccessibleName(tr("Applications in %1").arg(m_set.name));
     m_list->installEventFilter(this);
+    MenuKeyFilter::install(m_list);
     m_lastLaunch = new QLabel(m_listPage);
     m_lastLaunch->setTextFormat(Qt::PlainText);
     m_lastLaunch->setAlignment(Qt::AlignCenter);
     m_lastLaunch->setContentsMargins(0, 4, 0, 8);
     UiStyle::applyFont(m_lastLaunch, UiStyle::TextStyle::caption);
     useSecondaryColour(m_lastLaunch);
-    if (m_set.lastLaunchDate) {
-        m_lastLaunch->setText(tr("Last launched: %1")
-                                  .arg(RelativeDate::text(*m_set.lastLaunchDate,
-                                                          m_viewModel.services().clock.now())));
-    }
-    m_lastLaunch->setVisible(m_set.lastLaunchDate.has_value());
     listLayout->addWidget(m_list, 1);
     listLayout->addWidget(m_lastLaunch);
     m_stack->addWidget(m_listPage);
@@ -143,7 +138,7 @@ AppSetDetailView::AppSetDetailView(AppSet set, TrovendaleViewModel& viewModel,
 
     connect(m_launch, &QToolButton::clicked, this, &AppSetDetailView::launch);
     connect(m_quit, &QToolButton::clicked, this,
-            [this] { SetQuitting::start(m_viewModel, m_set); });
+            [this] { SetQuitting::start(m_viewModel, currentSet()); });
     connect(&m_viewModel, &TrovendaleViewModel::quittingChanged, this,
             &AppSetDetailView::followQuit);
     connect(m_add, &QToolButton::clicked, this, &AppSetDetailView::openPicker);
@@ -185,6 +180,10 @@ bool AppSetDetailView::showsPlaceholder() const {
 
 void AppSetDetailView::refresh() {
     const std::optional<AppSet> current = m_viewModel.appSet(m_set.id);
+    // The pane follows its set in place: a rename, a launch, any edit.
+    if (current)
+        m_set = *current;
+    showSetTexts();
     const bool empty = !current || current->applications.isEmpty();
     m_stack->setCurrentWidget(empty ? static_cast<QWidget*>(m_placeholder) : m_listPage);
     const bool manual = current && current->launchOrder != AppSet::LaunchOrder::alphabetical;
@@ -196,6 +195,17 @@ void AppSetDetailView::refresh() {
     m_editOrder->setEnabled(manual && !empty);
     followLaunch();
     followQuit();
+}
+
+void AppSetDetailView::showSetTexts() {
+    m_heading->setText(m_set.name);
+    m_list->setAccessibleName(tr("Applications in %1").arg(m_set.name));
+    if (m_set.lastLaunchDate) {
+        m_lastLaunch->setText(tr("Last launched: %1")
+                                  .arg(RelativeDate::text(*m_set.lastLaunchDate,
+                                                          m_viewModel.services().clock.now())));
+    }
+    m_lastLaunch->setVisible(m_set.lastLaunchDate.has_value());
 }
 
 void AppSetDetailView::followLaunch() {
@@ -223,7 +233,8 @@ void AppSetDetailView::followQuit() {
 void AppSetDetailView::launch() {
     // The launch runs on its own; the button does not wait for it.
     TrovendaleViewModel* viewModel = &m_viewModel;
-    startOnNextTurn(viewModel, [viewModel, set = m_set] { return launchSet(viewModel, set); });
+    startOnNextTurn(viewModel,
+                    [viewModel, set = currentSet()] { return launchSet(viewModel, set); });
 }
 
 void AppSetDetailView::openPicker() {

@@ -22,9 +22,8 @@ class SetMembersModel;
 class TrovendaleViewModel;
 
 // The pane of one set: its applications, what each opens at launch, and the
-// set's Launch, Quit and Add Applications buttons. The heading and the last-launch
-// line come from the copy of the set the pane was made with; the list and
-// the buttons follow the set as the view model holds it now.
+// set's Launch, Quit and Add Applications buttons. Everything it shows
+// follows the set as the view model holds it now, found by its id.
 class AppSetDetailView : public QWidget {
     Q_OBJECT
 
@@ -32,6 +31,7 @@ public:
     AppSetDetailView(AppSet set, TrovendaleViewModel& viewModel, DetailContext context,
                      QWidget* parent = nullptr);
 
+    // The set as last seen in the view model.
     const AppSet& appSet() const { return m_set; }
     bool showsPlaceholder() const;
 
@@ -68,6 +68,7 @@ protected:
 
 private:
     void refresh();
+    void showSetTexts();
     void followLaunch();
     void launch();
     void followQuit();

@@ -94,10 +94,12 @@ AppGrid::AppGrid(Mode mode, AppCatalogModel& catalog, AppIconCache& icons, QWidg
             const QRect from = m_flight->isFlying(bundleId)
                                    ? m_flight->currentRect(bundleId)
                                    : view->tileRect(index, m_scroll->widget());
+            const int row = index.row();
             Q_EMIT toggled(bundleId); // the tile moves to the other section
+            AppGridView* target = view == m_selectedView ? m_availableView : m_selectedView;
+            keepFocus(view, target, bundleId, row);
             if (view->animates())
-                m_flight->launch(bundleId, from,
-                                 view == m_selectedView ? m_availableView : m_selectedView);
+                m_flight->launch(bundleId, from, target);
         });
         // The scroll area scrolls for the grids: keep the current tile in sight.
         connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -148,6 +150,30 @@ QWidget* AppGrid::makeNoResults() {
     layout->addStretch(1);
     connect(m_clearSearch, &QPushButton::clicked, this, &AppGrid::clearSearchRequested);
     return block;
+}
+
+void AppGrid::keepFocus(AppGridView* from, AppGridView* to, const QString& bundleId, int row) {
+    // The section the tile left may have just hidden, which would hand the
+    // focus on to the sheet's buttons: it stays on the tile, in the grid.
+    const auto focusOn = [](AppGridView* view, const QModelIndex& index) {
+        view->setFocus(Qt::OtherFocusReason);
+        view->setCurrentIndex(index);
+    };
+    QAbstractItemModel* moved = to->model();
+    const QModelIndexList found = moved->match(moved->index(0, 0), AppCatalogModel::BundleIdRole,
+                                               bundleId, 1, Qt::MatchExactly);
+    if (!found.isEmpty() && to->isVisibleTo(this)) {
+        focusOn(to, found.first());
+        return;
+    }
+    // Left out by the search: its neighbour in the section it left.
+    for (AppGridView* view : {from, to}) {
+        const int count = view->model()->rowCount();
+        if (count > 0 && view->isVisibleTo(this)) {
+            focusOn(view, view->model()->index(std::min(row, count - 1), 0));
+            return;
+        }
+    }
 }
 
 QList<QWidget*> AppGrid::tabOrder() const {

@@ -52,6 +52,7 @@ Q_SIGNALS:
 private:
     void refresh();
     QWidget* makeNoResults();
+    void keepFocus(AppGridView* from, AppGridView* to, const QString& bundleId, int row);
 
     Mode m_mode;
     QString m_searchText;

@@ -81,10 +81,11 @@ AppSetDetailView* DetailColumn::detailView() const {
 }
 
 void DetailColumn::showSelectedSet(const AppSet& selected) {
-    // A pane shows the copy of the set it was made with: choosing the set
-    // again (after a rename, say) makes a new one.
-    if (m_detailView && m_detailView->appSet() == selected)
+    // The pane follows its set's changes itself: only another set makes a new one.
+    if (m_detailView && m_detailView->appSet().id == selected.id) {
+        m_stack->setCurrentWidget(m_detailView);
         return;
+    }
     if (m_detailView)
         m_detailView->deleteLater();
     m_detailView = new AppSetDetailView(selected, m_viewModel, m_context, m_stack);

@@ -22,8 +22,11 @@ constexpr int overlap = 8;
 constexpr int shownIcons = 3;
 } // namespace
 
-SetRowDelegate::SetRowDelegate(const TrovendaleViewModel& viewModel, AppIconCache& icons,
-                               QObject* parent)
+namespace {
+constexpr char setIdProperty[] = "setId";
+}
+
+SetRowDelegate::SetRowDelegate(TrovendaleViewModel& viewModel, AppIconCache& icons, QObject* parent)
     : QStyledItemDelegate(parent), m_viewModel(viewModel), m_icons(icons) {
     indexCatalogue();
     connect(&m_viewModel, &TrovendaleViewModel::installedAppsChanged, this,
@@ -126,8 +129,9 @@ void SetRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
 }
 
 QWidget* SetRowDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                                      const QModelIndex&) const {
+                                      const QModelIndex& index) const {
     auto* editor = new QLineEdit(parent);
+    editor->setProperty(setIdProperty, index.data(AppSetListModel::IdRole));
     editor->setFrame(false);
     editor->setPlaceholderText(tr("Name"));
     editor->setAccessibleName(tr("Name"));
@@ -158,5 +162,19 @@ bool SetRowDelegate::eventFilter(QObject* editor, QEvent* event) {
     // Editing ends with Return (commit) or Escape (cancel), not when the focus leaves.
     if (event->type() == QEvent::FocusOut)
         return false;
+    // A name the rename would refuse keeps the editor open, with the typed
+    // name, and the window's alert says why. Blanks only give up the edit.
+    auto* field = qobject_cast<QLineEdit*>(editor);
+    if (field && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            !NameRules::trimmed(field->text()).isEmpty()) {
+            if (auto problem = m_viewModel.renameProblem(field->property(setIdProperty).toUuid(),
+                                                         field->text())) {
+                m_viewModel.setError(std::move(problem));
+                return true;
+            }
+        }
+    }
     return QStyledItemDelegate::eventFilter(editor, event);
 }

@@ -9,13 +9,13 @@ class TrovendaleViewModel;
 // Paints a set's sidebar row: its name, then the icons of its first three
 // applications with a "+N" badge and the count of its applications. Its
 // in-place editor renames the set on Return and is left alone by Escape and
-// by a loss of focus (only Return or Escape end it).
+// by a loss of focus (only Return or Escape end it). A name the rename
+// refuses keeps the editor open while the window's alert says why.
 class SetRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
-    SetRowDelegate(const TrovendaleViewModel& viewModel, AppIconCache& icons,
-                   QObject* parent = nullptr);
+    SetRowDelegate(TrovendaleViewModel& viewModel, AppIconCache& icons, QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -38,7 +38,7 @@ private:
     void indexCatalogue();
     QRect nameRect(const QStyleOptionViewItem& option) const;
 
-    const TrovendaleViewModel& m_viewModel;
+    TrovendaleViewModel& m_viewModel;
     AppIconCache& m_icons;
     QHash<QString, QString> m_iconSources; // bundle identifier -> icon source
 };

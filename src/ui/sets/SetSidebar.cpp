@@ -6,6 +6,7 @@
 #include "state/AppSetListModel.h"
 #include "state/SetQuitting.h"
 #include "state/TrovendaleViewModel.h"
+#include "ui/controls/MenuKeyFilter.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -15,8 +16,8 @@
 #include <QVBoxLayout>
 
 namespace {
-QCoro::Task<> assignSelection(TrovendaleViewModel* viewModel, std::optional<AppSet> set) {
-    viewModel->setSelectedSet(std::move(set));
+QCoro::Task<> assignSelection(TrovendaleViewModel* viewModel, std::optional<QUuid> id) {
+    viewModel->setSelectedSetId(id);
     co_return;
 }
 } // namespace
@@ -52,6 +53,7 @@ SetSidebar::SetSidebar(TrovendaleViewModel& viewModel, AppSetListModel& sets, Ap
     m_list->setBackgroundRole(QPalette::Window);
     m_list->viewport()->setBackgroundRole(QPalette::Window);
     m_list->installEventFilter(this);
+    MenuKeyFilter::install(m_list);
     layout->addWidget(m_list, 1);
 
     connect(m_list, &SetListView::userSelected, this, &SetSidebar::userSelected);
@@ -76,31 +78,37 @@ void SetSidebar::showSelection() {
 }
 
 void SetSidebar::userSelected(const QModelIndex& selected) {
-    std::optional<AppSet> set;
+    std::optional<QUuid> id;
     if (selected.isValid())
-        set = m_sets.setAt(selected.row());
+        id = m_sets.setAt(selected.row()).id;
     TrovendaleViewModel* viewModel = &m_viewModel;
-    startOnNextTurn(viewModel, [viewModel, set] { return assignSelection(viewModel, set); });
+    startOnNextTurn(viewModel, [viewModel, id] { return assignSelection(viewModel, id); });
 }
 
 QMenu* SetSidebar::contextMenuFor(const AppSet& set) {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // The menu's own actions: their shortcuts act only while it is open.
-    const auto add = [this, menu, set](const QString& text, const QList<QKeySequence>& keys,
-                                       void (SetSidebar::*request)(const AppSet&)) {
+    // The menu's own actions: their shortcuts act only while it is open. Each
+    // acts on the set as it is when chosen; on nothing once it is gone.
+    const QUuid id = set.id;
+    const auto add = [this, menu, id](const QString& text, const QList<QKeySequence>& keys,
+                                      void (SetSidebar::*request)(const AppSet&)) {
         QAction* action = menu->addAction(text);
         action->setShortcuts(keys);
-        connect(action, &QAction::triggered, this, [this, menu, set, request] {
+        connect(action, &QAction::triggered, this, [this, menu, id, request] {
             menu->close();
-            Q_EMIT(this->*request)(set);
+            if (const std::optional<AppSet> current = m_viewModel.appSet(id))
+                Q_EMIT(this->*request)(*current);
         });
         return action;
     };
     add(tr("Launch Apps"), {QKeySequence(Qt::CTRL | Qt::Key_L)}, &SetSidebar::launchRequested);
     QAction* quit = menu->addAction(tr("Quit Apps"));
     quit->setEnabled(SetQuitting::isAvailable(m_viewModel, set.id));
-    connect(quit, &QAction::triggered, this, [this, set] { SetQuitting::start(m_viewModel, set); });
+    connect(quit, &QAction::triggered, this, [this, id] {
+        if (const std::optional<AppSet> current = m_viewModel.appSet(id))
+            SetQuitting::start(m_viewModel, *current);
+    });
     add(tr("Rename..."), {QKeySequence(Qt::CTRL | Qt::Key_R)}, &SetSidebar::renameRequested);
     add(tr("Duplicate"), {QKeySequence(Qt::CTRL | Qt::Key_D)}, &SetSidebar::duplicateRequested);
     add(tr("Export..."), {}, &SetSidebar::exportRequested);
