@@ -143,7 +143,7 @@ CommandStatus exportSets(CommandContext& context, const QStringList& args) {
         return CommandStatus::done;
     }
     if (const QString problem = SetFiles::write(args[1], bytes); !problem.isEmpty()) {
-        context.err << "vantorelle: cannot export to " << TerminalText::escaped(problem) << '\n';
+        context.err << "vantorelle: " << TerminalText::escaped(problem) << '\n';
         return CommandStatus::failed;
     }
     return CommandStatus::done;

@@ -3,10 +3,10 @@
 #include "model/AppSetTransfer.h"
 #include "model/DecodingError.h"
 #include "platform/BoundedFile.h"
+#include "platform/DurableFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 #include <fcntl.h>
 
@@ -32,10 +32,9 @@ Read readAll(const QStringList& paths) {
 }
 
 QString write(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("%1: %2").arg(path, file.errorString());
-    return {};
+    QString error;
+    DurableFile::write(path, bytes, DurableFile::Target::exportedFile, error);
+    return error;
 }
 
 QStringList missingApplications(const QList<AppSet>& sets, const QList<AppInfo>& installed) {

@@ -24,8 +24,9 @@ struct Read {
 // not decode, no sets and that file's problem (its path and why).
 Read readAll(const QStringList& paths);
 
-// Replaces `path` with `bytes` whole, or leaves it as it was; the problem, or
-// empty when written.
+// Writes `bytes` to `path` as an export does (a regular file replaced whole
+// or left as it was; a FIFO, a device or a standard stream as a stream);
+// the problem ("cannot write PATH: why"), or empty when written.
 QString write(const QString& path, const QByteArray& bytes);
 
 // The applications of `sets` that no installed application has, each once.

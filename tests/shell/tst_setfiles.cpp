@@ -7,9 +7,13 @@
 #include <QJsonObject>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 // vantorelle export and import, run as the real program over a settings folder of its own.
 class TestSetFiles : public QObject {
@@ -188,8 +192,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::newRow("no such set")
             << QStringList{"export", "work", "out"} << "App set not found\n";
-        QTest::newRow("no such folder") << QStringList{"export", "Work", "gone/out"}
-                                        << "vantorelle: cannot export to gone/out: ";
+        QTest::newRow("no such folder")
+            << QStringList{"export", "Work", "gone/out"} << "vantorelle: cannot write gone/out: ";
     }
     void exportThatCannotBeWritten() {
         QFETCH(QStringList, args);
@@ -199,6 +203,137 @@ private Q_SLOTS:
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.startsWith(error), qPrintable(result.err));
         QVERIFY(!QFileInfo::exists(path(args.last())));
+    }
+
+    // The kernel resolves the path; what it finds decides: a regular file is
+    // replaced whole, a FIFO, a device or a descriptor takes a stream and
+    // stays what it is, anything else is refused.
+    void exportWritesWhereThePathLeads_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("error"); // empty: written
+        QTest::newRow("new file") << "new" << QString();
+        QTest::newRow("regular file") << "regular" << QString();
+        QTest::newRow("link to a regular file") << "link to regular" << QString();
+        QTest::newRow("FIFO with a reader") << "fifo" << QString();
+        QTest::newRow("FIFO without a reader") << "lonely fifo"
+                                               << "no program is reading from it";
+        QTest::newRow("link to /dev/null") << "link to null" << QString();
+        QTest::newRow("/dev/full") << "/dev/full"
+                                   << "No space left on device";
+        QTest::newRow("device node") << "device node" << QString();
+        QTest::newRow("standard output") << "/dev/stdout" << QString();
+        QTest::newRow("dash") << "-" << QString();
+        QTest::newRow("descriptor 3, appended to") << "/dev/fd/3" << QString();
+        QTest::newRow("folder") << "folder"
+                                << "it is a folder";
+        QTest::newRow("dangling link") << "dangling"
+                                       << "a link to a file that does not exist";
+        QTest::newRow("link planted by another user in a sticky folder") << "planted"
+                                                                         << "Permission denied";
+    }
+    void exportWritesWhereThePathLeads() {
+        QFETCH(QString, target);
+        QFETCH(QString, error);
+        succeed({"create", "Work", "org.editor"});
+        const QByteArray expected = run({"export", "--all", "/dev/stdout"}).out.toUtf8();
+        QVERIFY(QJsonDocument::fromJson(expected).isArray());
+        QString argument = path("out");
+        QString written = path("out"); // where the text is read back from
+        int reader = -1;
+        const auto cleanup = qScopeGuard([&reader] {
+            if (reader >= 0)
+                ::close(reader);
+        });
+        if (target == "regular") {
+            writeFile("out", "old\n");
+        } else if (target == "link to regular") {
+            QDir().mkpath(path("dotfiles"));
+            writeFile("dotfiles/out", "old\n");
+            QVERIFY(QFile::link(path("dotfiles/out"), argument));
+            written = path("dotfiles/out");
+        } else if (target == "fifo" || target == "lonely fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(argument).constData(), 0600), 0);
+            if (target == "fifo")
+                reader = ::open(QFile::encodeName(argument).constData(), O_RDONLY | O_NONBLOCK);
+        } else if (target == "link to null") {
+            QVERIFY(QFile::link("/dev/null", argument));
+        } else if (target == "/dev/full" || target == "/dev/stdout" || target == "-") {
+            argument = target;
+        } else if (target == "device node") {
+            if (::geteuid() != 0)
+                QSKIP("making a device node takes root");
+            QCOMPARE(
+                ::mknod(QFile::encodeName(argument).constData(), S_IFCHR | 0666, makedev(1, 3)),
+                0); // what /dev/null is
+        } else if (target == "/dev/fd/3") {
+            argument = target;
+            writeFile("out", "kept\n");
+        } else if (target == "folder") {
+            QVERIFY(QDir().mkpath(argument));
+        } else if (target == "dangling") {
+            QVERIFY(QFile::link(path("nowhere"), argument));
+        } else if (target == "planted") {
+            if (::geteuid() != 0)
+                QSKIP("planting another user's link takes root");
+            if (contentOf("/proc/sys/fs/protected_symlinks").trimmed() != "1")
+                QSKIP("fs.protected_symlinks is off here: the kernel follows any link");
+            QVERIFY(QDir().mkpath(path("shared")));
+            QCOMPARE(::chmod(QFile::encodeName(path("shared")).constData(), 01777), 0);
+            writeFile("victim", "kept\n");
+            argument = path("shared/out");
+            QCOMPARE(
+                QProcess::execute("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                              "ln", "-s", path("victim"), argument}),
+                0);
+            written = path("victim");
+        }
+
+        ProgramResult result;
+        if (target == "/dev/fd/3")
+            result = runProgram("sh",
+                                {"-c", R"(exec "$0" export --all /dev/fd/3 3>>"$1")",
+                                 QStringLiteral(VANTORELLE_BINARY), path("out")},
+                                homeEnvironment(m_home->path()), m_home->path());
+        else
+            result = run({"export", "--all", argument});
+        if (!error.isEmpty()) {
+            QCOMPARE(result.exitCode, 1);
+            QVERIFY2(result.err.startsWith("vantorelle: cannot write " + argument + ": ") &&
+                         result.err.contains(error),
+                     qPrintable(result.err));
+        } else {
+            QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+            QCOMPARE(result.err, QString());
+        }
+        const QFileInfo after(argument);
+        if (target == "new" || target == "regular" || target == "link to regular") {
+            QCOMPARE(contentOf(written), expected);
+            QCOMPARE(after.isSymLink(), target == "link to regular"); // the link is kept
+            QCOMPARE(QDir(QFileInfo(written).path()).entryList(QDir::Files).count("out"), 1);
+        } else if (target == "fifo" || target == "lonely fifo") {
+            QByteArray received(expected.size() + 1, '\0');
+            if (reader >= 0)
+                received.truncate(::read(reader, received.data(), received.size()));
+            QCOMPARE(received.size() == expected.size() && received == expected, target == "fifo");
+        } else if (target == "/dev/stdout" || target == "-") {
+            QCOMPARE(result.out.toUtf8(), expected);
+        } else if (target == "/dev/fd/3") {
+            QCOMPARE(contentOf(path("out")), "kept\n" + expected); // a stream: appended
+        } else if (target == "planted") {
+            QCOMPARE(contentOf(written), QByteArray("kept\n"));
+        }
+        // A device, a FIFO, a folder or a link is never replaced by a regular file.
+        struct stat status {};
+        if (target == "link to null" || target == "/dev/full" || target == "device node")
+            QVERIFY(::stat(QFile::encodeName(argument).constData(), &status) == 0 &&
+                    S_ISCHR(status.st_mode));
+        if (target.contains("fifo"))
+            QVERIFY(::lstat(QFile::encodeName(argument).constData(), &status) == 0 &&
+                    S_ISFIFO(status.st_mode));
+        if (target == "link to null" || target == "dangling" || target == "planted")
+            QVERIFY(after.isSymLink());
+        if (target == "folder")
+            QVERIFY(after.isDir());
     }
 
     void setFilesHaveTheirOwnType() {

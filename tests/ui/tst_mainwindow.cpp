@@ -33,6 +33,7 @@
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <sys/stat.h>
 
 namespace {
 QModelIndex tileOf(AppGridView* view, const QString& bundleId) {
@@ -832,6 +833,49 @@ private Q_SLOTS:
         WindowStateFile reread(f->stateDir.filePath("state.conf"));
         QCOMPARE(reread.windowSize(), std::optional<QSize>(QSize(1111, 777)));
         QVERIFY(!f->settings.contains("window/size"));
+    }
+
+    // Whatever is in the state file's place: the window neither waits on it
+    // nor replaces anything but a regular file (through a link, as a dotfiles folder keeps it).
+    void theStateFileIsReadAndReplacedOnlyAsARegularFile_data() {
+        QTest::addColumn<QString>("found");
+        QTest::newRow("link to a regular file") << "link";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to /dev/null") << "null";
+        QTest::newRow("folder") << "folder";
+    }
+    void theStateFileIsReadAndReplacedOnlyAsARegularFile() {
+        QFETCH(QString, found);
+        const QString path = f->stateDir.filePath("state.conf");
+        const QString real = f->stateDir.filePath("dotfiles/state.conf");
+        if (found == "link") {
+            QDir().mkpath(f->stateDir.filePath("dotfiles"));
+            QFile file(real);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[window]\nsize=@Size(1234 765)\n");
+            file.close();
+            QVERIFY(QFile::link(real, path));
+        } else if (found == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (found == "null") {
+            QVERIFY(QFile::link("/dev/null", path));
+        } else {
+            QVERIFY(QDir().mkpath(path));
+        }
+        struct stat before {};
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &before), 0);
+        MainWindow& window = f->open(); // returns: nothing waits for a writer
+        QCOMPARE(window.size(), found == "link" ? QSize(1234, 765) : QSize(1000, 680));
+        window.resize(1111, 777);
+        window.close();
+        struct stat after {};
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &after), 0);
+        QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT); // still what it was
+        QCOMPARE(after.st_ino, before.st_ino);
+        if (found == "link")
+            QCOMPARE(WindowStateFile(real).windowSize(), std::optional<QSize>(QSize(1111, 777)));
+        struct stat null {};
+        QVERIFY(::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode));
     }
 };
 

@@ -1,7 +1,7 @@
 #include "IniFile.h"
 
-#include "DurableFile.h"
 #include "IniFormat.h"
+#include "platform/DurableFile.h"
 #include "platform/LogChannel.h"
 
 #include <QDateTime>

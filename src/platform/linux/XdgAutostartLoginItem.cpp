@@ -1,8 +1,8 @@
 #include "XdgAutostartLoginItem.h"
 
-#include "DurableFile.h"
 #include "GObjectPtr.h"
 #include "platform/ApplicationFolders.h"
+#include "platform/DurableFile.h"
 #include "platform/EntryFiles.h"
 
 #include <QDir>
