@@ -35,6 +35,10 @@ public:
     // held from reading the settings to saving them, so that no change of
     // another process is lost. Taking it reads the settings again.
     virtual LockAttempt tryLockForChanges() = 0;
+    // Whether the settings file may hold other content than the store last
+    // read or wrote: it is another file now, or its size or modification
+    // time differ. A store without a file of its own always may.
+    virtual bool changedOnDisk() const { return true; }
 
     // A data value, or none when absent or not data.
     std::optional<QByteArray> data(const QString& key) const;

@@ -10,6 +10,7 @@
 #include "platform/linux/DesktopSearchObjects.h"
 #include "platform/linux/FreedesktopFileViewer.h"
 #include "platform/linux/IniSettingsStore.h"
+#include "platform/linux/InotifyFileWatcher.h"
 #include "state/SetSearch.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/app/MainWindow.h"
@@ -52,6 +53,7 @@ struct WindowProgram::Parts {
     WindowStateFile stateFile;
     FreedesktopFileViewer fileViewer;
     MainWindow window;
+    InotifyFileWatcherFactory fileWatchers;
     StoredSetsFollower follower;
     WindowPresenter presenter{window};
     Activation linkActivation; // of the links being handled, used once
@@ -73,7 +75,7 @@ struct WindowProgram::Parts {
     Parts()
         : viewModel(servicesOf(composition, undoManager)),
           window(viewModel, undoManager, stateFile, detailServicesOf(composition, fileViewer)),
-          follower(viewModel, composition.settings().settingsFile()),
+          follower(viewModel, composition.settings().settingsFile(), fileWatchers),
           links(viewModel.services().notifications, viewModel,
                 {[this](const AppSet& set) { window.launch(set); },
                  [this] { presenter.present(std::exchange(linkActivation, {})); },

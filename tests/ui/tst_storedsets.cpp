@@ -7,6 +7,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "platform/linux/IniSettingsStore.h"
+#include "platform/linux/InotifyFileWatcher.h"
 #include "state/AppSetListModel.h"
 #include "state/StoredSetsGuard.h"
 #include "state/TrovendaleViewModel.h"
@@ -20,10 +21,50 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+// Counts, by name, who opens or creates files in a folder from now on.
+class FolderActivity {
+public:
+    explicit FolderActivity(const QString& folder)
+        : m_descriptor(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        ::inotify_add_watch(m_descriptor, QFile::encodeName(folder).constData(),
+                            IN_OPEN | IN_CREATE);
+    }
+    ~FolderActivity() { ::close(m_descriptor); }
+    FolderActivity(const FolderActivity&) = delete;
+    FolderActivity& operator=(const FolderActivity&) = delete;
+
+    // The events read so far, as "open NAME" and "create NAME".
+    QStringList events() {
+        alignas(inotify_event) char buffer[64 * 1024];
+        ssize_t length;
+        while ((length = ::read(m_descriptor, buffer, sizeof buffer)) > 0) {
+            for (ssize_t offset = 0; offset < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
+                offset += ssize_t(sizeof(inotify_event) + event->len);
+                const QString name = QFile::decodeName(event->name);
+                m_events << (event->mask & IN_CREATE ? QStringLiteral("create ")
+                                                     : QStringLiteral("open ")) +
+                                name;
+            }
+        }
+        return m_events;
+    }
+
+private:
+    int m_descriptor;
+    QStringList m_events;
+};
+} // namespace
 
 class TestStoredSets : public QObject {
     Q_OBJECT
@@ -79,7 +120,8 @@ private Q_SLOTS:
     // The settings file changes while the window is idle: it shows the new set at once.
     void aCommandsSetIsShownAtOnce() {
         Window w;
-        StoredSetsFollower follower(*w.viewModel, w.settings->settingsFile());
+        InotifyFileWatcherFactory watchers;
+        StoredSetsFollower follower(*w.viewModel, w.settings->settingsFile(), watchers);
         w.create("Window Set");
         QCOMPARE(w.command({"create", "Terminal Set", "org.example.Terminal"}), 0);
         QTRY_COMPARE(w.shown(), QStringList({"Window Set", "Terminal Set"}));
@@ -90,7 +132,8 @@ private Q_SLOTS:
     // the rename in place, and the deletion clears the selection for good.
     void theSelectedSetFollowsACommand() {
         Window w;
-        StoredSetsFollower follower(*w.viewModel, w.settings->settingsFile());
+        InotifyFileWatcherFactory watchers;
+        StoredSetsFollower follower(*w.viewModel, w.settings->settingsFile(), watchers);
         w.create("Zed");
         w.viewModel->setSelectedSet(w.viewModel->appSets().at(0));
         QCoreApplication::processEvents();
@@ -107,6 +150,22 @@ private Q_SLOTS:
         w.window->actions().duplicateSet->trigger(); // nothing to duplicate
         QVERIFY(w.storage->load().isEmpty());
         QVERIFY(w.shown().isEmpty());
+    }
+
+    // After one save from elsewhere the idle window reads the file once and
+    // sleeps: neither its own reading nor its lock beside the file wakes it.
+    void theIdleWindowReadsAnOutsideSaveOnce() {
+        Window w;
+        InotifyFileWatcherFactory watchers;
+        StoredSetsFollower follower(*w.viewModel, w.settings->settingsFile(), watchers);
+        w.create("Window Set"); // the window's own save, seen by its watch
+        QCOMPARE(w.command({"create", "Terminal Set", "org.example.Terminal"}), 0);
+        FolderActivity activity(QFileInfo(w.settings->settingsFile()).absolutePath());
+        QTRY_COMPARE(w.shown(), QStringList({"Window Set", "Terminal Set"}));
+        QTest::qWait(2000); // the event loop runs: nothing more may happen
+        const QStringList events = activity.events();
+        QVERIFY2(events.count("open vantorelle.conf") <= 2, qPrintable(events.join(", ")));
+        QVERIFY2(events.count("create vantorelle.lock") <= 1, qPrintable(events.join(", ")));
     }
 
     // Without the notice, the window's next change reads the sets first and keeps them.

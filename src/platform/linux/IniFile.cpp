@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QThread>
+#include <sys/stat.h>
 
 namespace {
 
@@ -19,22 +20,46 @@ QString lockPathFor(const QString& path) {
     return info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral(".lock");
 }
 
+using Stamp = IniFile::Stamp;
+
 struct FileText {
     bool exists = false;
     QByteArray bytes;
     QString error;
+    Stamp stamp;
 };
+
+Stamp stampOf(const struct stat& status) {
+    return {true, quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
+            qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
+Stamp stampAt(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return stampOf(status);
+}
 
 FileText readText(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return {};
     if (!info.isFile())
-        return {true, {}, QStringLiteral("cannot read %1: not a regular file").arg(path)};
+        return {true,
+                {},
+                QStringLiteral("cannot read %1: not a regular file").arg(path),
+                stampAt(path)};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {true, {}, QStringLiteral("cannot read %1: %2").arg(path, file.errorString())};
-    FileText text{true, file.readAll(), {}};
+        return {true,
+                {},
+                QStringLiteral("cannot read %1: %2").arg(path, file.errorString()),
+                stampAt(path)};
+    // The file opened, not what the name may stand for by now.
+    struct stat status {};
+    const Stamp stamp = ::fstat(file.handle(), &status) == 0 ? stampOf(status) : Stamp{};
+    FileText text{true, file.readAll(), {}, stamp};
     if (file.error() != QFileDevice::NoError)
         text.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
     return text;
@@ -47,14 +72,24 @@ IniFile::IniFile(QString path) : m_path(std::move(path)), m_lock(lockPathFor(m_p
 }
 
 std::optional<QByteArray> IniFile::rawValue(const QString& key) const {
-    return IniFormat::rawValue(m_text, key);
+    // Looked for once per content: the sets are compared often, and are long.
+    auto found = m_rawValues.constFind(key);
+    if (found == m_rawValues.cend())
+        found = m_rawValues.insert(key, IniFormat::rawValue(m_text, key));
+    return *found;
+}
+
+bool IniFile::changedOnDisk() const {
+    return stampAt(m_path) != m_stamp;
 }
 
 void IniFile::reload() {
     FileText text = readText(m_path);
+    m_stamp = text.stamp;
     if (!text.error.isEmpty()) {
         m_values.clear();
         m_text.clear();
+        m_rawValues.clear();
         m_malformed = false;
         m_readError = text.error;
         return;
@@ -65,6 +100,7 @@ void IniFile::reload() {
     if (auto plain = IniFormat::readPlain(text.bytes)) {
         m_values = std::move(*plain);
         m_text = std::move(text.bytes);
+        m_rawValues.clear();
         m_malformed = false;
         return;
     }
@@ -73,6 +109,7 @@ void IniFile::reload() {
     for (int attempt = 0; attempt < 3; ++attempt) {
         parse(text.bytes);
         FileText again = readText(m_path);
+        m_stamp = again.stamp;
         if (again.bytes == text.bytes && again.error.isEmpty())
             break;
         text = std::move(again);
@@ -82,6 +119,7 @@ void IniFile::reload() {
 void IniFile::parse(const QByteArray& text) {
     m_values.clear();
     m_text = text;
+    m_rawValues.clear();
     m_malformed = false;
     if (text.isEmpty())
         return;
@@ -114,8 +152,11 @@ bool IniFile::write(const QVariantMap& values, QString& error) {
     const QByteArray text = IniFormat::write(values);
     if (!DurableFile::replace(m_path, text, error))
         return false;
+    // Written under the lock: no other change can come between.
+    m_stamp = stampAt(m_path);
     m_values = values;
     m_text = text;
+    m_rawValues.clear();
     m_readError.clear();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "platform/FileLock.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVariantMap>
 #include <chrono>
@@ -25,6 +26,9 @@ public:
 
     // Reads the file again when its content changed since it was last read or written.
     void reload();
+    // Whether the file is another one, or of another size or modification
+    // time, than when it was last read or written here.
+    bool changedOnDisk() const;
     // Replaces the file with these values: on true the new file is complete
     // and synced; on false the old file is untouched and `error` says why.
     // A file QSettings found malformed is first copied aside.
@@ -42,13 +46,26 @@ public:
     static std::optional<QString> keepBeside(const QString& path, const QString& base,
                                              const QString& extension, const QByteArray& bytes);
 
+    // Which file a path names and how it was last written: a replacement
+    // by a rename is another inode, a write in place another size or time.
+    struct Stamp {
+        bool exists = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        friend bool operator==(const Stamp&, const Stamp&) = default;
+    };
+
 private:
     void parse(const QByteArray& text);
 
     QString m_path;
     QVariantMap m_values;
-    QByteArray m_text;        // the content last read or written
+    QByteArray m_text; // the content last read or written
+    mutable QHash<QString, std::optional<QByteArray>> m_rawValues; // found in m_text so far
     bool m_malformed = false; // QSettings could not make sense of all of m_text
     QString m_readError;
+    Stamp m_stamp; // of the file last read or written
     FileLock m_lock;
 };

@@ -27,6 +27,7 @@ public:
     std::optional<QByteArray> storedText(const QString& key) const override;
     QString readError(const QString& key) const override;
     LockAttempt tryLockForChanges() override;
+    bool changedOnDisk() const override { return m_settings.changedOnDisk(); }
 
     QString settingsFile() const { return m_settings.path(); }
 

@@ -1,40 +1,35 @@
 #include "StoredSetsFollower.h"
 
+#include "platform/FileWatcher.h"
+#include "platform/SettingsStore.h"
 #include "state/StoredSetsGuard.h"
+#include "state/TrovendaleViewModel.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 
 namespace {
 constexpr int busyRetryMilliseconds = 200;
 }
 
 StoredSetsFollower::StoredSetsFollower(TrovendaleViewModel& viewModel, const QString& settingsFile,
-                                       QObject* parent)
-    : QObject(parent), m_viewModel(viewModel), m_file(settingsFile),
-      m_watcher(new QFileSystemWatcher(this)) {
+                                       FileWatcherFactory& watchers, QObject* parent)
+    : QObject(parent), m_viewModel(viewModel) {
     m_pending.setSingleShot(true);
     m_pending.setInterval(0);
     connect(&m_pending, &QTimer::timeout, this, &StoredSetsFollower::follow);
-    // Saves replace the file: the folder tells of the new one.
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, &m_pending, qOverload<>(&QTimer::start));
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, &m_pending,
-            qOverload<>(&QTimer::start));
-    watch();
+    // The folder is watched, to see the first save from elsewhere too.
+    QDir().mkpath(QFileInfo(settingsFile).absolutePath());
+    m_watcher = watchers.watch(settingsFile, [this] { m_pending.start(); });
 }
 
-void StoredSetsFollower::watch() {
-    const QFileInfo file(m_file);
-    if (file.dir().exists() && !m_watcher->directories().contains(file.absolutePath()))
-        m_watcher->addPath(file.absolutePath());
-    if (file.exists() && !m_watcher->files().contains(file.absoluteFilePath()))
-        m_watcher->addPath(file.absoluteFilePath());
-}
+StoredSetsFollower::~StoredSetsFollower() = default;
 
 void StoredSetsFollower::follow() {
-    watch(); // the file may be a new one now
     m_pending.setInterval(0);
+    // The window's own saves, and changes read already, leave the file as last seen.
+    if (!m_viewModel.services().settings.changedOnDisk())
+        return;
     const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel, true);
     if (guard.busy())
         m_pending.start(busyRetryMilliseconds);
