@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUuid>
 #include <functional>
 
 // An icon in the desktop's tray with a menu; it leaves the tray when destroyed.
@@ -17,6 +18,10 @@ public:
         static MenuEntry submenu(QString title, QList<MenuEntry> entries);
 
         Kind kind = Kind::command;
+        // What the line stands for (a set's id), so that a menu set again
+        // updates the line in place when its title changes. Lines without
+        // one are known by their kind and title.
+        QUuid key;
         QString title;
         QString shortcut; // key text in portable form ("Ctrl+Q"); none when empty
         std::function<void()> triggered;
@@ -31,7 +36,9 @@ public:
 
     virtual ~StatusItem() = default;
 
-    // Replaces every entry of the menu.
+    // Makes the menu show these entries. Lines that are there already are
+    // kept and updated in place, so that a change of a few entries changes
+    // only their lines however long the menu is.
     virtual void setMenu(QList<MenuEntry> entries) = 0;
     // Whether a tray shows the icon now.
     virtual bool isShown() const = 0;

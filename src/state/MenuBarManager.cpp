@@ -70,7 +70,9 @@ void MenuBarManager::handleViewModelUpdate(const QVariantMap& userInfo) {
 }
 
 StatusItem::MenuEntry MenuBarManager::setEntry(const AppSet& set) {
-    return StatusItem::MenuEntry::command(set.name, [this, set] { launchSet(set); });
+    auto entry = StatusItem::MenuEntry::command(set.name, [this, set] { launchSet(set); });
+    entry.key = set.id; // a rename changes the line's title, in place
+    return entry;
 }
 
 void MenuBarManager::rebuildMenu(const QList<AppSet>& sets) {
@@ -88,8 +90,10 @@ void MenuBarManager::rebuildMenu(const QList<AppSet>& sets) {
         all.append(setEntry(set));
     menu.append(Entry::submenu(tr("All Sets"), std::move(all)));
     QList<Entry> quitting;
-    for (const AppSet& set : listed.byName)
+    for (const AppSet& set : listed.byName) {
         quitting.append(Entry::command(set.name, [this, set] { quitSet(set); }));
+        quitting.last().key = set.id;
+    }
     menu.append(Entry::submenu(tr("Quit Apps"), std::move(quitting)));
     menu.append(Entry::separator());
     menu.append(Entry::command(tr("Open Vantorelle"), [this] { Q_EMIT openAppRequested(); }));

@@ -17,6 +17,7 @@
 #include "ui/app/PreferencesDialog.h"
 #include "ui/app/WindowActions.h"
 #include "ui/app/WindowStateFile.h"
+#include "ui/tray/TrayStatusBar.h"
 #include "ui/tray/TrayStatusItem.h"
 #include "ui/tray/TrayWindowBinding.h"
 #include "workspace/WorkspaceHelper.h"
@@ -66,6 +67,39 @@ QStringList titles(const QMenu* menu) {
             result << QStringLiteral("-");
         else
             result << action->text() + (action->menu() ? QStringLiteral(" >") : QString());
+    }
+    return result;
+}
+
+// Which actions of a menu and its submenus were added, removed or changed.
+class ActionEvents : public QObject {
+public:
+    explicit ActionEvents(QMenu* menu) { watch(menu); }
+    QSet<QAction*> touched;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved ||
+            event->type() == QEvent::ActionChanged)
+            touched.insert(static_cast<QActionEvent*>(event)->action());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void watch(QMenu* menu) {
+        menu->installEventFilter(this);
+        for (QAction* action : menu->actions()) {
+            if (action->menu())
+                watch(action->menu());
+        }
+    }
+};
+
+// Every action of a menu and its submenus, by title; a submenu's as "Title/Name".
+QMultiHash<QString, QAction*> allActions(const QMenu* menu, const QString& prefix = {}) {
+    QMultiHash<QString, QAction*> result;
+    for (QAction* action : menu->actions()) {
+        result.insert(prefix + action->text(), action);
+        if (action->menu())
+            result.unite(allActions(action->menu(), action->text() + u'/'));
     }
     return result;
 }
@@ -217,6 +251,55 @@ private Q_SLOTS:
         // A rebuild replaces the entries; the old ones go on the next turn.
         item.setMenu({Entry::command(QStringLiteral("Open Vantorelle"), {})});
         QCOMPARE(titles(item.menu()), QStringList({"Open Vantorelle"}));
+    }
+
+    // The tray menu follows the sets line by line: a rename changes that set's
+    // line in each list, moving it where its new name sorts, and a deletion
+    // removes its lines; the other lines are neither replaced nor touched.
+    void aChangeOfOneSetChangesOnlyItsLines() {
+        QList<AppSet> sets;
+        for (int i = 0; i < 40; ++i)
+            sets << AppSet::create(QStringLiteral("Set %1").arg(i, 2, 10, QLatin1Char('0')),
+                                   {"org.example.Files"}, QDateTime::currentDateTimeUtc());
+        MemorySettingsStore settings;
+        AppStorage storage(settings);
+        storage.save(sets);
+        settings.setValue(SettingsKeys::hasLaunched, true);
+        FakeClock clock;
+        NotificationCenter notifications;
+        ViewModelServices services{storage, settings, clock, notifications};
+        services.refreshCatalogAtStartUp = false;
+        TrovendaleViewModel viewModel(services);
+        FakeTrayHost host;
+        TrayStatusBar bar(host);
+        MenuBarManager manager(viewModel, settings, notifications, bar);
+        QMenu* menu = static_cast<TrayStatusItem*>(manager.statusItem())->menu();
+        const QMultiHash<QString, QAction*> before = allActions(menu);
+        QCOMPARE(before.count(),
+                 5 + 1 + 2 + 40 + 40 + 7); // recent, the submenus and their sets, the rest
+
+        ActionEvents renaming(menu);
+        viewModel.renameAppSet(sets.at(2).id, QStringLiteral("Zed"));
+        const QMultiHash<QString, QAction*> renamed = allActions(menu);
+        const QSet<QAction*> setLines{before.value("Set 02"), before.value("All Sets/Set 02"),
+                                      before.value("Quit Apps/Set 02")};
+        QCOMPARE(QSet<QAction*>({renamed.value("Zed"), renamed.value("All Sets/Zed"),
+                                 renamed.value("Quit Apps/Zed")}),
+                 setLines);
+        QCOMPARE(renaming.touched, setLines);
+        QCOMPARE(QSet<QAction*>(renamed.cbegin(), renamed.cend()),
+                 QSet<QAction*>(before.cbegin(), before.cend()));
+        const QStringList all = titles(menu->actions().at(6)->menu());
+        QCOMPARE(all.first(), QStringLiteral("Set 00"));
+        QCOMPARE(all.last(), QStringLiteral("Zed"));
+        QCOMPARE(titles(menu).first(3), QStringList({"Set 00", "Set 01", "Zed"}));
+
+        ActionEvents deleting(menu);
+        viewModel.deleteAppSets({viewModel.positionOf(sets.at(30).id)});
+        const QMultiHash<QString, QAction*> deleted = allActions(menu);
+        QCOMPARE(deleting.touched, QSet<QAction*>({before.value("All Sets/Set 30"),
+                                                   before.value("Quit Apps/Set 30")}));
+        QCOMPARE(deleted.count(), before.count() - 2);
     }
 
     void closingKeepsTheProgramInTheTray() {

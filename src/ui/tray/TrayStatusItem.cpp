@@ -1,6 +1,7 @@
 #include "TrayStatusItem.h"
 
 #include "ProgramIcon.h"
+#include "TrayMenuLines.h"
 #include "platform/TrayHost.h"
 
 #include <QAction>
@@ -8,7 +9,8 @@
 #include <QSystemTrayIcon>
 
 TrayStatusItem::TrayStatusItem(TrayHost& host, Handlers handlers)
-    : m_host(host), m_handlers(std::move(handlers)), m_menu(std::make_unique<QMenu>()) {
+    : m_host(host), m_handlers(std::move(handlers)), m_menu(std::make_unique<QMenu>()),
+      m_lines(std::make_unique<TrayMenuLines>(*m_menu)) {
     connect(m_menu.get(), &QMenu::aboutToShow, this, [this] {
         if (m_handlers.menuWillOpen)
             m_handlers.menuWillOpen();
@@ -49,37 +51,5 @@ QString TrayStatusItem::menuTitle(const QString& text) {
 }
 
 void TrayStatusItem::setMenu(QList<MenuEntry> entries) {
-    // The old entries go on the next turn: one of them may be the action
-    // being triggered now.
-    const QList<QAction*> old = m_menu->actions();
-    for (QAction* action : old) {
-        m_menu->removeAction(action);
-        if (QMenu* submenu = action->menu())
-            submenu->deleteLater();
-        action->deleteLater();
-    }
-    fill(*m_menu, entries);
-}
-
-void TrayStatusItem::fill(QMenu& menu, const QList<MenuEntry>& entries) {
-    for (const MenuEntry& entry : entries) {
-        switch (entry.kind) {
-        case MenuEntry::Kind::separator:
-            menu.addSeparator();
-            break;
-        case MenuEntry::Kind::submenu: {
-            auto* submenu = new QMenu(menuTitle(entry.title), &menu);
-            fill(*submenu, entry.entries);
-            menu.addMenu(submenu);
-            break;
-        }
-        case MenuEntry::Kind::command: {
-            QAction* action = menu.addAction(menuTitle(entry.title));
-            if (!entry.shortcut.isEmpty())
-                action->setShortcut(QKeySequence(entry.shortcut, QKeySequence::PortableText));
-            connect(action, &QAction::triggered, action, entry.triggered);
-            break;
-        }
-        }
-    }
+    m_lines->show(entries);
 }

@@ -9,6 +9,7 @@
 class QMenu;
 class QSystemTrayIcon;
 class TrayHost;
+class TrayMenuLines;
 
 // A status item as a QSystemTrayIcon with a QMenu. The icon is made only
 // once the desktop has a tray: the toolkit decides at its first tray call
@@ -32,10 +33,10 @@ public:
 
 private:
     void showIcon();
-    static void fill(QMenu& menu, const QList<MenuEntry>& entries);
 
     TrayHost& m_host;
     Handlers m_handlers;
     std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<TrayMenuLines> m_lines;
     QSystemTrayIcon* m_icon = nullptr;
 };

@@ -1,0 +1,188 @@
+#include "TrayMenuLines.h"
+
+#include "TrayStatusItem.h"
+
+#include <QAction>
+#include <QHash>
+#include <QMenu>
+#include <algorithm>
+
+using Entry = StatusItem::MenuEntry;
+
+namespace {
+// Who a line is: its key, or else its kind, title and how many lines of
+// that kind and title come before it.
+struct Identity {
+    Entry::Kind kind;
+    QUuid key;
+    QString title;
+    int repeat;
+    friend bool operator==(const Identity&, const Identity&) = default;
+};
+
+size_t qHash(const Identity& identity, size_t seed = 0) {
+    return qHashMulti(seed, int(identity.kind), identity.key, identity.title, identity.repeat);
+}
+
+QList<Identity> identities(const QList<Entry>& entries) {
+    QList<Identity> result;
+    result.reserve(entries.size());
+    QHash<std::pair<int, QString>, int> seen;
+    QHash<QUuid, int> seenKeys;
+    for (const Entry& entry : entries) {
+        if (!entry.key.isNull())
+            result.append({entry.kind, entry.key, {}, seenKeys[entry.key]++});
+        else
+            result.append({entry.kind, {}, entry.title, seen[{int(entry.kind), entry.title}]++});
+    }
+    return result;
+}
+
+// Which of `positions` (-1 for none) are in one longest increasing run: the
+// lines that keep their places while the others move around them.
+QList<bool> longestIncreasing(const QList<int>& positions) {
+    QList<int> tails; // index in `positions` of the smallest end of a run of each length
+    QList<int> before(positions.size(), -1);
+    for (int i = 0; i < positions.size(); ++i) {
+        if (positions[i] < 0)
+            continue;
+        const auto at = std::lower_bound(tails.begin(), tails.end(), positions[i],
+                                         [&](int t, int value) { return positions[t] < value; });
+        if (at != tails.begin())
+            before[i] = *(at - 1);
+        if (at == tails.end())
+            tails.append(i);
+        else
+            *at = i;
+    }
+    QList<bool> kept(positions.size(), false);
+    for (int i = tails.isEmpty() ? -1 : tails.last(); i >= 0; i = before[i])
+        kept[i] = true;
+    return kept;
+}
+} // namespace
+
+struct TrayMenuLines::Line {
+    Identity identity;
+    QAction* action = nullptr;
+    QString title;
+    QString shortcut;
+    // The action's triggered() calls through this, so that a command can
+    // change without the connection being made again.
+    std::shared_ptr<std::function<void()>> command;
+    std::unique_ptr<TrayMenuLines> submenu;
+};
+
+TrayMenuLines::TrayMenuLines(QMenu& menu) : m_menu(menu) {}
+
+TrayMenuLines::~TrayMenuLines() = default;
+
+void TrayMenuLines::show(const QList<Entry>& entries) {
+    const QList<Identity> wanted = identities(entries);
+    QHash<Identity, int> shown;
+    shown.reserve(qsizetype(m_lines.size()));
+    for (int i = 0; i < int(m_lines.size()); ++i)
+        shown.insert(m_lines[size_t(i)].identity, i);
+
+    // Where each entry's line is now; lines no entry wants go.
+    QList<int> from(entries.size(), -1);
+    std::vector<bool> keep(m_lines.size(), false);
+    for (int i = 0; i < entries.size(); ++i) {
+        const auto it = shown.constFind(wanted[i]);
+        if (it != shown.cend()) {
+            from[i] = *it;
+            keep[size_t(*it)] = true;
+        }
+    }
+    std::vector<Line> old = std::move(m_lines);
+    m_lines.clear();
+    for (size_t i = 0; i < old.size(); ++i) {
+        if (!keep[i])
+            drop(old[i]);
+    }
+
+    // From the last entry to the first, each line goes before the next one:
+    // new lines are inserted, and kept lines outside the longest run that is
+    // already in order are moved.
+    const QList<bool> inPlace = longestIncreasing(from);
+    std::vector<Line> lines(size_t(entries.size()));
+    QAction* next = nullptr;
+    for (int i = int(entries.size()) - 1; i >= 0; --i) {
+        Line& line = lines[size_t(i)];
+        if (from[i] < 0) {
+            line = makeLine(entries[i]);
+            line.identity = wanted[i];
+            m_menu.insertAction(next, line.action);
+        } else {
+            line = std::move(old[size_t(from[i])]);
+            line.identity = wanted[i];
+            update(line, entries[i]);
+            if (!inPlace[i])
+                m_menu.insertAction(next, line.action); // moves it
+        }
+        next = line.action;
+    }
+    m_lines = std::move(lines);
+}
+
+TrayMenuLines::Line TrayMenuLines::makeLine(const Entry& entry) {
+    Line line;
+    switch (entry.kind) {
+    case Entry::Kind::separator:
+        line.action = new QAction(&m_menu);
+        line.action->setSeparator(true);
+        return line;
+    case Entry::Kind::submenu: {
+        auto* submenu = new QMenu(TrayStatusItem::menuTitle(entry.title), &m_menu);
+        line.action = submenu->menuAction();
+        line.title = entry.title;
+        line.submenu = std::make_unique<TrayMenuLines>(*submenu);
+        line.submenu->show(entry.entries);
+        return line;
+    }
+    case Entry::Kind::command:
+        break;
+    }
+    line.action = new QAction(TrayStatusItem::menuTitle(entry.title), &m_menu);
+    line.title = entry.title;
+    line.shortcut = entry.shortcut;
+    if (!entry.shortcut.isEmpty())
+        line.action->setShortcut(QKeySequence(entry.shortcut, QKeySequence::PortableText));
+    line.command = std::make_shared<std::function<void()>>(entry.triggered);
+    QObject::connect(line.action, &QAction::triggered, line.action, [command = line.command] {
+        // A copy: the command may set the menu again, which replaces it.
+        const std::function<void()> run = *command;
+        if (run)
+            run();
+    });
+    return line;
+}
+
+void TrayMenuLines::update(Line& line, const Entry& entry) {
+    if (line.title != entry.title) {
+        line.title = entry.title;
+        if (line.submenu)
+            line.action->menu()->setTitle(TrayStatusItem::menuTitle(entry.title));
+        else
+            line.action->setText(TrayStatusItem::menuTitle(entry.title));
+    }
+    if (line.shortcut != entry.shortcut) {
+        line.shortcut = entry.shortcut;
+        line.action->setShortcut(QKeySequence(entry.shortcut, QKeySequence::PortableText));
+    }
+    if (line.command)
+        *line.command = entry.triggered;
+    if (line.submenu)
+        line.submenu->show(entry.entries);
+}
+
+void TrayMenuLines::drop(Line& line) {
+    // The action goes on the next turn: it may be the one being triggered now.
+    m_menu.removeAction(line.action);
+    if (line.submenu) {
+        line.submenu.reset();
+        line.action->menu()->deleteLater();
+    } else {
+        line.action->deleteLater();
+    }
+}
