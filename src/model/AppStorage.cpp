@@ -1,5 +1,6 @@
 #include "AppStorage.h"
 
+#include "AppSetsText.h"
 #include "AppStorageError.h"
 #include "DecodingError.h"
 #include "JsonReader.h"
@@ -35,7 +36,7 @@ AppStorage::AppStorage(SettingsStore& defaults)
     : appSetsKey(SettingsKeys::appSets), m_defaults(defaults) {}
 
 QByteArray AppStorage::encode(const QList<AppSet>& sets) const {
-    return JsonText::write(RecordJson::encode(sets, DateForm::iso8601Utc));
+    return AppSetsText::write(sets);
 }
 
 void AppStorage::save(const QList<AppSet>& sets) {

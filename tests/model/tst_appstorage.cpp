@@ -1,9 +1,13 @@
 #include "MemorySettingsStore.h"
+#include "RandomText.h"
 #include "model/AppStorage.h"
 #include "model/AppStorageError.h"
+#include "model/JsonText.h"
+#include "model/RecordJson.h"
 
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 QDateTime utc(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
@@ -62,6 +66,66 @@ private Q_SLOTS:
         QVERIFY(!bytes.contains("\n"));
         QVERIFY(!bytes.contains("\"/"));
         QCOMPARE(storage.load(), sets);
+    }
+
+    // The document is written straight into text: byte for byte what the
+    // JSON writer makes of the sets' objects, whatever their texts and dates.
+    void documentIsTheJsonWritersText_data() {
+        QTest::addColumn<QList<AppSet>>("sets");
+        AppSet full = setNamed("Full");
+        full.lastLaunchDate = utc(1969, 12, 31, 23, 59, 59, 999);
+        full.isExpanded = false;
+        full.launchOrder = AppSet::LaunchOrder::mostRecent;
+        full.launchConfigs << AppLaunchConfig{"org.example.Web",
+                                              LaunchAction::urls({"https://example.org/a?b=c"})};
+        AppSet edges = setNamed("Edges");
+        edges.creationDate = utc(1, 1, 1, 0, 0, 0);
+        edges.lastLaunchDate = QDateTime();
+        edges.isExpanded = true;
+        edges.applications = {};
+        edges.launchConfigs = {};
+        AppSet far = setNamed("Far");
+        far.creationDate = utc(9999, 12, 31, 23, 59, 59, 500);
+        far.lastLaunchDate = QDateTime(QDate(2024, 2, 29), QTime(1, 2, 3), QTimeZone(3600 * 5));
+        AppSet beyond = setNamed("Beyond");
+        beyond.creationDate = utc(10000, 1, 1, 0, 0, 0);
+        QTest::newRow("none") << QList<AppSet>{};
+        QTest::newRow("ordinary") << QList<AppSet>{setNamed("Work"), full};
+        QTest::newRow("dates at the edges") << QList<AppSet>{edges, far, beyond};
+        QRandomGenerator random(19);
+        const QStringList alphabet{"a",
+                                   "Z",
+                                   "/",
+                                   "\\",
+                                   "\"",
+                                   "\n",
+                                   "\t",
+                                   QString(QChar(1)),
+                                   QString(QChar(0x7F)),
+                                   "é",
+                                   "→",
+                                   "😀",
+                                   QString(QChar(0xD800)),
+                                   QString(QChar(0xDC00)),
+                                   " ",
+                                   ";",
+                                   "=",
+                                   "@"};
+        QList<AppSet> randomSets;
+        for (int i = 0; i < 40; ++i) {
+            AppSet set = setNamed(randomText(random, alphabet, 12));
+            set.applications = {randomText(random, alphabet, 8), randomText(random, alphabet, 8)};
+            set.launchConfigs = {{randomText(random, alphabet, 6),
+                                  LaunchAction::files({randomText(random, alphabet, 10)})}};
+            randomSets << set;
+        }
+        QTest::newRow("random texts") << randomSets;
+    }
+    void documentIsTheJsonWritersText() {
+        QFETCH(QList<AppSet>, sets);
+        MemorySettingsStore settings;
+        QCOMPARE(AppStorage(settings).encode(sets),
+                 JsonText::write(RecordJson::encode(sets, DateForm::iso8601Utc)));
     }
 
     void fractionsOfSecondsAreNotKept() {

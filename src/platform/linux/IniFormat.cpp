@@ -103,8 +103,28 @@ void appendEscapedString(const QString& text, QByteArray& out) {
     bool needsQuotes = false;
     bool escapeNextIfHexDigit = false;
     QStringEncoder toUtf8(QStringEncoder::Utf8);
-    for (const QChar qch : text) {
-        const char16_t ch = qch.unicode();
+    out.reserve(out.size() + text.size() + 2);
+    const auto plain = [](char16_t ch) {
+        return ch >= 0x20 && ch < 0x7F && ch != '"' && ch != '\\';
+    };
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.utf16());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar qch(chars[i]);
+        const char16_t ch = chars[i];
+        if (plain(ch) && !(escapeNextIfHexDigit && isHexDigit(ch))) {
+            // A run of characters that stand for themselves, copied at once.
+            escapeNextIfHexDigit = false;
+            qsizetype end = i;
+            while (end < text.size() && plain(chars[end])) {
+                needsQuotes |= chars[end] == ';' || chars[end] == ',' || chars[end] == '=';
+                ++end;
+            }
+            const qsizetype at = out.size();
+            out.resize(at + (end - i));
+            std::copy(chars + i, chars + end, out.data() + at);
+            i = end - 1;
+            continue;
+        }
         if (ch == ';' || ch == ',' || ch == '=')
             needsQuotes = true;
         // A hex digit right after a \x escape would be read as part of it.

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "AppSet.h"
+
+#include <QByteArray>
+#include <QList>
+
+// The stored sets' document, written straight into its text: the same bytes
+// as the JSON writer makes of RecordJson's objects (compact, keys in order,
+// every '/' escaped, ISO 8601 dates), in one pass over the sets, so that
+// saving many sets costs little more than copying their text.
+namespace AppSetsText {
+QByteArray write(const QList<AppSet>& sets);
+}
