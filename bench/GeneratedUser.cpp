@@ -46,5 +46,8 @@ GeneratedUser generateUser(const QString& root, int appCount, int setCount, cons
         sets << AppSet::create(name(i, random), ids, QDateTime::currentDateTimeUtc());
     }
     AppStorage(settings).save(sets);
-    return {apps.size(), sets.size()};
+    QStringList appIds;
+    for (const AppInfo& app : apps)
+        appIds << app.bundleIdentifier;
+    return {apps.size(), sets.size(), appIds};
 }

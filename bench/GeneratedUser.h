@@ -3,6 +3,7 @@
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // How a generated user's sets are named, from their number; a name may draw on
@@ -13,6 +14,7 @@ using SetNamer = std::function<QString(int index, QRandomGenerator& random)>;
 struct GeneratedUser {
     qsizetype apps = 0;
     qsizetype sets = 0;
+    QStringList appIds; // of the applications, by name
 };
 
 // A user of its own below `root`: `appCount` generated applications, their

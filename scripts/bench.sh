@@ -10,4 +10,5 @@ BUILD_TYPE=Release bash "$root/scripts/build.sh" "$root/build-bench" \
 cmake --build "$root/build-bench" --target run_catalog_benchmark
 cmake --build "$root/build-bench" --target run_launch_stall_benchmark
 cmake --build "$root/build-bench" --target run_window_benchmark
+cmake --build "$root/build-bench" --target run_window_sets_benchmark
 cmake --build "$root/build-bench" --target run_desktop_search_benchmark

@@ -1,0 +1,318 @@
+// The window with many sets against a bare Qt Widgets window listing as many
+// rows, in one run: start-up to the first paint and peak memory of each
+// (separate processes, medians), a rename's time on the main thread, and the
+// idle window's CPU time after it followed a save made elsewhere.
+#include "GeneratedUser.h"
+#include "model/AppStorage.h"
+#include "platform/linux/DurableFile.h"
+#include "platform/linux/IniSettingsStore.h"
+#include "shell/WindowEntry.h"
+#include "state/AppSetListModel.h"
+#include "state/TrovendaleViewModel.h"
+#include "ui/app/MainWindow.h"
+#include "ui/sets/SetSidebar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QListView>
+#include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+#include <algorithm>
+#include <sys/resource.h>
+
+namespace {
+constexpr int appCount = 2000;
+constexpr int appsPerSet = 5;
+constexpr int runs = 7;
+constexpr int renames = 9;
+constexpr int idleSeconds = 10;
+const QList<int> setCounts{100, 1000, 10000, 20000};
+
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+double cpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// Calls `then` once, just after the first paint of `widget` has been handled.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget* widget, std::function<void()> then) : m_then(std::move(then)) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && m_then) {
+            watched->removeEventFilter(this);
+            auto then = std::move(m_then);
+            m_then = nullptr;
+            QMetaObject::invokeMethod(this, std::move(then), Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+double milliseconds(const QElapsedTimer& timer) {
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void report(const char* name, double value) {
+    QTextStream(stdout) << name << ' ' << value << Qt::endl;
+}
+
+double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+void waitFor(const std::function<bool()>& done) {
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+int childBare(int argc, char** argv, int rows) {
+    QApplication app(argc, argv);
+    QListWidget list;
+    list.setWindowTitle(QStringLiteral("Bare"));
+    for (int i = 0; i < rows; ++i)
+        new QListWidgetItem(QStringLiteral("Set %1").arg(i), &list);
+    list.resize(1000, 680);
+    FirstPaint first(list.viewport(), [] {
+        report("painted", 0);
+        report("peak-kb", double(peakKilobytes()));
+        QCoreApplication::quit();
+    });
+    list.show();
+    return QApplication::exec();
+}
+
+// Renames the middle set in the sidebar as the user does; the main thread's
+// time until the window is idle again, less the file's write and sync, which
+// are timed alongside by writing as many bytes beside it.
+void measureRenames(MainWindow& window) {
+    AppSetListModel& sets = window.setModel();
+    const QModelIndex row = sets.index(sets.rowCount() / 2);
+    const QString file = IniSettingsStore::defaultSettingsFile();
+    QList<double> whole, writing;
+    for (int i = 0; i < renames; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        sets.setData(row, QStringLiteral("Renamed %1").arg(i));
+        QCoreApplication::processEvents();
+        whole << milliseconds(timer);
+
+        QFile stored(file);
+        stored.open(QIODevice::ReadOnly);
+        const QByteArray bytes = stored.readAll();
+        QString error;
+        timer.restart();
+        DurableFile::replace(file + QStringLiteral(".bench"), bytes, error);
+        writing << milliseconds(timer);
+    }
+    QFile::remove(file + QStringLiteral(".bench"));
+    report("rename-ms", median(whole) - median(writing));
+    report("rename-write-ms", median(writing));
+}
+
+// Another writer renames the first set; once the window shows it, the CPU
+// time of the next seconds of event loop.
+void measureIdle(WindowEntry::WindowProgram& program) {
+    {
+        auto settings = IniSettingsStore::forCurrentUser();
+        AppStorage storage(*settings);
+        QList<AppSet> sets = storage.load();
+        sets.first().name = QStringLiteral("Renamed Elsewhere");
+        storage.save(sets);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    waitFor([&] {
+        return program.viewModel().appSets().first().name == QLatin1String("Renamed Elsewhere") ||
+               timer.elapsed() > 30'000;
+    });
+    report("follow-ms", milliseconds(timer));
+    const double before = cpuMilliseconds();
+    QEventLoop idle;
+    QTimer::singleShot(idleSeconds * 1000, &idle, &QEventLoop::quit);
+    idle.exec();
+    report("idle-cpu-ms", cpuMilliseconds() - before);
+}
+
+int childProgram(int argc, char** argv, bool idle) {
+    QApplication app(argc, argv);
+    WindowEntry::WindowProgram program;
+    MainWindow& window = program.window();
+    bool shown = false;
+    FirstPaint first(window.sidebar()->list()->viewport(), [&shown] {
+        report("painted", 0);
+        report("peak-kb", double(peakKilobytes()));
+        shown = true;
+    });
+    window.show();
+    waitFor([&] { return shown; });
+    measureRenames(window);
+    if (idle)
+        measureIdle(program);
+    return 0;
+}
+
+// The generated user's applications, and `count` sets of five of them, the
+// first of which opens a file.
+void prepareUser(const QString& root, int count, QProcessEnvironment& environment) {
+    const GeneratedUser user = generateUser(
+        root, appCount, 0, [](int, QRandomGenerator&) { return QString(); }, environment);
+    IniSettingsStore settings(environment.value(QStringLiteral("XDG_CONFIG_HOME")) +
+                                  QStringLiteral("/vantorelle/vantorelle.conf"),
+                              environment.value(QStringLiteral("XDG_CACHE_HOME")) +
+                                  QStringLiteral("/vantorelle/catalog.conf"));
+    const QStringList& ids = user.appIds;
+    QRandomGenerator random(7);
+    QList<AppSet> sets;
+    for (int i = 0; i < count; ++i) {
+        QStringList members;
+        while (members.size() < appsPerSet && !ids.isEmpty()) {
+            const QString id = ids.at(int(random.bounded(qsizetype(ids.size()))));
+            if (!members.contains(id))
+                members << id;
+        }
+        sets << AppSet::create(QStringLiteral("Set %1").arg(i), members,
+                               QDateTime::currentDateTimeUtc(),
+                               {{members.first(), LaunchAction::files({root + "/notes.txt"})}});
+    }
+    AppStorage(settings).save(sets);
+    QTextStream(stdout) << "user: " << user.apps << " applications, " << sets.size() << " sets of "
+                        << appsPerSet << " with a launch configuration" << Qt::endl;
+}
+
+struct Run {
+    double firstPaintMs = 0;
+    QMap<QString, double> values;
+};
+
+Run runChild(const QStringList& arguments, const QProcessEnvironment& environment) {
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    Run run;
+    QByteArray pending;
+    for (;;) {
+        child.waitForReadyRead(100);
+        pending += child.readAll();
+        int newline;
+        while ((newline = int(pending.indexOf('\n'))) >= 0) {
+            const QList<QByteArray> words = pending.left(newline).split(' ');
+            pending.remove(0, newline + 1);
+            if (words.size() != 2)
+                continue;
+            if (words[0] == "painted")
+                run.firstPaintMs = milliseconds(timer);
+            else
+                run.values.insert(QString::fromUtf8(words[0]), words[1].toDouble());
+        }
+        if (child.state() == QProcess::NotRunning && child.bytesAvailable() == 0)
+            break;
+    }
+    child.waitForFinished();
+    return run;
+}
+
+QString ratio(double value, double anchor) {
+    return QString::number(anchor > 0 ? value / anchor : 0, 'f', 2);
+}
+
+int parent(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    out.setRealNumberNotation(QTextStream::FixedNotation);
+    out.setRealNumberPrecision(1);
+    QMap<int, double> renameBySize;
+    for (const int count : setCounts) {
+        QTemporaryDir root;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        prepareUser(root.path(), count, environment);
+        QList<double> bareStart, bareMemory, start, memory, rename, writing;
+        double idle = -1, follow = -1;
+        for (int i = 0; i < runs; ++i) {
+            const Run bare =
+                runChild({QStringLiteral("--child-bare"), QString::number(count)}, environment);
+            bareStart << bare.firstPaintMs;
+            bareMemory << bare.values.value(QStringLiteral("peak-kb"));
+            QStringList arguments{QStringLiteral("--child-program")};
+            if (i == 0)
+                arguments << QStringLiteral("--idle");
+            const Run program = runChild(arguments, environment);
+            start << program.firstPaintMs;
+            memory << program.values.value(QStringLiteral("peak-kb"));
+            rename << program.values.value(QStringLiteral("rename-ms"));
+            writing << program.values.value(QStringLiteral("rename-write-ms"));
+            if (i == 0) {
+                idle = program.values.value(QStringLiteral("idle-cpu-ms"), -1);
+                follow = program.values.value(QStringLiteral("follow-ms"), -1);
+            }
+        }
+        renameBySize.insert(count, median(rename));
+        out << count << " sets (medians of " << runs << " runs): first paint " << median(start)
+            << " ms, bare window " << median(bareStart) << " ms, ratio "
+            << ratio(median(start), median(bareStart)) << " (goal <= 1.5); peak memory "
+            << median(memory) / 1024 << " MB, bare " << median(bareMemory) / 1024 << " MB, ratio "
+            << ratio(median(memory), median(bareMemory)) << " (goal <= 1.5); a rename "
+            << median(rename) << " ms on the main thread, " << ratio(median(rename), 16)
+            << " of a 16 ms frame (write and sync, excluded: " << median(writing) << " ms)\n";
+        out << "  idle window after a save made elsewhere (read in " << follow
+            << " ms): CPU time in the next " << idleSeconds << " s " << idle
+            << " ms (goal <= 20)\n";
+        out.flush();
+    }
+    if (renameBySize.value(1000) > 0)
+        out << "a rename from 1,000 to 20,000 sets: " << renameBySize.value(1000) << " -> "
+            << renameBySize.value(20000) << " ms, "
+            << ratio(renameBySize.value(20000), renameBySize.value(1000))
+            << "x for 20x the sets (linear: <= 20)\n";
+    return 0;
+}
+
+// Prepares a user with COUNT sets in FOLDER and prints its environment as
+// shell assignments, so that one child can be run alone under a profiler.
+int prepareOnly(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QProcessEnvironment environment;
+    const QString root = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+    QDir().mkpath(root);
+    prepareUser(root, QString::fromLocal8Bit(argv[3]).toInt(), environment);
+    QTextStream out(stdout);
+    for (const QString& key : environment.keys())
+        out << "export " << key << "='" << environment.value(key) << "'\n";
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (mode == QLatin1String("--prepare") && argc > 3)
+        return prepareOnly(argc, argv);
+    if (mode == QLatin1String("--child-bare") && argc > 2)
+        return childBare(argc, argv, QString::fromLocal8Bit(argv[2]).toInt());
+    if (mode == QLatin1String("--child-program"))
+        return childProgram(argc, argv, argc > 2 && QLatin1String(argv[2]) == "--idle");
+    return parent(argc, argv);
+}
