@@ -2,6 +2,7 @@
 
 #include "JsonText.h"
 #include "RecordJson.h"
+#include "StorableDates.h"
 
 #include <QJsonArray>
 
@@ -75,13 +76,12 @@ void appendDigits(QByteArray& out, qint64 value, int width) {
     out.append(digits, width);
 }
 
-// yyyy-MM-ddTHH:mm:ssZ in UTC, whole seconds; the date's own formatting
-// outside the years 1 to 9999.
+// yyyy-MM-ddTHH:mm:ssZ in UTC, whole seconds, for a storable date.
 void appendDate(QByteArray& out, const QDateTime& date) {
     constexpr qint64 msPerDay = 86'400'000;
-    const qint64 ms = date.isValid() ? date.toMSecsSinceEpoch() : 0;
+    const qint64 ms = date.toMSecsSinceEpoch();
     const qint64 day = ms >= 0 ? ms / msPerDay : -((-ms + msPerDay - 1) / msPerDay);
-    const qint64 inDay = ms - day * msPerDay;
+    const qint64 seconds = (ms - day * msPerDay) / 1000;
     // Days since 1970-01-01 to the civil date (proleptic Gregorian).
     const qint64 z = day + 719468;
     const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
@@ -93,15 +93,6 @@ void appendDate(QByteArray& out, const QDateTime& date) {
     const qint64 dayOfMonth = dayOfYear - (153 * mp + 2) / 5 + 1;
     const qint64 month = mp < 10 ? mp + 3 : mp - 9;
     const qint64 year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    if (!date.isValid() || year < 1 || year > 9999) {
-        AppSet probe;
-        probe.creationDate = date;
-        const QByteArray text = JsonText::write(QJsonArray{
-            RecordJson::encode(probe, DateForm::iso8601Utc).value(QStringLiteral("creationDate"))});
-        out.append(text.constData() + 1, text.size() - 2);
-        return;
-    }
-    const qint64 seconds = inDay / 1000;
     out += '"';
     appendDigits(out, year, 4);
     out += '-';
@@ -118,6 +109,12 @@ void appendDate(QByteArray& out, const QDateTime& date) {
 }
 
 void appendSet(QByteArray& out, const AppSet& set) {
+    if (!StorableDates::contains(set.creationDate) ||
+        (set.lastLaunchDate && !StorableDates::contains(*set.lastLaunchDate))) {
+        // Refused there, with the reason.
+        out += JsonText::write(RecordJson::encode(set, DateForm::iso8601Utc));
+        return;
+    }
     // The keys in the order the JSON writer sorts them.
     out += "{\"applications\":";
     appendStrings(out, set.applications);

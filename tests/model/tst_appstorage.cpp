@@ -80,18 +80,16 @@ private Q_SLOTS:
                                               LaunchAction::urls({"https://example.org/a?b=c"})};
         AppSet edges = setNamed("Edges");
         edges.creationDate = utc(1, 1, 1, 0, 0, 0);
-        edges.lastLaunchDate = QDateTime();
+        edges.lastLaunchDate = utc(1600, 2, 29, 12, 0, 0);
         edges.isExpanded = true;
         edges.applications = {};
         edges.launchConfigs = {};
         AppSet far = setNamed("Far");
         far.creationDate = utc(9999, 12, 31, 23, 59, 59, 500);
         far.lastLaunchDate = QDateTime(QDate(2024, 2, 29), QTime(1, 2, 3), QTimeZone(3600 * 5));
-        AppSet beyond = setNamed("Beyond");
-        beyond.creationDate = utc(10000, 1, 1, 0, 0, 0);
         QTest::newRow("none") << QList<AppSet>{};
         QTest::newRow("ordinary") << QList<AppSet>{setNamed("Work"), full};
-        QTest::newRow("dates at the edges") << QList<AppSet>{edges, far, beyond};
+        QTest::newRow("dates at the edges") << QList<AppSet>{edges, far};
         QRandomGenerator random(19);
         const QStringList alphabet{"a",
                                    "Z",
