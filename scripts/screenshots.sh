@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Shows the window without a desktop: starts it under Xvfb with openbox over a
 # fixture catalogue with real theme icons, walks it through its pages and
-# sheets, and writes PNG files in the light and a dark palette; then
+# sheets, and writes PNG files in the light and a dark palette, and in
+# Plasma's Breeze Dark colours read from a kdeglobals file; then
 # wayland-main-window.png: the real program as a native window in a headless
 # Wayland session (sway, shot with grim).
 # Usage: scripts/screenshots.sh [OUTPUT_DIR]   (default: build-tests/screenshots)
@@ -15,20 +16,25 @@ mkdir -p "$out"
 
 run_tour() {
   local palette="$1"
-  local home
+  local home desktop=()
   home="$(mktemp -d)"
   # A user of their own: fresh settings and state, the fixture applications only.
   # The system's MIME database only, so that files are known by their type.
-  mkdir -p "$home/data" "$home/bin" "$home/system/applications"
+  mkdir -p "$home/data" "$home/bin" "$home/system/applications" "$home/config"
   ln -s /usr/share/mime "$home/system/mime"
   cp -r "$root/tests/ui/fixtures/applications" "$home/data/"
+  # Plasma's dark colours, as Qt reads them from kdeglobals in a Plasma session.
+  if [ "$palette" = "--plasma" ]; then
+    cp "$root/tests/ui/fixtures/plasma-dark/kdeglobals" "$home/config/"
+    desktop=(XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5)
+  fi
   # The calculator stays open for a while, so that its launch can be seen.
   printf '#!/bin/sh\nsleep 4\n' > "$home/bin/tour-calculator"
   chmod +x "$home/bin/tour-calculator"
   env -i PATH="$home/bin:$PATH" HOME="$home" LANG=C.UTF-8 \
     XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_STATE_HOME="$home/state" \
     XDG_DATA_HOME="$home/data" XDG_DATA_DIRS="$home/system" XDG_RUNTIME_DIR="$home" \
-    QT_QPA_PLATFORM=xcb \
+    QT_QPA_PLATFORM=xcb "${desktop[@]}" \
     xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
       XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_CONFIG_HOME= openbox >/dev/null 2>&1 &
       sleep 1
@@ -85,5 +91,6 @@ wayland_shot() {
 
 run_tour ""
 run_tour "--dark"
+run_tour "--plasma"
 wayland_shot
 ls "$out"/*.png

@@ -1,6 +1,7 @@
 // Walks the real window through its faces and sheets and writes a PNG of the
-// screen for each: `vantorelle_screenshots OUTPUT_DIR [--dark]`, run by
+// screen for each: `vantorelle_screenshots OUTPUT_DIR [--dark|--plasma]`, run by
 // scripts/screenshots.sh under Xvfb with a window manager.
+#include "DarkPalette.h"
 #include "platform/UndoManager.h"
 #include "shell/WindowEntry.h"
 #include "state/AppCatalogModel.h"
@@ -54,30 +55,6 @@ void shoot(const QString& dir, const QString& name) {
         QTextStream(stderr) << "could not write " << path << '\n';
 }
 
-QPalette darkPalette() {
-    QPalette p;
-    const QColor window(0x2b, 0x2b, 0x2e), base(0x1e, 0x1e, 0x20), text(0xe8, 0xe8, 0xea);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3e));
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Highlight, QColor(0x3d, 0x8b, 0xfd));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9a, 0xa0));
-    p.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x55));
-    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
-    p.setColor(QPalette::Light, QColor(0x48, 0x48, 0x4c));
-    p.setColor(QPalette::ToolTipBase, window);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x70, 0x70, 0x74));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x70, 0x70, 0x74));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x70, 0x70, 0x74));
-    return p;
-}
-
 void pick(TrovendaleViewModel& viewModel, const QStringList& apps) {
     viewModel.setSelectedApps(apps);
 }
@@ -96,12 +73,16 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("vantorelle"));
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
-        QTextStream(stderr) << "usage: vantorelle_screenshots OUTPUT_DIR [--dark]\n";
+        QTextStream(stderr) << "usage: vantorelle_screenshots OUTPUT_DIR [--dark|--plasma]\n";
         return 2;
     }
     const QString out = args.at(1);
     const bool dark = args.contains(QStringLiteral("--dark"));
-    const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+    // --plasma: the platform's palette, which Plasma's colour scheme gives.
+    const bool plasma = args.contains(QStringLiteral("--plasma"));
+    const QString suffix = plasma ? QStringLiteral("-plasma-dark")
+                           : dark ? QStringLiteral("-dark")
+                                  : QStringLiteral("-light");
     QDir().mkpath(out);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});

@@ -1,8 +1,10 @@
 #include "EntryRulesWorld.h"
 #include "ui/config/AppLaunchConfigView.h"
+#include "ui/controls/ElidedLabel.h"
 #include "workspace/WorkspaceHelper.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,8 +35,9 @@ struct SheetWorld : EntryWorld {
     }
 
     AppLaunchConfigView& open(const QString& id,
-                              std::optional<AppLaunchConfig> existing = std::nullopt) {
-        const AppInfo app{QUuid::createUuid(), QStringLiteral("Example"), id, {}, {}, {}};
+                              std::optional<AppLaunchConfig> existing = std::nullopt,
+                              const QString& name = QStringLiteral("Example")) {
+        const AppInfo app{QUuid::createUuid(), name, id, {}, {}, {}};
         sheet = std::make_unique<AppLaunchConfigView>(app, existing, rules);
         sheet->show();
         return *sheet;
@@ -77,6 +80,21 @@ private Q_SLOTS:
         QTest::newRow("both, saved as links") << both << 2 << true << true << LaunchType::url;
         QTest::newRow("neither") << neither << 0 << false << false << LaunchType::file;
     }
+    // A long name is cut in the heading and wrapped in the hint: the sheet stays 400 wide.
+    void aLongNameKeepsTheSheetsWidth() {
+        SheetWorld world;
+        const QString name = QStringLiteral("Extraordinarily Long Application Name ").repeated(4);
+        AppLaunchConfigView& sheet = world.open(
+            linksOnly, AppLaunchConfig{linksOnly, LaunchAction::urls({"https://example.com"})},
+            name);
+        QCoreApplication::processEvents();
+        QCOMPARE(sheet.width(), 400);
+        auto* heading = sheet.findChild<ElidedLabel*>();
+        QVERIFY(heading);
+        QVERIFY2(heading->text().endsWith(QChar(0x2026)), qPrintable(heading->text()));
+        QCOMPARE(sheet.hint(), QStringLiteral("Will open in %1").arg(name));
+    }
+
     void initialKind() {
         QFETCH(QString, app);
         QFETCH(int, existing);
@@ -96,6 +114,11 @@ private Q_SLOTS:
         QCOMPARE(sheet.selectedType(), type);
         if (!supported) {
             QVERIFY(!sheet.saveButton());
+            // Nothing to configure: Close is the way out.
+            auto* close = sheet.findChild<QDialogButtonBox*>();
+            QVERIFY(close && close->button(QDialogButtonBox::Close));
+            close->button(QDialogButtonBox::Close)->click();
+            QVERIFY(!sheet.isVisible());
             return;
         }
         QCOMPARE(sheet.linkField()->isVisible(), type == LaunchType::url);

@@ -2,7 +2,9 @@
 #include "state/SetMembersModel.h"
 #include "ui/config/AppLaunchConfigView.h"
 #include "ui/controls/BusyIndicator.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/controls/EmptyStateView.h"
+#include "ui/controls/UiStyle.h"
 #include "ui/detail/LaunchOrderDialog.h"
 #include "ui/detail/MemberRowDelegate.h"
 #include "ui/detail/RelativeDate.h"
@@ -294,11 +296,31 @@ private Q_SLOTS:
         QVERIFY(!launch->isEnabled());
         QVERIFY(view.launchSpinner()->isVisible());
 
+        // The progress is drawn as normal text, not in the disabled colour.
+        QCOMPARE(launch->palette().color(QPalette::Disabled, QPalette::ButtonText),
+                 launch->palette().color(QPalette::Active, QPalette::ButtonText));
+
         f.clock.runUntilIdle();
         QCOMPARE(f.desktop.launchedIds(), QStringList({files, mail}));
         QCOMPARE(launch->text(), QStringLiteral("Launch Apps"));
         QVERIFY(launch->isEnabled());
         QVERIFY(!view.launchSpinner()->isVisible());
+    }
+
+    // Each launch restyles the button: its text keeps the size it had.
+    void launchesKeepTheButtonsFontSize() {
+        DetailFixture f;
+        AppSetDetailView& view = f.open(setOf({files}));
+        QToolButton* launch = view.launchButton();
+        const QFont before = launch->font();
+        const QFont progress =
+            UiStyle::font(UiStyle::TextStyle::subheadline, QApplication::font(launch));
+        for (int launchCount = 0; launchCount < 3; ++launchCount) {
+            f.viewModel->setLaunchingAppName(QStringLiteral("Files"));
+            QCOMPARE(launch->font(), progress);
+            f.viewModel->setLaunchingAppName(std::nullopt);
+            QCOMPARE(launch->font(), before);
+        }
     }
 
     void quitButtonWhileAQuitRuns() {
@@ -336,11 +358,11 @@ private Q_SLOTS:
         AppSet set = setOf({files});
         set.lastLaunchDate = FakeClock::defaultStart().addDays(-1);
         AppSetDetailView& view = f.open(set);
-        QCOMPARE(view.heading()->text(), QStringLiteral("Work"));
+        QCOMPARE(view.heading()->fullText(), QStringLiteral("Work"));
         QCOMPARE(view.lastLaunchLine()->text(), QStringLiteral("Last launched: yesterday"));
         f.viewModel->renameAppSet(set.id, QStringLiteral("Play"));
         f.viewModel->removeApplication(files, set.id);
-        QCOMPARE(view.heading()->text(), QStringLiteral("Play"));
+        QCOMPARE(view.heading()->fullText(), QStringLiteral("Play"));
         QCOMPARE(view.list()->accessibleName(), QStringLiteral("Applications in Play"));
         QVERIFY(view.showsPlaceholder());
 

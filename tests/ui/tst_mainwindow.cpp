@@ -9,6 +9,7 @@
 #include "ui/app/WelcomePage.h"
 #include "ui/app/WindowActions.h"
 #include "ui/controls/DeleteConfirmationDialog.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/controls/NameInputField.h"
 #include "ui/controls/SearchField.h"
 #include "ui/detail/AppSetDetailView.h"
@@ -20,6 +21,7 @@
 #include "ui/sets/DetailColumn.h"
 #include "ui/sets/RenameDialog.h"
 #include "ui/sets/SetSidebar.h"
+#include "ui/tray/ProgramIcon.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -105,7 +107,8 @@ private Q_SLOTS:
         QVERIFY(f->viewModel->selectedApps().isEmpty());
         QCOMPARE(window.sidebar()->list()->currentIndex().row(), 0);
         QCOMPARE(window.detailColumn()->face(), DetailColumn::Face::selectedSet);
-        QCOMPARE(window.detailColumn()->detailView()->heading()->text(), QStringLiteral("Work"));
+        QCOMPARE(window.detailColumn()->detailView()->heading()->fullText(),
+                 QStringLiteral("Work"));
 
         // Edit > Undo removes the created set, and Redo brings it back.
         QVERIFY(window.actions().undo->isEnabled());
@@ -179,6 +182,13 @@ private Q_SLOTS:
         QCOMPARE(sheet->grid()->noResultsMessage()->text(),
                  QStringLiteral("No applications match 'max'"));
         QCOMPARE(search->countLabel()->text(), QStringLiteral("0 matches"));
+        // An application installed meanwhile counts at once.
+        QList<AppInfo> apps = WindowFixture::defaultApps();
+        apps.append(WindowFixture::app("Maxima", "org.example.Maxima"));
+        f->viewModel->setInstalledApps(apps);
+        QTRY_COMPARE(search->countLabel()->text(), QStringLiteral("1 match"));
+        f->viewModel->setInstalledApps(WindowFixture::defaultApps());
+        QTRY_COMPARE(search->countLabel()->text(), QStringLiteral("0 matches"));
         QTest::mouseClick(sheet->grid()->clearSearchButton(), Qt::LeftButton);
         QCOMPARE(search->text(), QString());
         QVERIFY(search->lineEdit()->hasFocus());
@@ -221,7 +231,7 @@ private Q_SLOTS:
         QVERIFY(!grid->availableHeader()->isHidden());
         QCOMPARE(bundleIds(grid->availableView()).size(), 4);
         QVERIFY(!sheet->status()->isHidden());
-        QCOMPARE(sheet->status()->text(), QStringLiteral("1 apps selected"));
+        QCOMPARE(sheet->status()->text(), QStringLiteral("1 app selected"));
         // Space toggles the current tile back; the header counts only matches of the search.
         f->viewModel->toggleSelectedApp("org.example.Files");
         QTest::keyClicks(sheet->searchField()->lineEdit(), "term");
@@ -399,7 +409,7 @@ private Q_SLOTS:
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(names(f->storage.load()), QStringList({"Zeta", "Play"}));
         QCOMPARE(window.detailColumn()->detailView(), pane.data()); // followed, not rebuilt
-        QCOMPARE(pane->heading()->text(), QStringLiteral("Zeta"));
+        QCOMPARE(pane->heading()->fullText(), QStringLiteral("Zeta"));
         QCOMPARE(f->viewModel->selectedSet()->name, QStringLiteral("Zeta"));
 
         window.actions().renameSet->trigger();
@@ -431,6 +441,39 @@ private Q_SLOTS:
         QVERIFY(!f->viewModel->selectedSetId());
         QCOMPARE(window.detailColumn()->face(), DetailColumn::Face::noSelection);
         QVERIFY(!window.actions().duplicateSet->isEnabled());
+    }
+
+    // A long name is cut with an ellipsis in the pane's title; the sidebar
+    // keeps its width.
+    void aLongNameIsElidedAndTheSidebarKeepsItsWidth() {
+        const AppSet shortName = makeSet("Work");
+        const AppSet longName =
+            makeSet(QString("Everything for the quarterly report ").repeated(6));
+        f->store({shortName, longName});
+        MainWindow& window = f->open();
+        f->select(shortName);
+        const int sidebarWidth = window.sidebar()->width();
+        f->select(longName);
+        QCoreApplication::processEvents();
+        ElidedLabel* heading = window.detailColumn()->detailView()->heading();
+        QVERIFY2(heading->text().endsWith(QChar(0x2026)), qPrintable(heading->text()));
+        QCOMPARE(heading->fullText(), longName.name);
+        QCOMPARE(heading->accessibleName(), longName.name);
+        QCOMPARE(window.sidebar()->width(), sidebarWidth);
+    }
+
+    void aboutShowsTheProgramsIcon() {
+        MainWindow& window = f->open();
+        window.actions().about->trigger();
+        QMessageBox* about = window.aboutBox();
+        QVERIFY(about);
+        QCOMPARE(about->icon(), QMessageBox::NoIcon); // not the generic information sign
+        const QImage shown = about->iconPixmap().toImage();
+        QVERIFY(!shown.isNull());
+        QCOMPARE(
+            shown.convertToFormat(QImage::Format_ARGB32),
+            ProgramIcon::icon().pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32));
+        about->close();
     }
 
     // A launch's time stamp shows in the pane at once.
@@ -600,7 +643,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->question(), QStringLiteral("Are you sure you want to delete \"Work\"?"));
         QCOMPARE(
             dialog->explanation(),
-            QStringLiteral("This app set contains 1 application. You can't undo this action."));
+            QStringLiteral("This app set contains 1 application. Edit > Undo brings it back."));
         QTest::keyClick(dialog, Qt::Key_Escape); // Keep Set
         QTRY_VERIFY(!window.deleteConfirmation());
         QVERIFY(!f->viewModel->setToDelete());

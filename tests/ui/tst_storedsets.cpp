@@ -15,6 +15,7 @@
 #include "ui/app/StoredSetsFollower.h"
 #include "ui/app/WindowActions.h"
 #include "ui/app/WindowStateFile.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/detail/AppSetDetailView.h"
 #include "ui/sets/DetailColumn.h"
 
@@ -140,7 +141,7 @@ private Q_SLOTS:
         QPointer<AppSetDetailView> pane = w.window->detailColumn()->detailView();
         QVERIFY(pane);
         QCOMPARE(w.command({"rename", "Zed", "Zeta"}), 0);
-        QTRY_COMPARE(pane->heading()->text(), QStringLiteral("Zeta"));
+        QTRY_COMPARE(pane->heading()->fullText(), QStringLiteral("Zeta"));
         QCOMPARE(w.window->detailColumn()->detailView(), pane.data());
         QCOMPARE(w.viewModel->selectedSet()->name, QStringLiteral("Zeta"));
 

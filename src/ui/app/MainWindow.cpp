@@ -20,6 +20,7 @@
 #include "ui/sets/DetailColumn.h"
 #include "ui/sets/RenameDialog.h"
 #include "ui/sets/SetSidebar.h"
+#include "ui/tray/ProgramIcon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -325,6 +326,7 @@ void MainWindow::showAbout() {
                               QMessageBox::Ok, this);
     m_about->setInformativeText(tr("Launches groups of applications together.\n\nLicence: %1")
                                     .arg(QStringLiteral(VANTORELLE_LICENCE)));
+    m_about->setIconPixmap(ProgramIcon::icon().pixmap(64, 64));
     m_about->setAttribute(Qt::WA_DeleteOnClose);
     m_about->open();
 }

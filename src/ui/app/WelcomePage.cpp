@@ -56,7 +56,6 @@ WelcomePage::WelcomePage(QWidget* parent)
 
     auto* features = new QVBoxLayout;
     features->setSpacing(24);
-    features->setContentsMargins(0, 20, 0, 20);
     features->addWidget(
         featureRow(QStringLiteral("rectangle.stack.badge.plus"), tr("Create Custom Sets"),
                    tr("Organize your apps into perfect combinations for any task")));
@@ -64,11 +63,10 @@ WelcomePage::WelcomePage(QWidget* parent)
                                    tr("Start all your apps instantly, exactly how you want them")));
     features->addWidget(featureRow(QStringLiteral("gearshape"), tr("Smart Configuration"),
                                    tr("Set up apps to open specific files or URLs automatically")));
-    auto* featureBlock = new QHBoxLayout;
-    featureBlock->addStretch(1);
-    featureBlock->addLayout(features);
-    featureBlock->addStretch(1);
-    layout->addLayout(featureBlock);
+    // The rows take the column's width (less a margin): centred between
+    // stretches, their wrapping texts would keep to their narrowest.
+    features->setContentsMargins(40, 20, 40, 20);
+    layout->addLayout(features);
 
     SheetParts::makeProminent(m_create);
     m_create->setMinimumHeight(32);

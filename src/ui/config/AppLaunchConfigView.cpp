@@ -8,6 +8,7 @@
 #include "workspace/LinkInput.h"
 
 #include <QButtonGroup>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -91,6 +92,11 @@ void AppLaunchConfigView::build() {
         layout->addWidget(new EmptyStateView(
             tr("Configuration Not Available"), QStringLiteral("exclamationmark.triangle.fill"),
             tr("%1 doesn't support opening files or links.").arg(m_app.name), this));
+        // Nothing to choose: a way out besides Escape.
+        auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
+        connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        layout->addWidget(close);
+        close->button(QDialogButtonBox::Close)->setFocus();
         return;
     }
 
@@ -150,6 +156,7 @@ void AppLaunchConfigView::build() {
     input->addWidget(m_addLink);
     links->addLayout(input);
     m_hint = plainLabel(QString(), m_linksSection);
+    m_hint->setWordWrap(true); // "Will open in" a long name: wrapped, not a wider sheet
     UiStyle::applyFont(m_hint, UiStyle::TextStyle::caption);
     colour(m_hint, secondary);
     links->addWidget(m_hint);
@@ -224,6 +231,13 @@ void AppLaunchConfigView::refresh() {
     if (m_filesTab) {
         m_filesTab->setChecked(m_type == LaunchType::file);
         m_linksTab->setChecked(m_type == LaunchType::url);
+        // The chosen segment in the accent colour; a checked button alone
+        // is drawn sunken, greyer than the one not chosen.
+        for (QPushButton* tab : {m_filesTab, m_linksTab}) {
+            tab->setPalette(QPalette());
+            if (tab->isChecked())
+                SheetParts::tint(tab);
+        }
     }
     m_filesSection->setVisible(files);
     m_linksSection->setVisible(!files && m_capabilities.supportsLinks);

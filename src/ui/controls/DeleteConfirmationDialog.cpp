@@ -32,7 +32,7 @@ DeleteConfirmationDialog::DeleteConfirmationDialog(const AppSet& set, QWidget* p
     UiStyle::applyFont(m_question, UiStyle::TextStyle::headline);
     layout->addWidget(m_question);
 
-    m_explanation->setText(tr("This app set contains %1. You can't undo this action.")
+    m_explanation->setText(tr("This app set contains %1. Edit > Undo brings it back.")
                                .arg(applicationCount(int(set.applications.size()))));
     m_explanation->setTextFormat(Qt::PlainText);
     m_explanation->setAlignment(Qt::AlignCenter);

@@ -48,6 +48,14 @@ NameInputField::NameInputField(const TrovendaleViewModel& viewModel, QWidget* pa
     m_clear->setIcon(QIcon(Symbols::tinted(QStringLiteral("xmark.circle.fill"), 16,
                                            UiStyle::secondary(palette()), devicePixelRatioF())));
     row->addWidget(m_clear);
+    // Their room is kept while they are hidden: the field does not grow at
+    // the first character typed and push the sheet down.
+    for (QWidget* shownWhenTyped :
+         {static_cast<QWidget*>(m_check), static_cast<QWidget*>(m_clear)}) {
+        QSizePolicy policy = shownWhenTyped->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        shownWhenTyped->setSizePolicy(policy);
+    }
     m_frame->installEventFilter(this);
     layout->addWidget(m_frame);
 

@@ -1,5 +1,6 @@
 #include "SheetParts.h"
 
+#include "ElidedLabel.h"
 #include "UiStyle.h"
 
 #include <QDialog>
@@ -11,8 +12,10 @@ namespace SheetParts {
 
 QLabel* heading(QDialog* sheet, const QString& title) {
     sheet->setWindowTitle(title);
-    auto* label = new QLabel(title, sheet);
-    label->setTextFormat(Qt::PlainText);
+    // Cut with an ellipsis where the sheet is too narrow: a long name does
+    // not widen the sheet.
+    auto* label = new ElidedLabel(sheet);
+    label->setFullText(title);
     UiStyle::applyFont(label, UiStyle::TextStyle::title3);
     label->setAlignment(Qt::AlignCenter);
     label->setContentsMargins(0, 8, 0, 4);
@@ -29,6 +32,10 @@ QWidget* divider(QWidget* parent) {
 
 void makeProminent(QPushButton* button) {
     button->setDefault(true);
+    tint(button);
+}
+
+void tint(QPushButton* button) {
     // Enabled only: a disabled button keeps the style's disabled look.
     QPalette palette = button->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {

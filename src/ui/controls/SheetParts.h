@@ -17,5 +17,7 @@ QLabel* heading(QDialog* sheet, const QString& title);
 QWidget* divider(QWidget* parent);
 // The sheet's confirming button: its default button, drawn in the accent colour.
 void makeProminent(QPushButton* button);
+// Draws the button in the accent colour (a chosen segment of a switch).
+void tint(QPushButton* button);
 
 } // namespace SheetParts

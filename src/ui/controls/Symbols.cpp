@@ -26,7 +26,7 @@ constexpr Symbol table[] = {
     {"rectangle.stack.badge.plus", "list-add", "rectangle-stack-plus"},
     {"play.circle", "media-playback-start", "play-circle"},
     {"play.fill", "media-playback-start", "play"},
-    {"stop.fill", "process-stop", "stop"},
+    {"stop.fill", "media-playback-stop", "stop"},
     {"gearshape", "preferences-system", "gear"},
     {"plus", "list-add", "plus"},
     {"trash", "edit-delete", "trash"},

@@ -1,6 +1,8 @@
 #include "UiStyle.h"
 
+#include <QApplication>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace UiStyle {
@@ -47,15 +49,63 @@ int systemSize(double points, const QFont& base) {
 }
 
 void applyFont(QWidget* widget, TextStyle style) {
-    widget->setFont(font(style, widget->font()));
+    // From the application's font for this kind of widget, never from the
+    // widget's own: applied again (each launch restyles a button), a style
+    // must not scale what it scaled before.
+    widget->setFont(font(style, QApplication::font(widget)));
 }
 
 bool isDark(const QPalette& palette) {
     return palette.color(QPalette::Window).lightnessF() < 0.5;
 }
 
+namespace {
+double luminance(const QColor& colour) {
+    const auto channel = [](float value) {
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) +
+           0.0722 * channel(rgb.blueF());
+}
+
+QColor mixed(const QColor& over, const QColor& under, double amount) {
+    const QColor a = over.toRgb(), b = under.toRgb();
+    const auto mix = [amount](float x, float y) { return float(x * amount + y * (1.0 - amount)); };
+    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()),
+                            mix(a.blueF(), b.blueF()));
+}
+
+// The lower contrast of `colour` drawn on the window and on a view's base.
+double worstContrast(const QColor& colour, const QPalette& palette) {
+    double worst = 21.0;
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base})
+        worst = std::min(worst, contrast(colour, palette.color(role)));
+    return worst;
+}
+} // namespace
+
+double contrast(const QColor& foreground, const QColor& background) {
+    const QColor seen = mixed(foreground, background, foreground.alphaF());
+    const double a = luminance(seen), b = luminance(background);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 QColor secondary(const QPalette& palette) {
-    return palette.color(QPalette::PlaceholderText);
+    // The placeholder colour where it reads; some colour schemes leave it
+    // black at half strength on a dark window. Then the text colour, toned
+    // down towards the window no further than readable text allows.
+    const QColor placeholder = palette.color(QPalette::PlaceholderText);
+    if (worstContrast(placeholder, palette) >= minimumContrast)
+        return placeholder;
+    const QColor text = palette.color(QPalette::WindowText);
+    const QColor window = palette.color(QPalette::Window);
+    for (double amount = 0.6; amount < 1.0; amount += 0.05) {
+        const QColor toned = mixed(text, window, amount);
+        if (worstContrast(toned, palette) >= minimumContrast)
+            return toned;
+    }
+    return text;
 }
 
 QColor quaternary(const QPalette& palette) {

@@ -25,6 +25,12 @@ int systemSize(double points, const QFont& base);
 void applyFont(class QWidget* widget, TextStyle style);
 
 bool isDark(const QPalette& palette);
+// The contrast ratio of text in `foreground` (its alpha drawn over the
+// background) on `background`: 1 to 21.
+double contrast(const QColor& foreground, const QColor& background);
+// What secondary text needs against the window and a view's base.
+inline constexpr double minimumContrast = 4.5;
+// Secondary text: readable (minimumContrast) on the window and on views.
 QColor secondary(const QPalette& palette);
 QColor quaternary(const QPalette& palette);
 QColor accent(const QPalette& palette);

@@ -12,6 +12,7 @@
 #include "state/TrovendaleViewModel.h"
 #include "ui/config/AppLaunchConfigView.h"
 #include "ui/controls/BusyIndicator.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/controls/EmptyStateView.h"
 #include "ui/controls/MenuKeyFilter.h"
 #include "ui/controls/Symbols.h"
@@ -62,8 +63,7 @@ AppSetDetailView::AppSetDetailView(AppSet set, TrovendaleViewModel& viewModel,
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(16, 8, 12, 8);
     bar->setSpacing(8);
-    m_heading = new QLabel(this);
-    m_heading->setTextFormat(Qt::PlainText);
+    m_heading = new ElidedLabel(this);
     UiStyle::applyFont(m_heading, UiStyle::TextStyle::title2);
     m_spinner = new BusyIndicator(UiStyle::systemSize(14, font()), this);
     m_spinner->hide();
@@ -198,7 +198,7 @@ void AppSetDetailView::refresh() {
 }
 
 void AppSetDetailView::showSetTexts() {
-    m_heading->setText(m_set.name);
+    m_heading->setFullText(m_set.name);
     m_list->setAccessibleName(tr("Applications in %1").arg(m_set.name));
     if (m_set.lastLaunchDate) {
         m_lastLaunch->setText(tr("Last launched: %1")
@@ -215,10 +215,17 @@ void AppSetDetailView::followLaunch() {
         m_launch->setText(tr("Launching %1").arg(*name));
         m_launch->setIcon(QIcon());
         UiStyle::applyFont(m_launch, UiStyle::TextStyle::subheadline);
+        // The button is off while it launches, but the progress is news:
+        // drawn in the normal text colour, not the disabled one.
+        QPalette progress = palette();
+        for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText})
+            progress.setColor(QPalette::Disabled, role, progress.color(QPalette::Active, role));
+        m_launch->setPalette(progress);
     } else {
         m_launch->setText(tr("Launch Apps"));
         m_launch->setIcon(Symbols::icon(QStringLiteral("play.fill")));
         UiStyle::applyFont(m_launch, UiStyle::TextStyle::body);
+        m_launch->setPalette(QPalette());
     }
     const std::optional<AppSet> current = m_viewModel.appSet(m_set.id);
     m_launch->setEnabled(!name && current && !current->applications.isEmpty());

@@ -10,6 +10,7 @@ class AppLaunchConfigView;
 class AppPickerDialog;
 class LaunchOrderDialog;
 class BusyIndicator;
+class ElidedLabel;
 class EmptyStateView;
 class MemberRowDelegate;
 class QAction;
@@ -35,7 +36,7 @@ public:
     const AppSet& appSet() const { return m_set; }
     bool showsPlaceholder() const;
 
-    QLabel* heading() const { return m_heading; }
+    ElidedLabel* heading() const { return m_heading; }
     QLabel* lastLaunchLine() const { return m_lastLaunch; }
     QToolButton* launchButton() const { return m_launch; }
     BusyIndicator* launchSpinner() const { return m_spinner; }
@@ -86,7 +87,7 @@ private:
     DetailContext m_context;
     SetMembersModel* m_members;
     MemberRowDelegate* m_delegate;
-    QLabel* m_heading;
+    ElidedLabel* m_heading;
     BusyIndicator* m_spinner;
     QToolButton* m_launch;
     QToolButton* m_quit;

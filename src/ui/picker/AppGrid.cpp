@@ -238,4 +238,5 @@ void AppGrid::refresh() {
     m_availableView->setVisible(available > 0);
     m_selectedView->updateGeometry();
     m_availableView->updateGeometry();
+    Q_EMIT contentsChanged();
 }

@@ -48,6 +48,8 @@ public:
 Q_SIGNALS:
     void toggled(const QString& bundleId);
     void clearSearchRequested();
+    // The sections' contents changed: the search, the choice or the catalogue.
+    void contentsChanged();
 
 private:
     void refresh();

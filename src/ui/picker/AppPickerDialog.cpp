@@ -28,7 +28,7 @@ AppPickerDialog::AppPickerDialog(const AppSet& set, TrovendaleViewModel& viewMod
                                  UndoManager* undoManager, AppCatalogModel& catalog,
                                  AppIconCache& icons, QWidget* parent)
     : QDialog(parent), m_set(set), m_viewModel(viewModel), m_undoManager(undoManager),
-      m_search(new SearchField(tr("Search by app name or bundle ID"), this)),
+      m_search(new SearchField(tr("Search by app name or ID"), this)),
       m_grid(new AppGrid(AppGrid::Mode::existingSet, catalog, icons, this)),
       m_status(new SelectionStatus(this)), m_cancel(new QPushButton(tr("Cancel"), this)),
       m_add(new QPushButton(tr("Add to Set"), this)) {
@@ -49,6 +49,7 @@ AppPickerDialog::AppPickerDialog(const AppSet& set, TrovendaleViewModel& viewMod
 
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(12, 12, 12, 12);
+    footer->setSpacing(8); // the sheet's own layout has none
     footer->addWidget(m_cancel);
     footer->addStretch(1);
     footer->addWidget(m_status);
@@ -75,6 +76,9 @@ AppPickerDialog::AppPickerDialog(const AppSet& set, TrovendaleViewModel& viewMod
     });
     connect(m_grid, &AppGrid::clearSearchRequested, m_search, &SearchField::clear);
     connect(m_grid, &AppGrid::toggled, &m_viewModel, &TrovendaleViewModel::toggleSelectedApp);
+    // An application installed while the sheet is open counts at once.
+    connect(m_grid, &AppGrid::contentsChanged, this,
+            [this] { m_search->setResultCount(m_grid->resultCount()); });
     connect(&m_viewModel, &TrovendaleViewModel::selectedAppsChanged, this,
             &AppPickerDialog::refresh);
     connect(&m_viewModel, &TrovendaleViewModel::appSetsChanged, this, &AppPickerDialog::refresh);

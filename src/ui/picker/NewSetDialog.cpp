@@ -39,7 +39,7 @@ NewSetDialog::NewSetDialog(TrovendaleViewModel& viewModel, UndoManager* undoMana
                            AppCatalogModel& catalog, AppIconCache& icons, QWidget* parent)
     : QDialog(parent), m_viewModel(viewModel), m_undoManager(undoManager),
       m_name(new NameInputField(viewModel, this)),
-      m_search(new SearchField(tr("Search by app name or bundle ID"), this)),
+      m_search(new SearchField(tr("Search by app name or ID"), this)),
       m_grid(new AppGrid(AppGrid::Mode::newSet, catalog, icons, this)),
       m_status(new SelectionStatus(this)), m_cancel(new QPushButton(tr("Cancel"), this)),
       m_create(new QPushButton(tr("Create Set"), this)) {
@@ -67,6 +67,7 @@ NewSetDialog::NewSetDialog(TrovendaleViewModel& viewModel, UndoManager* undoMana
     layout->addWidget(SheetParts::divider(this));
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(12, 12, 12, 12);
+    buttons->setSpacing(8); // the sheet's own layout has none
     buttons->addWidget(m_status);
     buttons->addStretch(1);
     buttons->addWidget(m_cancel);
@@ -92,6 +93,9 @@ NewSetDialog::NewSetDialog(TrovendaleViewModel& viewModel, UndoManager* undoMana
     });
     connect(m_grid, &AppGrid::clearSearchRequested, m_search, &SearchField::clear);
     connect(m_grid, &AppGrid::toggled, &m_viewModel, &TrovendaleViewModel::toggleSelectedApp);
+    // An application installed while the sheet is open counts at once.
+    connect(m_grid, &AppGrid::contentsChanged, this,
+            [this] { m_search->setResultCount(m_grid->resultCount()); });
     connect(&m_viewModel, &TrovendaleViewModel::selectedAppsChanged, this, &NewSetDialog::refresh);
     connect(&m_viewModel, &TrovendaleViewModel::appSetsChanged, this, &NewSetDialog::refresh);
     refresh();

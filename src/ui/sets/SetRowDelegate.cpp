@@ -42,7 +42,7 @@ void SetRowDelegate::indexCatalogue() {
 }
 
 QString SetRowDelegate::countText(int count) {
-    return tr("%1 apps").arg(count);
+    return count == 1 ? tr("1 app") : tr("%1 apps").arg(count);
 }
 
 QSize SetRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
