@@ -22,6 +22,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <cstring>
+#include <grp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 const QString program = QStringLiteral(VANTORELLE_BINARY);
@@ -220,6 +228,109 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(next.ready(), next.story().constData(), 30000);
         QCOMPARE(home.run({}, {"XDG_ACTIVATION_TOKEN=token-43"}).exitCode, 0);
         QTRY_VERIFY_WITH_TIMEOUT(next.logged("activation token: token-43 "), 20000);
+    }
+
+    // A runtime folder another user could reach or put in place: the window
+    // runs without the socket, and no socket appears in a shared folder.
+    void noPrivateRuntimeFolderMeansNoSocket_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("open to others") << "open"
+                                        << "is open to other users (mode 0755";
+        QTest::newRow("another user's") << "foreign"
+                                        << "belongs to another user";
+    }
+    void noPrivateRuntimeFolderMeansNoSocket() {
+        QFETCH(QString, folder);
+        QFETCH(QString, said);
+        QTemporaryDir noBus;
+        Home home("unix:path=" + noBus.filePath("bus"));
+        const QString run = home.dir.filePath("run");
+        if (folder == "open") {
+            QCOMPARE(::chmod(QFile::encodeName(run).constData(), 0755), 0);
+        } else {
+            if (::geteuid() != 0)
+                QSKIP("giving a folder to another user takes root");
+            QCOMPARE(::chown(QFile::encodeName(run).constData(), 65534, 65534), 0);
+        }
+        Primary primary(home);
+        QTRY_VERIFY2_WITH_TIMEOUT(primary.logged("running without the single-instance socket"),
+                                  primary.story().constData(), 30000);
+        QVERIFY2(primary.log.contains(run + ' ' + said), qPrintable(primary.log));
+        QCOMPARE(primary.process.state(), QProcess::Running);
+        QCOMPARE(QDir(run).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+        QVERIFY(!QFileInfo::exists(home.dir.filePath("com.trovendale.Vantorelle.socket")));
+        // A start without a display has no window to reach, and says why.
+        const ProgramResult handOver =
+            home.run({"vantorelle://launch?set=Marker"},
+                     {"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="});
+        QCOMPARE(handOver.exitCode, 1);
+        QVERIFY2(handOver.err.contains(said) && handOver.err.contains("no running Vantorelle"),
+                 qPrintable(handOver.err));
+        QVERIFY(!contentOf(home.marker()).contains("launched"));
+    }
+
+    // A later start checks who listens before it sends anything: a listener
+    // of another user in the socket's place receives nothing, and the start fails.
+    void aListenerOfAnotherUserIsSentNothing() {
+        if (::geteuid() != 0)
+            QSKIP("a listener of another user takes root");
+        QTemporaryDir noBus;
+        Home home("unix:path=" + noBus.filePath("bus"));
+        QTemporaryDir shared; // where the other user may make its socket
+        QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+        const QByteArray bound = QFile::encodeName(shared.filePath("socket"));
+        int report[2];
+        QCOMPARE(::pipe(report), 0);
+        const pid_t listener = ::fork();
+        if (listener == 0) {
+            // The child: only system calls, as another user.
+            ::close(report[0]);
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+                ::setresuid(65534, 65534, 65534) != 0)
+                ::_exit(2);
+            const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path, bound.constData(), size_t(bound.size()));
+            if (::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+                ::listen(server, 4) != 0)
+                ::_exit(3);
+            (void)::write(report[1], "L", 1);
+            const int peer = ::accept(server, nullptr, nullptr);
+            char received[4096];
+            ssize_t total = 0;
+            pollfd wait{peer, POLLIN, 0};
+            while (::poll(&wait, 1, 3000) > 0) {
+                const ssize_t n = ::read(peer, received, sizeof received);
+                if (n <= 0)
+                    break;
+                total += n;
+            }
+            const char verdict = total == 0 ? '0' : '1';
+            (void)::write(report[1], &verdict, 1);
+            ::_exit(0);
+        }
+        ::close(report[1]);
+        char ready = 0;
+        QCOMPARE(::read(report[0], &ready, 1), ssize_t(1));
+        QCOMPARE(ready, 'L');
+        // Root puts it in the user's place, as a hostile user could where the folder was shared.
+        QCOMPARE(::rename(bound.constData(), QFile::encodeName(home.socket()).constData()), 0);
+
+        const ProgramResult start = home.run({"vantorelle://launch?set=Marker"});
+        QCOMPARE(start.exitCode, 1);
+        QVERIFY2(start.err.contains("another user listens at " + home.socket() +
+                                    "; nothing was sent to it"),
+                 qPrintable(start.err));
+        char verdict = 0;
+        QCOMPARE(::read(report[0], &verdict, 1), ssize_t(1));
+        QCOMPARE(verdict, '0'); // not a byte of the link, the path or the startup ID
+        ::close(report[0]);
+        int status = 0;
+        ::waitpid(listener, &status, 0);
+        QVERIFY(!contentOf(home.marker()).contains("launched"));
     }
 
     // On X11, for real: the hidden window maps and takes the focus from the

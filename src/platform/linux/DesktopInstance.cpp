@@ -10,7 +10,8 @@
 DesktopInstance::DesktopInstance(std::optional<QDBusConnection> bus, QString socketPath,
                                  QObject* parent)
     : SingleInstance(parent), m_bus(bus.value_or(QDBusConnection::sessionBus())),
-      m_socketPath(socketPath.isEmpty() ? InstanceSocket::defaultPath() : std::move(socketPath)),
+      m_socketPath(socketPath.isEmpty() ? InstanceSocket::defaultPath(m_noSocket)
+                                        : std::move(socketPath)),
       m_object(new ApplicationObject(this)) {
     connect(m_object, &ApplicationObject::activateRequested, this,
             &SingleInstance::activateRequested);
@@ -42,6 +43,10 @@ bool DesktopInstance::handOver(const InstanceRequest& request) {
     if (m_bus.isConnected()) {
         if (m_bus.interface()->isServiceRegistered(ApplicationObject::serviceName))
             return handOverOnBus(request);
+        return false;
+    }
+    if (m_socketPath.isEmpty()) {
+        m_problem = tr("%1: no running Vantorelle can be reached").arg(m_noSocket);
         return false;
     }
     InstanceSocket socket(m_socketPath);
@@ -108,6 +113,14 @@ bool DesktopInstance::handOverOnBus(const InstanceRequest& request) {
 }
 
 SingleInstance::Claim DesktopInstance::claimOnSocket(const InstanceRequest& request) {
+    if (m_socketPath.isEmpty()) {
+        // Never a socket in a shared folder: this window runs on its own.
+        qCWarning(trovendaleLog).noquote()
+            << "Without a session bus and" << m_noSocket
+            << "- running without the single-instance socket: a later start opens a window "
+               "of its own";
+        return Claim::claimed;
+    }
     if (!m_socket) {
         m_socket = new InstanceSocket(m_socketPath, this);
         connect(m_socket, &InstanceSocket::activateRequested, this,

@@ -39,6 +39,7 @@ private:
     Claim claimOnSocket(const InstanceRequest& request);
 
     QDBusConnection m_bus;
+    QString m_noSocket; // why there is no socket path: before m_socketPath, which it explains
     QString m_socketPath;
     ApplicationObject* m_object;
     InstanceSocket* m_socket = nullptr;

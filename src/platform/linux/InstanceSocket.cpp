@@ -1,6 +1,7 @@
 #include "InstanceSocket.h"
 
 #include "ApplicationObject.h"
+#include "RuntimeFolder.h"
 #include "platform/LogChannel.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -43,9 +43,11 @@ QByteArray encode(const InstanceRequest& request) {
 }
 } // namespace
 
-QString InstanceSocket::defaultPath() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
-        .filePath(QStringLiteral("com.trovendale.Vantorelle.socket"));
+QString InstanceSocket::defaultPath(QString& why) {
+    const QString folder = RuntimeFolder::privatePath(why);
+    if (folder.isEmpty())
+        return {};
+    return folder + QStringLiteral("/com.trovendale.Vantorelle.socket");
 }
 
 InstanceSocket::InstanceSocket(QString path, QObject* parent)
@@ -83,6 +85,11 @@ InstanceSocket::Delivery InstanceSocket::deliver(const InstanceRequest& request)
     socket.connectToServer(m_path);
     if (!socket.waitForConnected(connectTimeoutMs))
         return Delivery::nobodyThere;
+    // Not even a request of the background kind is taken as handed over.
+    if (!peerIsThisUser(socket)) {
+        m_problem = tr("another user listens at %1; nothing was sent to it").arg(m_path);
+        return Delivery::failed;
+    }
     if (request.background && request.links.isEmpty())
         return Delivery::delivered; // it runs: nothing to show, nothing to open
     socket.write(encode(request));

@@ -10,7 +10,8 @@ class QLocalSocket;
 
 // The running instance's way in where there is no session bus: a local
 // socket in the user's runtime folder that only the user can open, and
-// whose peers are checked to be the user too. A later start writes one line
+// whose peers are checked to be the user too, at both ends: a later start
+// sends nothing to a listener of another user. A later start writes one line
 // of JSON ({"method": "Activate" or "Open", "uris": [...], "platform-data":
 // {...}}, as the bus call carries it) and waits for "ok".
 class InstanceSocket : public QObject {
@@ -19,9 +20,10 @@ class InstanceSocket : public QObject {
 public:
     enum class Claim { listening, handedOver, failed };
 
-    // $XDG_RUNTIME_DIR/com.trovendale.Vantorelle.socket
-    static QString defaultPath();
-    explicit InstanceSocket(QString path = defaultPath(), QObject* parent = nullptr);
+    // com.trovendale.Vantorelle.socket in the user's private runtime folder;
+    // empty, with `why`, when the user has none.
+    static QString defaultPath(QString& why);
+    explicit InstanceSocket(QString path, QObject* parent = nullptr);
 
     // Hands the request to the instance that listens at the path, or, when
     // none does, listens there itself.
