@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace ConfigCommands {
 
@@ -61,10 +62,19 @@ CommandStatus configure(CommandContext& context, const QStringList& args) {
     if (kind != QLatin1String("--files") && kind != QLatin1String("--links"))
         return CommandStatus::usageError;
     const LaunchType type = kind == QLatin1String("--files") ? LaunchType::file : LaunchType::url;
+    // Each file or link once, as the window's picker keeps them: a repeat
+    // would be handed to the application twice.
     QStringList items;
+    QSet<QString> seen;
     for (const auto& item : args.mid(3)) {
-        items.append(type == LaunchType::file ? QDir::cleanPath(QFileInfo(item).absoluteFilePath())
-                                              : item.trimmed());
+        const QString stored = type == LaunchType::file
+                                   ? QDir::cleanPath(QFileInfo(item).absoluteFilePath())
+                                   : item.trimmed();
+        const QString key =
+            type == LaunchType::file ? stored : WorkspaceHelper::normalizedURLString(stored);
+        if (!seen.contains(key))
+            items.append(stored);
+        seen.insert(key);
     }
     const auto set = context.findSet(args[0]);
     if (!set)
@@ -108,7 +118,15 @@ QCoro::Task<CommandStatus> test(CommandContext& context, QStringList args) {
     const QString errorText = co_await context.rules.testConfiguration(bundleId, items, isLinks);
     if (errorText.isEmpty())
         co_return CommandStatus::done;
-    context.err << TerminalText::escaped(errorText) << Qt::endl;
+    if (isLinks) {
+        // A line for each link nothing opened, named as a launch names it.
+        for (const QString& line : errorText.split(u'\n'))
+            context.err << TerminalText::escaped(
+                               TrovendaleError::linkFailed(set->name, line).errorDescription())
+                        << Qt::endl;
+    } else {
+        context.err << TerminalText::escaped(errorText) << Qt::endl;
+    }
     co_return CommandStatus::failed;
 }
 

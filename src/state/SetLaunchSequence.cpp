@@ -127,13 +127,16 @@ QCoro::Task<> SetLaunchSequence::launchOne(WorkspaceHelper& workspace, AppSet cu
     } catch (...) {
         failure = std::current_exception();
     }
+    LinkFailures lostLinks;
     if (!failure && handOver) {
         try {
-            co_await handOverItems(workspace, *config, *location, startsWithItems);
+            lostLinks = co_await handOverItems(workspace, *config, *location, startsWithItems);
         } catch (...) {
             failure = std::current_exception();
         }
     }
+    for (const LinkFailure& lost : lostLinks)
+        m_viewModel.setError(TrovendaleError::linkFailed(current.name, lost.description(bundleId)));
     if (failure) {
         const QString cause = describeFailure(failure);
         m_viewModel.setError(TrovendaleError::launchFailed(bundleId, cause));
@@ -142,8 +145,9 @@ QCoro::Task<> SetLaunchSequence::launchOne(WorkspaceHelper& workspace, AppSet cu
     co_await m_viewModel.services().clock.sleep(pauseAfterApplication, m_cancel);
 }
 
-QCoro::Task<> SetLaunchSequence::handOverItems(WorkspaceHelper& workspace, AppLaunchConfig config,
-                                               QUrl location, bool startsWithItems) {
+QCoro::Task<LinkFailures> SetLaunchSequence::handOverItems(WorkspaceHelper& workspace,
+                                                           AppLaunchConfig config, QUrl location,
+                                                           bool startsWithItems) {
     const QStringList& items = config.action.items();
     if (config.action.kind() == LaunchAction::Kind::files) {
         QList<QUrl> files;
@@ -155,13 +159,13 @@ QCoro::Task<> SetLaunchSequence::handOverItems(WorkspaceHelper& workspace, AppLa
         // that is not running still has to be started.
         if (!files.isEmpty() || startsWithItems)
             co_await workspace.open(files, location, m_cancel);
-        co_return;
+        co_return LinkFailures{};
     }
-    if (startsWithItems) {
-        co_await workspace.openLinks(items, location, m_cancel);
-        co_return;
-    }
+    if (startsWithItems)
+        co_return co_await workspace.openLinks(items, location, m_cancel);
     const std::optional<QString> bundleId = config.bundleId;
+    LinkFailures lost;
     for (const QString& link : items)
-        co_await workspace.openWithURL(link, bundleId, m_cancel);
+        lost.append(co_await workspace.openWithURL(link, bundleId, m_cancel));
+    co_return lost;
 }

@@ -3,6 +3,7 @@
 #include "model/AppInfo.h"
 #include "model/AppSet.h"
 #include "platform/CancellationToken.h"
+#include "workspace/LinkFailure.h"
 
 #include <QCoroTask>
 #include <chrono>
@@ -37,8 +38,9 @@ public:
 
 private:
     QCoro::Task<> launchOne(WorkspaceHelper& workspace, AppSet current, QString bundleId);
-    QCoro::Task<> handOverItems(WorkspaceHelper& workspace, AppLaunchConfig config, QUrl location,
-                                bool startsWithItems);
+    // Returns the links that no application opened.
+    QCoro::Task<LinkFailures> handOverItems(WorkspaceHelper& workspace, AppLaunchConfig config,
+                                            QUrl location, bool startsWithItems);
 
     TrovendaleViewModel& m_viewModel;
     CancellationToken m_cancel;

@@ -31,6 +31,8 @@ QString TrovendaleError::errorDescription() const {
         return QStringLiteral("App set not found");
     case Kind::appsStillRunning:
         return QStringLiteral("Still running after being asked to quit: ") + m_payload;
+    case Kind::linkFailed:
+        return QStringLiteral("App set \"") + m_payload + QStringLiteral("\": ") + m_cause;
     case Kind::restoredUnderNewName:
         return QStringLiteral("Its name was taken meanwhile, so the set is back as \"") +
                m_payload + u'"';

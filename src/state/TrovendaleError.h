@@ -22,6 +22,7 @@ public:
         appSetNotFound,
         appsStillRunning,
         restoredUnderNewName,
+        linkFailed,
     };
 
     static TrovendaleError appNotFound(QString bundleId) { return {Kind::appNotFound, bundleId}; }
@@ -49,6 +50,12 @@ public:
     // their own having been taken meanwhile.
     static TrovendaleError restoredUnderNewName(const QStringList& names) {
         return {Kind::restoredUnderNewName, names.join(QStringLiteral("\", \""))};
+    }
+
+    // A link of the set's launch that no application opened (`why` names
+    // the application and the link).
+    static TrovendaleError linkFailed(QString setName, QString why) {
+        return {Kind::linkFailed, setName, why};
     }
 
     Kind kind() const { return m_kind; }

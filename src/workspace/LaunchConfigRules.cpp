@@ -154,11 +154,13 @@ QCoro::Task<QString> LaunchConfigRules::testConfiguration(QString bundleId, QStr
         co_return QStringLiteral("Could not find application");
 
     if (isLinks) {
+        QStringList lost;
         for (const QString& link : items) {
             const std::optional<QString> target = bundleId;
-            co_await m_helper.openWithURL(link, target);
+            for (const LinkFailure& failure : co_await m_helper.openWithURL(link, target))
+                lost.append(failure.description(bundleId));
         }
-        co_return QString();
+        co_return lost.join(u'\n');
     }
 
     QList<QUrl> urls;

@@ -50,7 +50,8 @@ public:
     void acceptPickedFile(const PickedFile& picked, QStringList& paths, QString& errorText);
 
     // Opens the links, or the files, with the application; gives the error text
-    // the sheet shows afterwards (empty: none).
+    // the sheet shows afterwards (empty: none): for links, a line for each
+    // link that nothing opened.
     QCoro::Task<QString> testConfiguration(QString bundleId, QStringList items, bool isLinks);
 
 private:

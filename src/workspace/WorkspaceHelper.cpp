@@ -1,5 +1,6 @@
 #include "WorkspaceHelper.h"
 
+#include "LinkInput.h"
 #include "WorkspaceError.h"
 #include "platform/Clock.h"
 #include "platform/LineSink.h"
@@ -222,7 +223,8 @@ QCoro::Task<QUrl> WorkspaceHelper::requestFolderAccess(QUrl folder, Cancellation
 
 QString WorkspaceHelper::normalizedURLString(const QString& text) {
     const QUrl url(text, QUrl::StrictMode);
-    if (url.isValid() && !url.scheme().isEmpty())
+    // "localhost:8080" parses with "localhost" as its scheme; it is a host.
+    if (url.isValid() && !url.scheme().isEmpty() && !LinkInput::isHostAndPort(text))
         return text;
     return QStringLiteral("https://") + text;
 }
@@ -231,19 +233,16 @@ bool WorkspaceHelper::takesLinks(const QUrl& location) const {
     return m_services.workspace.takesLinks(location);
 }
 
-QCoro::Task<> WorkspaceHelper::openWithURL(QString link, std::optional<QString> bundleId,
-                                           CancellationToken cancel) {
+QCoro::Task<LinkFailures> WorkspaceHelper::openWithURL(QString link,
+                                                       std::optional<QString> bundleId,
+                                                       CancellationToken cancel) {
     const std::optional<QUrl> url = linkUrl(normalizedURLString(link));
-    if (!url) {
-        m_services.lines.writeLine(QStringLiteral("Invalid URL: ") + link);
-        co_return;
-    }
+    if (!url)
+        co_return LinkFailures{invalidLink(link)};
     const std::optional<QUrl> location =
         bundleId ? m_services.workspace.urlForApplication(*bundleId) : std::nullopt;
-    if (!location) {
-        co_await openWithDefaultHandler(*url, cancel);
-        co_return;
-    }
+    if (!location)
+        co_return co_await openWithDefaultHandler(link, *url, cancel);
     const bool takes = m_services.workspace.takesLinks(*location);
     std::optional<QString> failure;
     try {
@@ -258,10 +257,11 @@ QCoro::Task<> WorkspaceHelper::openWithURL(QString link, std::optional<QString> 
     }
     if (failure) {
         m_services.lines.writeLine(QStringLiteral("Failed to open URL with browser: ") + *failure);
-        co_await openWithDefaultHandler(*url, cancel);
-    } else if (!takes) {
-        co_await openInsteadOfApplication(*url, *location, cancel);
+        co_return co_await openWithDefaultHandler(link, *url, cancel);
     }
+    if (!takes)
+        co_return co_await openInsteadOfApplication(link, *url, *location, cancel);
+    co_return LinkFailures{};
 }
 
 QCoro::Task<> WorkspaceHelper::openLinkWithApplication(QUrl url, QUrl location,
@@ -281,48 +281,64 @@ QCoro::Task<> WorkspaceHelper::openLinkWithApplication(QUrl url, QUrl location,
 // An entry whose Exec takes only files, or nothing, would drop the link or
 // refuse to start with it: the application is made ready without it, and the
 // link goes to the handler of its scheme, so that it is never lost.
-QCoro::Task<> WorkspaceHelper::openInsteadOfApplication(QUrl url, QUrl location,
-                                                        CancellationToken cancel) {
+QCoro::Task<LinkFailures> WorkspaceHelper::openInsteadOfApplication(QString link, QUrl url,
+                                                                    QUrl location,
+                                                                    CancellationToken cancel) {
     const auto bundleId = m_services.workspace.bundleIdentifier(location);
     m_services.lines.writeLine(
         QStringLiteral("%1 cannot take links itself; opening %2 with its default handler")
             .arg(bundleId.value_or(pathOf(location)), url.toString()));
-    co_await openWithDefaultHandler(url, cancel);
+    co_return co_await openWithDefaultHandler(link, url, cancel);
 }
 
-QCoro::Task<> WorkspaceHelper::openLinks(QStringList links, QUrl location,
-                                         CancellationToken cancel) {
+QCoro::Task<LinkFailures> WorkspaceHelper::openLinks(QStringList links, QUrl location,
+                                                     CancellationToken cancel) {
     const auto bundleId = m_services.workspace.bundleIdentifier(location);
     std::optional<RunningApplication> running;
     if (bundleId)
         running = co_await runningApplication(location, cancel);
+    LinkFailures failures;
     if (running) {
         for (const QString& link : links)
-            co_await openWithURL(link, bundleId, cancel);
-        co_return;
+            failures.append(co_await openWithURL(link, bundleId, cancel));
+        co_return failures;
     }
-    QList<QUrl> urls;
+    QList<QPair<QString, QUrl>> valid;
     for (const QString& link : links) {
         if (const auto url = linkUrl(normalizedURLString(link)))
-            urls.append(*url);
+            valid.append({link, *url});
         else
-            m_services.lines.writeLine(QStringLiteral("Invalid URL: ") + link);
+            failures.append(invalidLink(link));
     }
     if (m_services.workspace.takesLinks(location)) {
+        QList<QUrl> urls;
+        for (const auto& [link, url] : valid)
+            urls.append(url);
         co_await startWithItems(location, urls, cancel);
         co_await m_services.clock.sleep(pauseAfterLaunch, cancel);
-        co_return;
+        co_return failures;
     }
     co_await openApplication(location, cancel);
     co_await m_services.clock.sleep(pauseAfterLaunch, cancel);
-    for (const QUrl& url : urls)
-        co_await openInsteadOfApplication(url, location, cancel);
+    for (const auto& [link, url] : valid)
+        failures.append(co_await openInsteadOfApplication(link, url, location, cancel));
+    co_return failures;
 }
 
-QCoro::Task<> WorkspaceHelper::openWithDefaultHandler(QUrl url, CancellationToken cancel) {
+// The last place a link can go: when no application takes it, it is lost,
+// and that is a failure of the launch, not a note in the log.
+QCoro::Task<LinkFailures> WorkspaceHelper::openWithDefaultHandler(QString link, QUrl url,
+                                                                  CancellationToken cancel) {
     const std::optional<QString> failure =
         co_await m_services.workspace.openWithDefaultHandler(url, cancel);
     cancel.throwIfCancelled();
-    if (failure)
-        qCWarning(trovendaleLog) << "No default handler opened" << url.toString() << *failure;
+    if (!failure)
+        co_return LinkFailures{};
+    qCWarning(trovendaleLog) << "No default handler opened" << url.toString() << *failure;
+    co_return LinkFailures{
+        {link, QStringLiteral("no application opens %1 (%2)").arg(url.toString(), *failure)}};
+}
+
+LinkFailure WorkspaceHelper::invalidLink(const QString& link) {
+    return {link, QStringLiteral("it is not a valid link")};
 }

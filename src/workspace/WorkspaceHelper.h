@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LinkFailure.h"
 #include "platform/CancellationToken.h"
 #include "platform/FolderAccess.h"
 #include "platform/RunningApplications.h"
@@ -70,15 +71,16 @@ public:
     // running. An empty list only makes the application ready.
     QCoro::Task<> open(QList<QUrl> urls, QUrl location, CancellationToken cancel = {});
     // Opens one link with the application, else with the default handler.
-    // Problems are written as lines, not thrown. An application that cannot
-    // take links is made ready without it, and the link goes to the default
-    // handler for its scheme.
-    QCoro::Task<> openWithURL(QString link, std::optional<QString> bundleId,
-                              CancellationToken cancel = {});
+    // An application that cannot take links is made ready without it, and
+    // the link goes to the default handler for its scheme. Not thrown but
+    // returned: the link when it is not valid or nothing opened it.
+    QCoro::Task<LinkFailures> openWithURL(QString link, std::optional<QString> bundleId,
+                                          CancellationToken cancel = {});
     // Hands several links over: to an application that is not running all of
     // them with one start (throws the errors of a failed start), to a running
-    // one each as openWithURL does.
-    QCoro::Task<> openLinks(QStringList links, QUrl location, CancellationToken cancel = {});
+    // one each as openWithURL does. Returns the links that were not opened.
+    QCoro::Task<LinkFailures> openLinks(QStringList links, QUrl location,
+                                        CancellationToken cancel = {});
     // Asks the user for the folder to grant, starting beside `folder`.
     QCoro::Task<QUrl> requestFolderAccess(QUrl folder, CancellationToken cancel = {});
 
@@ -95,8 +97,11 @@ private:
     QCoro::Task<> startWithItems(QUrl location, QList<QUrl> items, CancellationToken cancel);
     QCoro::Task<> handOver(QUrl location, QList<QUrl> items, CancellationToken cancel);
     QCoro::Task<> openLinkWithApplication(QUrl url, QUrl location, CancellationToken cancel);
-    QCoro::Task<> openInsteadOfApplication(QUrl url, QUrl location, CancellationToken cancel);
-    QCoro::Task<> openWithDefaultHandler(QUrl url, CancellationToken cancel);
+    QCoro::Task<LinkFailures> openInsteadOfApplication(QString link, QUrl url, QUrl location,
+                                                       CancellationToken cancel);
+    QCoro::Task<LinkFailures> openWithDefaultHandler(QString link, QUrl url,
+                                                     CancellationToken cancel);
+    static LinkFailure invalidLink(const QString& link);
 
     WorkspaceHelperServices m_services;
 };

@@ -191,16 +191,21 @@ private Q_SLOTS:
     void configureStoresAbsolutePathsAndTrimmedLinks() {
         run({"create", "Work", "org.editor", "org.browser"});
         writeFile("docs/a b.txt");
-        QCOMPARE(run({"configure", "Work", "org.editor", "--files", "a b.txt", "/etc/hosts"},
+        // Repeats, once made absolute or normalised, are stored once.
+        QCOMPARE(run({"configure", "Work", "org.editor", "--files", "a b.txt", "/etc/hosts",
+                      m_home->filePath("docs/a b.txt"), "./a b.txt"},
                      m_home->filePath("docs"))
                      .exitCode,
                  0);
-        QCOMPARE(run({"configure", "Work", "org.browser", "--links", "  example.com \n"}).exitCode,
+        QCOMPARE(run({"configure", "Work", "org.browser", "--links", "  example.com \n",
+                      "example.com", "https://example.com"})
+                     .exitCode,
                  0);
         QCOMPARE(run({"order", "Work", "manual"}).exitCode, 0);
         const QString json = run({"list", "--json"}).out;
         const QString docs = m_home->filePath("docs/a b.txt").replace("/", "\\/");
-        QVERIFY2(json.contains(docs), qPrintable(json));
+        QVERIFY2(json.contains(R"({"files":{"_0":[")" + docs + R"(","\/etc\/hosts"]}})"),
+                 qPrintable(json));
         QVERIFY(json.contains(R"({"urls":{"_0":["example.com"]}})"));
         QVERIFY(json.contains(R"("launchOrder":"manual")"));
         QCOMPARE(run({"configure", "Work", "org.browser", "--links"}).exitCode, 0); // empty list
@@ -275,6 +280,29 @@ private Q_SLOTS:
         QCOMPARE(unconfigured.exitCode, 1);
         QCOMPARE(unconfigured.err,
                  QStringLiteral("vantorelle: org.other has no launch configuration in Work\n"));
+    }
+
+    // An entry that takes no links itself hands them to the handler of
+    // their scheme; with none, the link is lost, and the launch says so.
+    void aLinkNothingOpensFailsTheTestAndTheLaunch() {
+        QFile entry(m_home->filePath("data/applications/org.nolinks.desktop"));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=No Links\nExec=true\n"
+                    "MimeType=x-scheme-handler/vantorelle-none;\n");
+        entry.close();
+        run({"create", "Work", "org.nolinks"});
+        QCOMPARE(run({"configure", "Work", "org.nolinks", "--links", "vantorelle-none:x"}).exitCode,
+                 0);
+        const QString lost = QStringLiteral("App set \"Work\": Could not open link "
+                                            "\"vantorelle-none:x\" for org.nolinks: no "
+                                            "application opens vantorelle-none:x (");
+        const Result tested = run({"test", "Work", "org.nolinks"});
+        QCOMPARE(tested.exitCode, 1);
+        QVERIFY2(tested.err.startsWith(lost), qPrintable(tested.err));
+        const Result launched = run({"launch", "Work"});
+        QCOMPARE(launched.exitCode, 1);
+        QVERIFY2(launched.err.contains("\n" + lost) || launched.err.startsWith(lost),
+                 qPrintable(launched.err));
     }
 
     void publishedErrorsGoToStandardError_data() {

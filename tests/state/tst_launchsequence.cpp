@@ -297,6 +297,40 @@ private Q_SLOTS:
         QVERIFY(f.desktop.defaultOpens().isEmpty());
     }
 
+    // A link that is lost is an error of the application's launch, one for
+    // each link, naming the set, the application and the link.
+    void aLinkNothingOpensIsAnErrorOfTheLaunch_data() {
+        QTest::addColumn<bool>("running");
+        QTest::newRow("not running") << false;
+        QTest::newRow("running") << true;
+    }
+    void aLinkNothingOpensIsAnErrorOfTheLaunch() {
+        QFETCH(bool, running);
+        LaunchFixture f;
+        const QString id = QStringLiteral("org.viewer");
+        const AppSet set = setOf({id, QStringLiteral("org.next")}, AppSet::LaunchOrder::manual,
+                                 {{id, LaunchAction::urls({"bad link", "ssh:host"})}});
+        TrovendaleViewModel& vm = f.makeWith({set});
+        f.install({id, QStringLiteral("org.next")});
+        f.desktop.setTakesNoLinks(id);
+        f.desktop.setDefaultHandlerFailure(QStringLiteral("no handler"));
+        if (running)
+            f.desktop.setRunning(id);
+        QStringList errors;
+        QObject::connect(&vm, &TrovendaleViewModel::errorChanged, &vm, [&] {
+            if (vm.error())
+                errors.append(vm.error()->errorDescription());
+        });
+
+        f.launch(set);
+
+        QCOMPARE(errors, (QStringList{"App set \"Work Apps\": Could not open link \"bad link\" for "
+                                      "org.viewer: it is not a valid link",
+                                      "App set \"Work Apps\": Could not open link \"ssh:host\" for "
+                                      "org.viewer: no application opens ssh:host (no handler)"}));
+        QVERIFY(f.desktop.launchedIds().contains(QStringLiteral("org.next")));
+    }
+
     void aLaunchThatNeverFinishesIsAWarningAndNothingIsHandedOver() {
         LaunchFixture f;
         const QString id = QStringLiteral("org.slow");

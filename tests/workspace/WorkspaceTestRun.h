@@ -19,3 +19,14 @@ inline QCoro::Task<> recordOutcome(QCoro::Task<> task, Outcome& outcome) {
     }
     outcome.finished = true;
 }
+
+// The same for an operation with a result, kept in `result` when it returns.
+template <typename T>
+QCoro::Task<> recordOutcome(QCoro::Task<T> task, Outcome& outcome, T& result) {
+    try {
+        result = co_await task;
+    } catch (const WorkspaceError& error) {
+        outcome.error = error;
+    }
+    outcome.finished = true;
+}

@@ -144,6 +144,31 @@ private Q_SLOTS:
                                << "" << false;
         QTest::newRow("only white space") << " \t\n "
                                           << "" << false;
+        // A host with a port reads as a scheme with a path: it is a host.
+        QTest::newRow("localhost:port") << "localhost:8080"
+                                        << "https://localhost:8080" << true;
+        QTest::newRow("name with a dot, port, path") << "www.example.com:443/x"
+                                                     << "https://www.example.com:443/x" << true;
+        QTest::newRow("IPv4:port") << "192.168.1.2:8080"
+                                   << "https://192.168.1.2:8080" << true;
+        QTest::newRow("[IPv6]:port") << "[::1]:8080"
+                                     << "https://[::1]:8080" << true;
+        QTest::newRow("port with a query") << "localhost:3000?x=1"
+                                           << "https://localhost:3000?x=1" << true;
+        QTest::newRow("port 0 is no port") << "localhost:0"
+                                           << "localhost:0" << true;
+        QTest::newRow("port past 65535") << "localhost:65536"
+                                         << "localhost:65536" << true;
+        QTest::newRow("highest port") << "example.com:65535"
+                                      << "https://example.com:65535" << true;
+        QTest::newRow("name without a dot is a scheme") << "intranet:8080"
+                                                        << "intranet:8080" << true;
+        QTest::newRow("ssh") << "ssh:host"
+                             << "ssh:host" << true;
+        QTest::newRow("magnet") << "magnet:?xt=urn:btih:abc"
+                                << "magnet:?xt=urn:btih:abc" << true;
+        QTest::newRow("scheme with digits after") << "tel:12345"
+                                                  << "tel:12345" << true;
     }
     void linkInput() {
         QFETCH(QString, text);
@@ -196,12 +221,13 @@ private Q_SLOTS:
         world.desktop.install("org.browser");
         world.desktop.setRunning("org.browser");
         QCOMPARE(world.test("org.browser", {"example.com", "bad link here", "https://b.org"}, true),
-                 QString());
+                 QStringLiteral("Could not open link \"bad link here\" for org.browser: it is "
+                                "not a valid link"));
         const auto& launches = world.desktop.launches();
         QCOMPARE(launches.size(), 2); // the bad link was reported, not opened
         QCOMPARE(launches.at(0).items, QList<QUrl>{QUrl("https://example.com")});
         QCOMPARE(launches.at(1).items, QList<QUrl>{QUrl("https://b.org")});
-        QCOMPARE(world.lines.lines, QStringList{"Invalid URL: bad link here"});
+        QVERIFY(world.lines.lines.isEmpty());
     }
 
     void testingFiles_data() {

@@ -25,6 +25,20 @@ class TestWorkspaceHelper : public QObject {
             clock.runUntilIdle();
             return outcome;
         }
+        // The links it did not open go to `lost`.
+        Outcome run(QCoro::Task<LinkFailures> task, LinkFailures& lost) {
+            Outcome outcome;
+            auto running = recordOutcome(std::move(task), outcome, lost);
+            clock.runUntilIdle();
+            return outcome;
+        }
+        Outcome run(QCoro::Task<LinkFailures> task) {
+            LinkFailures lost;
+            const Outcome outcome = run(std::move(task), lost);
+            if (!lost.isEmpty())
+                qWarning() << "links not opened:" << lost.first().link << lost.first().reason;
+            return outcome;
+        }
     };
 
     static QUrl file(const QString& path) { return QUrl::fromLocalFile(path); }
@@ -283,6 +297,18 @@ private Q_SLOTS:
                                       << "mailto:someone@example.com";
         QTest::newRow("unparsable") << "exa mple.com"
                                     << "https://exa mple.com";
+        QTest::newRow("localhost:port") << "localhost:8080"
+                                        << "https://localhost:8080";
+        QTest::newRow("name with a dot, port, path") << "www.example.com:443/x"
+                                                     << "https://www.example.com:443/x";
+        QTest::newRow("IPv4:port") << "192.168.1.2:8080"
+                                   << "https://192.168.1.2:8080";
+        QTest::newRow("[IPv6]:port") << "[::1]:8080"
+                                     << "https://[::1]:8080";
+        QTest::newRow("ssh") << "ssh:host"
+                             << "ssh:host";
+        QTest::newRow("magnet") << "magnet:?xt=urn:btih:abc"
+                                << "magnet:?xt=urn:btih:abc";
     }
 
     void normalizedURLString() {
@@ -352,15 +378,55 @@ private Q_SLOTS:
         QCOMPARE(f.desktop.launches().size(), launchFails ? 1 : 0);
     }
 
-    void openWithURL_reportsAnInvalidLinkAndOpensNothing() {
+    void openWithURL_returnsAnInvalidLinkAndOpensNothing() {
         Fixture f;
         f.desktop.install(QStringLiteral("org.example.Browser"));
+        LinkFailures lost;
         QVERIFY(!f.run(f.helper.openWithURL(QStringLiteral("exa mple.org"),
-                                            QStringLiteral("org.example.Browser")))
+                                            QStringLiteral("org.example.Browser")),
+                       lost)
                      .error);
-        QCOMPARE(f.lines.lines, QStringList{QStringLiteral("Invalid URL: exa mple.org")});
+        QCOMPARE(lost, (LinkFailures{{"exa mple.org", "it is not a valid link"}}));
+        QVERIFY(f.lines.lines.isEmpty());
         QVERIFY(f.desktop.launches().isEmpty());
         QVERIFY(f.desktop.defaultOpens().isEmpty());
+    }
+
+    // The default handler is the last place a link can go: when it fails too,
+    // the link is returned as lost, whichever way it got there.
+    void aLinkNoApplicationOpensIsReturned_data() {
+        QTest::addColumn<std::optional<QString>>("bundleId");
+        QTest::addColumn<bool>("takesLinks");
+        QTest::addColumn<bool>("oneStart");
+        QTest::newRow("no application") << std::optional<QString>() << true << false;
+        QTest::newRow("one that takes no links")
+            << std::optional<QString>(QStringLiteral("org.example.Viewer")) << false << false;
+        QTest::newRow("one that takes no links, one start")
+            << std::optional<QString>(QStringLiteral("org.example.Viewer")) << false << true;
+    }
+    void aLinkNoApplicationOpensIsReturned() {
+        QFETCH(std::optional<QString>, bundleId);
+        QFETCH(bool, takesLinks);
+        QFETCH(bool, oneStart);
+        Fixture f;
+        f.desktop.install(QStringLiteral("org.example.Viewer"));
+        if (!takesLinks)
+            f.desktop.setTakesNoLinks(QStringLiteral("org.example.Viewer"));
+        f.desktop.setDefaultHandlerFailure(QStringLiteral("no handler for localhost"));
+        LinkFailures lost;
+        const QString link = QStringLiteral("mailto:a@example.org");
+        if (oneStart)
+            QVERIFY(
+                !f.run(f.helper.openLinks({link}, FakeDesktop::locationOf(*bundleId)), lost).error);
+        else
+            QVERIFY(!f.run(f.helper.openWithURL(link, bundleId), lost).error);
+        QCOMPARE(f.desktop.defaultOpens(), QList<QUrl>{QUrl(link)});
+        QCOMPARE(lost, (LinkFailures{{link, "no application opens mailto:a@example.org (no "
+                                            "handler for localhost)"}}));
+        QCOMPARE(lost.first().description("org.example.Viewer"),
+                 QStringLiteral("Could not open link \"mailto:a@example.org\" for "
+                                "org.example.Viewer: no application opens mailto:a@example.org "
+                                "(no handler for localhost)"));
     }
 
     void openLinks_startsAnApplicationThatIsNotRunningOnceWithAllLinks() {
@@ -370,12 +436,14 @@ private Q_SLOTS:
         const QStringList links{QStringLiteral("example.org"), QStringLiteral("bad link"),
                                 QStringLiteral("https://example.net/a")};
 
-        QVERIFY(!f.run(f.helper.openLinks(links, FakeDesktop::locationOf(id))).error);
+        LinkFailures lost;
+        QVERIFY(!f.run(f.helper.openLinks(links, FakeDesktop::locationOf(id)), lost).error);
 
         QCOMPARE(f.desktop.launches().size(), 1);
         QCOMPARE(f.desktop.launches().first().items,
                  (QList<QUrl>{QUrl("https://example.org"), QUrl("https://example.net/a")}));
-        QCOMPARE(f.lines.lines, QStringList{QStringLiteral("Invalid URL: bad link")});
+        QCOMPARE(lost, (LinkFailures{{"bad link", "it is not a valid link"}}));
+        QVERIFY(f.lines.lines.isEmpty());
         QCOMPARE(f.clock.requestedSleeps(), Sleeps{500ms});
     }
 

@@ -59,6 +59,19 @@ struct RealLayer {
             qFatal("operation did not finish");
         return error;
     }
+    // A link operation: an error, or a link it did not open, is a failure.
+    std::optional<QString> run(QCoro::Task<LinkFailures> task) {
+        LinkFailures lost;
+        const std::optional<WorkspaceError> error = run(keep(std::move(task), lost));
+        if (error)
+            return error->errorDescription();
+        if (!lost.isEmpty())
+            return lost.first().description(QStringLiteral("the application"));
+        return std::nullopt;
+    }
+    static QCoro::Task<> keep(QCoro::Task<LinkFailures> task, LinkFailures& lost) {
+        lost = co_await task;
+    }
 };
 
 // Identifiers of this run only: processes left over by another run never count.
