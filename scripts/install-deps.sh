@@ -8,6 +8,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-wayland
   qcoro-qt6-dev
+  qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   libglib2.0-dev libglib2.0-bin shared-mime-info desktop-file-utils
   libbenchmark-dev
   libxcb1-dev libxcb-ewmh-dev

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package in build-package (a Release build of the program
 # alone, with Debian's hardening flags, then CPack), lists its files and checks
-# them: the desktop entry, the AppStream metainfo, lintian (no error).
+# them: the translations, the desktop entry, the AppStream metainfo, lintian (no error).
 # With --install it then installs the package with apt-get, which pulls its
 # dependencies, and checks the installed program: --version, its window under
 # Xvfb (shown, then closed as the window manager closes it), GIO's list of
@@ -34,6 +34,17 @@ dpkg-deb --field "$deb" Depends | grep -q "libqt6widgets6 (>=" || {
 contents="$(mktemp -d)"
 trap 'rm -rf "$contents"' EXIT
 dpkg-deb --extract "$deb" "$contents"
+# The window's translations (English: its plural forms).
+for language in en de fr; do
+  [ -s "$contents/usr/share/vantorelle/translations/vantorelle_$language.qm" ] || {
+    echo "the package lacks the translation vantorelle_$language.qm" >&2
+    exit 1
+  }
+done
+dpkg-deb --field "$deb" Recommends | grep -q "qt6-translations-l10n" || {
+  echo "the package does not recommend Qt's own translations" >&2
+  exit 1
+}
 desktop-file-validate "$contents/usr/share/applications/$app_id.desktop"
 # Offline: the screenshots are links to published files, not fetched here.
 appstreamcli validate --no-net "$contents/usr/share/metainfo/$app_id.metainfo.xml"

@@ -1,18 +1,27 @@
 #include "AppStorageError.h"
 
-AppStorageError::AppStorageError(Kind kind, QString detail)
+namespace {
+UserText userText(const char* source, std::initializer_list<UserText> arguments = {}) {
+    return UserText::translated("AppStorageError", source, arguments);
+}
+} // namespace
+
+AppStorageError::AppStorageError(Kind kind, UserText detail)
     : m_kind(kind), m_detail(std::move(detail)), m_what(errorDescription().toUtf8()) {}
 
-QString AppStorageError::errorDescription() const {
+UserText AppStorageError::description() const {
     switch (m_kind) {
     case Kind::encodingFailed:
-        return QStringLiteral("Failed to encode app sets: ") + m_detail;
+        return userText(QT_TRANSLATE_NOOP("AppStorageError", "Failed to encode app sets: %1"),
+                        {m_detail});
     case Kind::decodingFailed:
-        return QStringLiteral("Failed to decode app sets: ") + m_detail;
+        return userText(QT_TRANSLATE_NOOP("AppStorageError", "Failed to decode app sets: %1"),
+                        {m_detail});
     case Kind::persistenceFailed:
-        return QStringLiteral("Failed to persist data: ") + m_detail;
+        return userText(QT_TRANSLATE_NOOP("AppStorageError", "Failed to persist data: %1"),
+                        {m_detail});
     case Kind::dataNotFound:
-        return QStringLiteral("No saved app sets found.");
+        return userText(QT_TRANSLATE_NOOP("AppStorageError", "No saved app sets found."));
     }
     return m_detail;
 }

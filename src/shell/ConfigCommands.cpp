@@ -115,17 +115,17 @@ QCoro::Task<CommandStatus> test(CommandContext& context, QStringList args) {
     const QString bundleId = config->bundleId;
     const QStringList items = config->action.items();
     const bool isLinks = config->action.kind() == LaunchAction::Kind::urls;
-    const QString errorText = co_await context.rules.testConfiguration(bundleId, items, isLinks);
+    const UserText errorText = co_await context.rules.testConfiguration(bundleId, items, isLinks);
     if (errorText.isEmpty())
         co_return CommandStatus::done;
     if (isLinks) {
         // A line for each link nothing opened, named as a launch names it.
-        for (const QString& line : errorText.split(u'\n'))
+        for (const QString& line : errorText.english().split(u'\n'))
             context.err << TerminalText::escaped(
                                TrovendaleError::linkFailed(set->name, line).errorDescription())
                         << Qt::endl;
     } else {
-        context.err << TerminalText::escaped(errorText) << Qt::endl;
+        context.err << TerminalText::escaped(errorText.english()) << Qt::endl;
     }
     co_return CommandStatus::failed;
 }

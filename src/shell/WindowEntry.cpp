@@ -16,6 +16,7 @@
 #include "ui/app/MainWindow.h"
 #include "ui/app/SetFileDialogs.h"
 #include "ui/app/StoredSetsFollower.h"
+#include "ui/app/WindowLanguage.h"
 #include "ui/app/WindowStateFile.h"
 #include "ui/config/FolderAccessDialog.h"
 #include "workspace/LaunchConfigRules.h"
@@ -135,6 +136,9 @@ int run(const InstanceRequest& request) {
     case SingleInstance::Claim::claimed:
         break;
     }
+    // Only the window speaks the user's language: what went to the terminal
+    // above, as all the command line says, stays English.
+    WindowLanguage::install(WindowLanguage::programFolders());
     // Requests wait in the bus's or the socket's queue until the event loop
     // runs, with everything in place.
     WindowProgram program;

@@ -1,5 +1,6 @@
 #include "ConfigurationSummary.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -19,12 +20,15 @@ std::optional<ConfigurationSummary> configurationSummary(const AppInfo& app,
             }
         }
         return ConfigurationSummary{QStringLiteral("link.badge.plus"),
-                                    QStringLiteral("%1 links").arg(items.size())};
+                                    QCoreApplication::translate("ConfigurationSummary",
+                                                                "%n link(s)", nullptr,
+                                                                int(items.size()))};
     }
     if (items.isEmpty())
         return std::nullopt;
     if (items.size() == 1)
         return ConfigurationSummary{QStringLiteral("doc"), QFileInfo(items.first()).fileName()};
     return ConfigurationSummary{QStringLiteral("doc.on.doc"),
-                                QStringLiteral("%1 files").arg(items.size())};
+                                QCoreApplication::translate("ConfigurationSummary", "%n file(s)",
+                                                            nullptr, int(items.size()))};
 }

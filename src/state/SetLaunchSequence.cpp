@@ -14,17 +14,18 @@
 namespace {
 
 // What one application's failure tells the user; a cancellation goes on up.
-QString describeFailure(const std::exception_ptr& failure) {
+UserText describeFailure(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const CancellationError&) {
         throw;
     } catch (const WorkspaceError& error) {
-        return error.errorDescription();
+        return error.description();
     } catch (const std::exception& error) {
         return QString::fromLocal8Bit(error.what());
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        return UserText::translated("SetLaunchSequence",
+                                    QT_TRANSLATE_NOOP("SetLaunchSequence", "Unknown error"));
     }
 }
 
@@ -138,7 +139,7 @@ QCoro::Task<> SetLaunchSequence::launchOne(WorkspaceHelper& workspace, AppSet cu
     for (const LinkFailure& lost : lostLinks)
         m_viewModel.setError(TrovendaleError::linkFailed(current.name, lost.description(bundleId)));
     if (failure) {
-        const QString cause = describeFailure(failure);
+        const UserText cause = describeFailure(failure);
         m_viewModel.setError(TrovendaleError::launchFailed(bundleId, cause));
         co_return;
     }

@@ -40,7 +40,7 @@ std::optional<double> SetSearch::relevance(const QStringList& terms, const QStri
 }
 
 QString SetSearch::applicationCount(int count) {
-    return count == 1 ? tr("1 application") : tr("%1 applications").arg(count);
+    return tr("%n application(s)", nullptr, count);
 }
 
 QList<DesktopSearch::Found> SetSearch::find(const QStringList& terms) const {

@@ -6,20 +6,20 @@
 #include "model/AppStorageError.h"
 #include "platform/SettingsStore.h"
 
-#include <QCoreApplication>
-
 StoredSetsGuard StoredSetsGuard::take(TrovendaleViewModel& viewModel, bool quietly) {
     const ViewModelServices& services = viewModel.services();
     LockAttempt attempt = services.settings.tryLockForChanges();
     if (!attempt.lock) {
         if (quietly)
             return StoredSetsGuard(nullptr, attempt.busy);
-        const QString reason =
-            attempt.busy ? QCoreApplication::translate(
-                               "StoredSetsGuard", "another program is changing the sets; try again")
-                         : attempt.error;
+        const UserText reason =
+            attempt.busy ? UserText::translated("StoredSetsGuard",
+                                                QT_TRANSLATE_NOOP("StoredSetsGuard",
+                                                                  "another program is changing "
+                                                                  "the sets; try again"))
+                         : UserText(attempt.error);
         viewModel.setError(TrovendaleError::saveFailed(
-            AppStorageError(AppStorageError::Kind::persistenceFailed, reason).errorDescription()));
+            AppStorageError(AppStorageError::Kind::persistenceFailed, reason).description()));
         return StoredSetsGuard(nullptr, attempt.busy);
     }
     if (services.storage.changedSinceLoad())

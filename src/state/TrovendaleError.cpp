@@ -1,41 +1,59 @@
 #include "TrovendaleError.h"
 
-QString TrovendaleError::errorDescription() const {
+namespace {
+UserText userText(const char* source, std::initializer_list<UserText> arguments = {}) {
+    return UserText::translated("TrovendaleError", source, arguments);
+}
+} // namespace
+
+UserText TrovendaleError::description() const {
     switch (m_kind) {
     case Kind::appNotFound:
-        return QStringLiteral("Could not find application with bundle identifier: ") + m_payload;
+        return userText(QT_TRANSLATE_NOOP("TrovendaleError",
+                                          "Could not find application with bundle identifier: %1"),
+                        {m_payload});
     case Kind::launchFailed:
-        return QStringLiteral("Failed to launch application ") + m_payload + QStringLiteral(": ") +
-               m_cause;
+        return userText(QT_TRANSLATE_NOOP("TrovendaleError", "Failed to launch application %1: %2"),
+                        {m_payload, m_cause});
     case Kind::saveFailed:
-        return QStringLiteral("Failed to save app sets: ") + m_cause;
+        return userText(QT_TRANSLATE_NOOP("TrovendaleError", "Failed to save app sets: %1"),
+                        {m_cause});
     case Kind::loadFailed:
-        return QStringLiteral("Failed to load app sets: ") + m_cause;
+        return userText(QT_TRANSLATE_NOOP("TrovendaleError", "Failed to load app sets: %1"),
+                        {m_cause});
     case Kind::invalidOperation:
         return m_payload;
     case Kind::duplicateName:
-        return QStringLiteral("An app set named \"") + m_payload +
-               QStringLiteral("\" already exists");
+        return userText(
+            QT_TRANSLATE_NOOP("TrovendaleError", "An app set named \"%1\" already exists"),
+            {m_payload});
     case Kind::appLaunchTimeout:
-        return QStringLiteral("Failed to launch application ") + m_payload +
-               QStringLiteral(": timed out");
+        return userText(
+            QT_TRANSLATE_NOOP("TrovendaleError", "Failed to launch application %1: timed out"),
+            {m_payload});
     case Kind::emptyName:
-        return QStringLiteral("App set name cannot be empty");
+        return userText(QT_TRANSLATE_NOOP("TrovendaleError", "App set name cannot be empty"));
     case Kind::noAppsSelected:
-        return QStringLiteral("Please select at least one application");
+        return userText(
+            QT_TRANSLATE_NOOP("TrovendaleError", "Please select at least one application"));
     case Kind::invalidAppDrop:
-        return QStringLiteral("Invalid application drop");
+        return userText(QT_TRANSLATE_NOOP("TrovendaleError", "Invalid application drop"));
     case Kind::undoFailed:
-        return QStringLiteral("Failed to undo operation");
+        return userText(QT_TRANSLATE_NOOP("TrovendaleError", "Failed to undo operation"));
     case Kind::appSetNotFound:
-        return QStringLiteral("App set not found");
+        return userText(QT_TRANSLATE_NOOP("TrovendaleError", "App set not found"));
     case Kind::appsStillRunning:
-        return QStringLiteral("Still running after being asked to quit: ") + m_payload;
+        return userText(
+            QT_TRANSLATE_NOOP("TrovendaleError", "Still running after being asked to quit: %1"),
+            {m_payload});
     case Kind::linkFailed:
-        return QStringLiteral("App set \"") + m_payload + QStringLiteral("\": ") + m_cause;
+        return userText(QT_TRANSLATE_NOOP("TrovendaleError", "App set \"%1\": %2"),
+                        {m_payload, m_cause});
     case Kind::restoredUnderNewName:
-        return QStringLiteral("Its name was taken meanwhile, so the set is back as \"") +
-               m_payload + u'"';
+        return userText(QT_TRANSLATE_NOOP("TrovendaleError",
+                                          "Its name was taken meanwhile, so the set is back as "
+                                          "\"%1\""),
+                        {m_payload});
     }
     return {};
 }

@@ -173,7 +173,7 @@ bool TrovendaleViewModel::readStoredSets() {
     try {
         sets = m_services.storage.load();
     } catch (const AppStorageError& error) {
-        setError(TrovendaleError::loadFailed(error.errorDescription()));
+        setError(TrovendaleError::loadFailed(error.description()));
         return false;
     }
     // A selection the new list no longer holds is cleared, and stays so.
@@ -188,14 +188,14 @@ void TrovendaleViewModel::saveAppSets() {
     try {
         m_services.storage.save(m_appSets);
     } catch (const AppStorageError& error) {
-        setError(TrovendaleError::saveFailed(error.errorDescription()));
+        setError(TrovendaleError::saveFailed(error.description()));
     }
 }
 
 void TrovendaleViewModel::reportFailedWrite() {
     setError(TrovendaleError::saveFailed(AppStorageError(AppStorageError::Kind::persistenceFailed,
                                                          m_services.settings.lastWriteError())
-                                             .errorDescription()));
+                                             .description()));
 }
 
 QCoro::Task<bool> TrovendaleViewModel::stampLaunch(QUuid id) {
@@ -206,7 +206,7 @@ QCoro::Task<bool> TrovendaleViewModel::stampLaunch(QUuid id) {
     if (!held.lock) {
         setError(TrovendaleError::saveFailed(
             AppStorageError(AppStorageError::Kind::persistenceFailed, held.error)
-                .errorDescription()));
+                .description()));
         co_return false;
     }
     // Another process may have saved since the sets were read: the stamp goes

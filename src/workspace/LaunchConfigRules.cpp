@@ -27,6 +27,10 @@ QStringList acceptedEntries(const QMimeDatabase& mimes, const QString& documentT
     return entries;
 }
 
+UserText userText(const char* source, std::initializer_list<UserText> arguments = {}) {
+    return UserText::translated("LaunchConfigRules", source, arguments);
+}
+
 bool containsIgnoringCase(const QStringList& entries, const QString& text) {
     return entries.contains(text, Qt::CaseInsensitive);
 }
@@ -134,12 +138,12 @@ void LaunchConfigRules::acceptPickedFile(const PickedFile& picked, QStringList& 
                                          QString& errorText) {
     if (!picked.url) {
         m_lines.writeLine(QStringLiteral("Error selecting file: ") + picked.error);
-        errorText = QStringLiteral("Unable to access the selected file.");
+        errorText = tr("Unable to access the selected file.");
         return;
     }
     const QString path = picked.url->toLocalFile();
     if (!m_access.canRead(path)) {
-        errorText = QStringLiteral("Unable to access the selected file. Please try again.");
+        errorText = tr("Unable to access the selected file. Please try again.");
         return;
     }
     if (!paths.contains(path))
@@ -147,48 +151,52 @@ void LaunchConfigRules::acceptPickedFile(const PickedFile& picked, QStringList& 
     errorText.clear();
 }
 
-QCoro::Task<QString> LaunchConfigRules::testConfiguration(QString bundleId, QStringList items,
-                                                          bool isLinks) {
+QCoro::Task<UserText> LaunchConfigRules::testConfiguration(QString bundleId, QStringList items,
+                                                           bool isLinks) {
     const auto location = m_helper.urlForApplication(bundleId);
     if (!location)
-        co_return QStringLiteral("Could not find application");
+        co_return userText(QT_TRANSLATE_NOOP("LaunchConfigRules", "Could not find application"));
 
     if (isLinks) {
-        QStringList lost;
+        QList<UserText> lost;
         for (const QString& link : items) {
             const std::optional<QString> target = bundleId;
             for (const LinkFailure& failure : co_await m_helper.openWithURL(link, target))
                 lost.append(failure.description(bundleId));
         }
-        co_return lost.join(u'\n');
+        co_return UserText::joined(lost, QStringLiteral("\n"));
     }
 
     QList<QUrl> urls;
     for (const auto& path : items) {
         if (!m_helper.fileExists(path))
-            co_return QStringLiteral("File not found: ") + QFileInfo(path).fileName();
+            co_return userText(QT_TRANSLATE_NOOP("LaunchConfigRules", "File not found: %1"),
+                               {QFileInfo(path).fileName()});
         urls.append(QUrl::fromLocalFile(path));
     }
-    QString errorText;
+    UserText errorText;
     try {
         const QUrl application = *location;
         co_await m_helper.open(urls, application);
     } catch (const WorkspaceError& error) {
         switch (error.kind()) {
         case WorkspaceError::Kind::fileAccessDenied:
-            errorText = QStringLiteral("Cannot access ") + error.url().fileName() +
-                        QStringLiteral(". Please grant access when prompted.");
+            errorText = userText(QT_TRANSLATE_NOOP("LaunchConfigRules",
+                                                   "Cannot access %1. Please grant access when "
+                                                   "prompted."),
+                                 {error.url().fileName()});
             break;
         case WorkspaceError::Kind::openFailed:
-            errorText = QStringLiteral("Failed to open file: ") + error.text();
+            errorText = userText(QT_TRANSLATE_NOOP("LaunchConfigRules", "Failed to open file: %1"),
+                                 {error.text()});
             break;
         default:
-            errorText = error.errorDescription();
+            errorText = error.description();
             break;
         }
     } catch (const std::exception& error) {
         errorText = QString::fromLocal8Bit(error.what());
-        m_lines.writeLine(QStringLiteral("Error testing config: ") + errorText);
+        m_lines.writeLine(QStringLiteral("Error testing config: ") + errorText.english());
     }
     co_return errorText;
 }

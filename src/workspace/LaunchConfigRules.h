@@ -2,7 +2,9 @@
 
 #include "LaunchType.h"
 #include "model/AppInfo.h"
+#include "model/UserText.h"
 
+#include <QCoreApplication>
 #include <QCoroTask>
 #include <QStringList>
 #include <QUrl>
@@ -31,6 +33,8 @@ struct PickedFile {
 // configuration may be saved, and a trial run of one. Nothing is cached: the
 // application's entry is located and read afresh each time.
 class LaunchConfigRules {
+    Q_DECLARE_TR_FUNCTIONS(LaunchConfigRules)
+
 public:
     LaunchConfigRules(WorkspaceHelper& helper, DefaultApplications& defaults, FolderAccess& access,
                       LineSink& lines);
@@ -46,13 +50,13 @@ public:
     std::optional<QString> firstInvalidItem(LaunchType type, const QStringList& paths,
                                             const QStringList& links, const AppInfo& app) const;
 
-    // Adds a picked file to `paths` (once) and sets `errorText`.
+    // Adds a picked file to `paths` (once) and sets `errorText`, for the sheet.
     void acceptPickedFile(const PickedFile& picked, QStringList& paths, QString& errorText);
 
     // Opens the links, or the files, with the application; gives the error text
-    // the sheet shows afterwards (empty: none): for links, a line for each
-    // link that nothing opened.
-    QCoro::Task<QString> testConfiguration(QString bundleId, QStringList items, bool isLinks);
+    // the sheet (translated) or the command line (English) shows afterwards
+    // (empty: none): for links, a line for each link that nothing opened.
+    QCoro::Task<UserText> testConfiguration(QString bundleId, QStringList items, bool isLinks);
 
 private:
     struct DeclaredTypes {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/UserText.h"
+
 #include <QList>
 #include <QString>
 
@@ -10,8 +12,11 @@ struct LinkFailure {
     QString reason;
 
     // "Could not open link "localhost:8080" for org.example.App: ..."
-    QString description(const QString& bundleId) const {
-        return QStringLiteral("Could not open link \"%1\" for %2: %3").arg(link, bundleId, reason);
+    UserText description(const QString& bundleId) const {
+        return UserText::translated(
+            "LinkFailure",
+            QT_TRANSLATE_NOOP("LinkFailure", "Could not open link \"%1\" for %2: %3"),
+            {link, bundleId, reason});
     }
 
     friend bool operator==(const LinkFailure&, const LinkFailure&) = default;

@@ -1,16 +1,26 @@
 #include "WorkspaceError.h"
 
-QString WorkspaceError::errorDescription() const {
+namespace {
+UserText userText(const char* source, std::initializer_list<UserText> arguments) {
+    return UserText::translated("WorkspaceError", source, arguments);
+}
+} // namespace
+
+UserText WorkspaceError::description() const {
     switch (m_kind) {
     case Kind::fileAccessDenied:
-        return QStringLiteral("Permission denied to access ") + m_url.fileName() +
-               QStringLiteral(". Please grant access in your system settings.");
+        return userText(QT_TRANSLATE_NOOP("WorkspaceError",
+                                          "Permission denied to access %1. Please grant access in "
+                                          "your system settings."),
+                        {m_url.fileName()});
     case Kind::appNotFound:
-        return QStringLiteral("Could not find application ") + m_text;
+        return userText(QT_TRANSLATE_NOOP("WorkspaceError", "Could not find application %1"),
+                        {m_text});
     case Kind::openFailed:
-        return QStringLiteral("Failed to open: ") + m_text;
+        return userText(QT_TRANSLATE_NOOP("WorkspaceError", "Failed to open: %1"), {m_text});
     case Kind::appLaunchTimeout:
-        return QStringLiteral("Timed out waiting for ") + m_text + QStringLiteral(" to launch");
+        return userText(QT_TRANSLATE_NOOP("WorkspaceError", "Timed out waiting for %1 to launch"),
+                        {m_text});
     }
     return {};
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "model/UserText.h"
+
 #include <QString>
 #include <QUrl>
 #include <exception>
 
 // The errors of the workspace helper, thrown to its callers. Each has a fixed
-// description to which its payload is appended.
+// description into which its payload goes: English for the command line, what()
+// and the logs, translated for the window.
 class WorkspaceError : public std::exception {
 public:
     enum class Kind { fileAccessDenied, appNotFound, openFailed, appLaunchTimeout };
@@ -21,7 +24,9 @@ public:
     Kind kind() const { return m_kind; }
     const QString& text() const { return m_text; }
     const QUrl& url() const { return m_url; }
-    QString errorDescription() const;
+    UserText description() const;
+    QString errorDescription() const { return description().english(); }
+    QString localizedDescription() const { return description().localized(); }
     const char* what() const noexcept override { return m_what.constData(); }
 
     friend bool operator==(const WorkspaceError& a, const WorkspaceError& b) {

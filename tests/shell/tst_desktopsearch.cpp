@@ -187,6 +187,32 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(log().contains(shown), 20000);
         QCOMPARE(launches(), 1);
     }
+
+    // On a French desktop (LANGUAGE empty, no locale generated for it) the
+    // results count in French, where none and one are singular; the command
+    // line stays English, as scripts read it.
+    void aFrenchDesktopCountsInFrench() {
+        cleanup();
+        m_home = new Home;
+        m_home->environment.insert("LANG", "fr_FR.UTF-8");
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            m_home->environment.remove(name);
+        QCOMPARE(m_home->run({"add", "Work Apps", "org.example.Other"}).exitCode, 0);
+        QCOMPARE(m_home->run({"remove", "Play", "org.example.Marker"}).exitCode, 0);
+        const ProgramResult duplicate = m_home->run({"create", "Play", "org.example.Marker"});
+        QVERIFY2(duplicate.err.contains("An app set named \"Play\" already exists"),
+                 qPrintable(duplicate.err));
+        m_bus = new PrivateBus;
+        QCOMPARE(m_bus->start(m_home->environment, m_home->log()), QString());
+
+        const QStringList ids = quoted(shell("GetInitialResultSet", {"['work']"}).out) +
+                                quoted(shell("GetInitialResultSet", {"['play']"}).out);
+        QCOMPARE(ids.size(), 3);
+        const ProgramResult metas = shell("GetResultMetas", {"['" + ids.join("', '") + "']"});
+        QVERIFY2(metas.out.contains("'description': <'2 applications'>"), qPrintable(metas.out));
+        QVERIFY(metas.out.contains("'description': <'1 application'>"));
+        QVERIFY(metas.out.contains("'description': <'0 application'>"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDesktopSearch)

@@ -1,4 +1,5 @@
 // The sets as the desktop's search finds and shows them.
+#include "EnglishPlurals.h"
 #include "ViewModelFixture.h"
 #include "state/SetSearch.h"
 
@@ -43,6 +44,8 @@ class TestSetSearch : public QObject {
     };
 
 private Q_SLOTS:
+    void initTestCase() { QVERIFY(EnglishPlurals::install()); }
+
     void matchingRule_data() {
         QTest::addColumn<QStringList>("terms");
         QTest::addColumn<QString>("name");

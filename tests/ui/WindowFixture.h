@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EnglishPlurals.h"
 #include "FakeClock.h"
 #include "FakeCloser.h"
 #include "MemorySettingsStore.h"
@@ -43,6 +44,7 @@ struct WindowFixture {
         QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
         QIcon::setThemeName(QStringLiteral("Adwaita"));
         QApplication::setStyle(QStringLiteral("Fusion"));
+        QVERIFY(EnglishPlurals::install());
     }
 
     void store(const QList<AppSet>& sets, bool hasLaunched = true) {

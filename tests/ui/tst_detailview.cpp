@@ -1,4 +1,5 @@
 #include "DetailFixture.h"
+#include "EnglishPlurals.h"
 #include "state/SetMembersModel.h"
 #include "ui/config/AppLaunchConfigView.h"
 #include "ui/controls/BusyIndicator.h"
@@ -67,6 +68,7 @@ private Q_SLOTS:
         QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
         QIcon::setThemeName(QStringLiteral("Adwaita"));
         QApplication::setStyle(QStringLiteral("Fusion"));
+        QVERIFY(EnglishPlurals::install());
     }
 
     void rowsAreSortedByNameWithMissingMembersLast() {

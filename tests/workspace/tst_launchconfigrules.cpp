@@ -34,8 +34,8 @@ struct FakeWorld {
         auto task = rules.testConfiguration(id, items, links);
         QString result;
         bool done = false;
-        QCoro::connect(std::move(task), &desktopContext, [&](QString text) {
-            result = text;
+        QCoro::connect(std::move(task), &desktopContext, [&](const UserText& text) {
+            result = text.english();
             done = true;
         });
         clock.runUntilIdle();

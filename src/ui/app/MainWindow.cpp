@@ -50,7 +50,7 @@ QCoro::Task<> launchSet(TrovendaleViewModel* viewModel, AppSet set) {
 QCoro::Task<> notify(QPointer<TrovendaleViewModel> viewModel, DesktopNotifier* notifier,
                      TrovendaleError error) {
     const QString summary = QCoreApplication::translate("MainWindow", "Vantorelle");
-    const bool shown = co_await notifier->notify(summary, error.errorDescription());
+    const bool shown = co_await notifier->notify(summary, error.localizedDescription());
     if (shown && viewModel && viewModel->error() == error)
         viewModel->setError(std::nullopt);
 }
@@ -295,7 +295,7 @@ void MainWindow::showError() {
             notifyError(*error);
         return; // shown with the window
     }
-    const QString text = error->errorDescription();
+    const QString text = error->localizedDescription();
     if (m_alert) {
         m_alert->setText(text.isEmpty() ? tr("An unknown error occurred.") : text);
         return;

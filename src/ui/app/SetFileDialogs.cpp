@@ -76,7 +76,7 @@ QString SetFileDialogs::question(const QList<AppSet>& sets) {
     const QString count = DeleteConfirmationDialog::applicationCount(applications);
     if (sets.size() == 1)
         return tr("Import “%1” with %2?").arg(NameRules::trimmed(sets.first().name), count);
-    return tr("Import %1 sets with %2?").arg(sets.size()).arg(count);
+    return tr("Import %n set(s) with %1?", nullptr, int(sets.size())).arg(count);
 }
 
 void SetFileDialogs::offerImport(const QStringList& paths) {
@@ -113,7 +113,7 @@ void SetFileDialogs::ask(const SetFiles::Read& read) {
         constexpr qsizetype shown = 5;
         QString names = missing.mid(0, shown).join(QStringLiteral(", "));
         if (missing.size() > shown)
-            names = tr("%1 and %2 more").arg(names).arg(missing.size() - shown);
+            names = tr("%1 and %n more", nullptr, int(missing.size() - shown)).arg(names);
         m_question->setInformativeText(tr("Not installed here: %1").arg(names));
     }
     QPushButton* import = m_question->addButton(tr("Import"), QMessageBox::AcceptRole);

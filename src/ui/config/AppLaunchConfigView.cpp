@@ -366,11 +366,11 @@ void AppLaunchConfigView::startTest() {
 QCoro::Task<> AppLaunchConfigView::runTest() {
     QPointer<AppLaunchConfigView> self(this);
     const bool links = m_type == LaunchType::url;
-    const QString error = co_await m_rules.testConfiguration(m_app.bundleIdentifier,
-                                                             links ? m_links : m_paths, links);
+    const UserText error = co_await m_rules.testConfiguration(m_app.bundleIdentifier,
+                                                              links ? m_links : m_paths, links);
     if (!self)
         co_return;
-    m_error = error;
+    m_error = error.localized();
     refresh();
     if (m_testAgain) {
         m_testAgain = false;

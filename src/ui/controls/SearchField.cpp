@@ -80,7 +80,7 @@ void SearchField::clear() {
 }
 
 QString SearchField::countText(int count) {
-    return count == 1 ? tr("1 match") : tr("%1 matches").arg(count);
+    return tr("%n match(es)", nullptr, count);
 }
 
 void SearchField::refresh() {

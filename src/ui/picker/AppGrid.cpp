@@ -230,7 +230,7 @@ void AppGrid::refresh() {
     m_noResultsMessage->setVisible(!search.isEmpty() || m_mode == Mode::existingSet);
     m_clearSearch->setVisible(!search.isEmpty());
 
-    m_selectedHeader->setText(tr("%1 Selected").arg(selected));
+    m_selectedHeader->setText(tr("%n Selected", nullptr, int(selected)));
     m_selectedHeader->setVisible(selected > 0);
     m_selectedView->setVisible(selected > 0);
     m_divider->setVisible(selected > 0);

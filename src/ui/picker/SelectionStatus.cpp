@@ -24,7 +24,7 @@ SelectionStatus::SelectionStatus(QWidget* parent) : QWidget(parent), m_text(new 
 }
 
 void SelectionStatus::setCount(int count) {
-    m_text->setText(count == 1 ? tr("1 app selected") : tr("%1 apps selected").arg(count));
+    m_text->setText(tr("%n app(s) selected", nullptr, count));
     setAccessibleName(m_text->text());
     setVisible(count > 0);
 }

@@ -42,7 +42,7 @@ void SetRowDelegate::indexCatalogue() {
 }
 
 QString SetRowDelegate::countText(int count) {
-    return count == 1 ? tr("1 app") : tr("%1 apps").arg(count);
+    return tr("%n app(s)", nullptr, count);
 }
 
 QSize SetRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
