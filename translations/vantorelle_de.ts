@@ -125,10 +125,6 @@
 <context>
     <name>AppPickerDialog</name>
     <message>
-        <source>Search by app name or bundle ID</source>
-        <translation>Nach App-Name oder ID suchen</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
@@ -143,6 +139,10 @@
     <message>
         <source>Selection</source>
         <translation>Auswahl</translation>
+    </message>
+    <message>
+        <source>Search by app name or ID</source>
+        <translation>Nach App-Name oder ID suchen</translation>
     </message>
 </context>
 <context>
@@ -301,8 +301,8 @@
         <translation>Möchten Sie „%1“ wirklich löschen?</translation>
     </message>
     <message>
-        <source>This app set contains %1. You can&apos;t undo this action.</source>
-        <translation>Dieses App-Set enthält %1. Das lässt sich nicht rückgängig machen.</translation>
+        <source>This app set contains %1. Edit &gt; Undo brings it back.</source>
+        <translation>Dieses App-Set enthält %1. Bearbeiten &gt; Rückgängig holt es zurück.</translation>
     </message>
 </context>
 <context>
@@ -498,10 +498,6 @@ Lizenz: %1</translation>
 <context>
     <name>NewSetDialog</name>
     <message>
-        <source>Search by app name or bundle ID</source>
-        <translation>Nach App-Name oder ID suchen</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
@@ -512,6 +508,10 @@ Lizenz: %1</translation>
     <message>
         <source>Create New App Set</source>
         <translation>Neues App-Set erstellen</translation>
+    </message>
+    <message>
+        <source>Search by app name or ID</source>
+        <translation>Nach App-Name oder ID suchen</translation>
     </message>
 </context>
 <context>

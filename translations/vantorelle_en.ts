@@ -125,10 +125,6 @@
 <context>
     <name>AppPickerDialog</name>
     <message>
-        <source>Search by app name or bundle ID</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
@@ -142,6 +138,10 @@
     </message>
     <message>
         <source>Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search by app name or ID</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -301,7 +301,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>This app set contains %1. You can&apos;t undo this action.</source>
+        <source>This app set contains %1. Edit &gt; Undo brings it back.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -496,10 +496,6 @@ Licence: %1</source>
 <context>
     <name>NewSetDialog</name>
     <message>
-        <source>Search by app name or bundle ID</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
@@ -509,6 +505,10 @@ Licence: %1</source>
     </message>
     <message>
         <source>Create New App Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search by app name or ID</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -125,10 +125,6 @@
 <context>
     <name>AppPickerDialog</name>
     <message>
-        <source>Search by app name or bundle ID</source>
-        <translation>Rechercher par nom d’app ou identifiant</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
@@ -143,6 +139,10 @@
     <message>
         <source>Selection</source>
         <translation>Sélection</translation>
+    </message>
+    <message>
+        <source>Search by app name or ID</source>
+        <translation>Rechercher par nom d’app ou identifiant</translation>
     </message>
 </context>
 <context>
@@ -301,8 +301,8 @@
         <translation>Voulez-vous vraiment supprimer «&#xa0;%1&#xa0;»&#x202f;?</translation>
     </message>
     <message>
-        <source>This app set contains %1. You can&apos;t undo this action.</source>
-        <translation>Ce groupe d’apps contient %1. Cette action est irréversible.</translation>
+        <source>This app set contains %1. Edit &gt; Undo brings it back.</source>
+        <translation>Ce groupe d’apps contient %1. Édition &gt; Annuler le rétablit.</translation>
     </message>
 </context>
 <context>
@@ -498,10 +498,6 @@ Licence&#xa0;: %1</translation>
 <context>
     <name>NewSetDialog</name>
     <message>
-        <source>Search by app name or bundle ID</source>
-        <translation>Rechercher par nom d’app ou identifiant</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
@@ -512,6 +508,10 @@ Licence&#xa0;: %1</translation>
     <message>
         <source>Create New App Set</source>
         <translation>Créer un groupe d’apps</translation>
+    </message>
+    <message>
+        <source>Search by app name or ID</source>
+        <translation>Rechercher par nom d’app ou identifiant</translation>
     </message>
 </context>
 <context>
