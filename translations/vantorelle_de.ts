@@ -319,6 +319,10 @@
         <source>the running Vantorelle did not answer: %1</source>
         <translation>das laufende Vantorelle hat nicht geantwortet: %1</translation>
     </message>
+    <message>
+        <source>%1: no running Vantorelle can be reached</source>
+        <translation>%1: Kein laufendes Vantorelle erreichbar</translation>
+    </message>
 </context>
 <context>
     <name>DetailColumn</name>
@@ -352,6 +356,10 @@
     <message>
         <source>cannot listen at %1: %2</source>
         <translation>an %1 kann nicht gelauscht werden: %2</translation>
+    </message>
+    <message>
+        <source>another user listens at %1; nothing was sent to it</source>
+        <translation>an %1 lauscht ein anderer Benutzer; ihm wurde nichts gesendet</translation>
     </message>
 </context>
 <context>

@@ -319,6 +319,10 @@
         <source>the running Vantorelle did not answer: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1: no running Vantorelle can be reached</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DetailColumn</name>
@@ -351,6 +355,10 @@
     </message>
     <message>
         <source>cannot listen at %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>another user listens at %1; nothing was sent to it</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

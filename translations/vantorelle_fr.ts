@@ -319,6 +319,10 @@
         <source>the running Vantorelle did not answer: %1</source>
         <translation>le Vantorelle ouvert n’a pas répondu&#xa0;: %1</translation>
     </message>
+    <message>
+        <source>%1: no running Vantorelle can be reached</source>
+        <translation>%1&#xa0;: aucun Vantorelle ouvert n’est joignable</translation>
+    </message>
 </context>
 <context>
     <name>DetailColumn</name>
@@ -352,6 +356,10 @@
     <message>
         <source>cannot listen at %1: %2</source>
         <translation>impossible d’écouter sur %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>another user listens at %1; nothing was sent to it</source>
+        <translation>un autre utilisateur écoute sur %1&#x202f;; rien ne lui a été envoyé</translation>
     </message>
 </context>
 <context>
