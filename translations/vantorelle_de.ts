@@ -409,6 +409,13 @@
     </message>
 </context>
 <context>
+    <name>LinkFailure</name>
+    <message>
+        <source>Could not open link &quot;%1&quot; for %2: %3</source>
+        <translation>Der Link „%1“ konnte für %2 nicht geöffnet werden: %3</translation>
+    </message>
+</context>
+<context>
     <name>LoadingOverlay</name>
     <message>
         <source>Finding your apps...</source>
@@ -927,6 +934,10 @@ Lizenz: %1</translation>
         <source>Its name was taken meanwhile, so the set is back as &quot;%1&quot;</source>
         <translation>Sein Name war inzwischen vergeben, daher ist das Set als &quot;%1&quot; zurück</translation>
     </message>
+    <message>
+        <source>App set &quot;%1&quot;: %2</source>
+        <translation>App-Set „%1“: %2</translation>
+    </message>
 </context>
 <context>
     <name>TrovendaleViewModel</name>
@@ -1117,6 +1128,17 @@ Lizenz: %1</translation>
     <message>
         <source>Timed out waiting for %1 to launch</source>
         <translation>%1 ist nicht rechtzeitig gestartet</translation>
+    </message>
+</context>
+<context>
+    <name>WorkspaceHelper</name>
+    <message>
+        <source>no application opens %1 (%2)</source>
+        <translation>keine Anwendung öffnet %1 (%2)</translation>
+    </message>
+    <message>
+        <source>it is not a valid link</source>
+        <translation>es ist kein gültiger Link</translation>
     </message>
 </context>
 </TS>

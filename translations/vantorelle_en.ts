@@ -409,6 +409,13 @@
     </message>
 </context>
 <context>
+    <name>LinkFailure</name>
+    <message>
+        <source>Could not open link &quot;%1&quot; for %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LoadingOverlay</name>
     <message>
         <source>Finding your apps...</source>
@@ -925,6 +932,10 @@ Licence: %1</source>
         <source>Its name was taken meanwhile, so the set is back as &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>App set &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TrovendaleViewModel</name>
@@ -1114,6 +1125,17 @@ Licence: %1</source>
     </message>
     <message>
         <source>Timed out waiting for %1 to launch</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WorkspaceHelper</name>
+    <message>
+        <source>no application opens %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not a valid link</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

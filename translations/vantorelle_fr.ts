@@ -409,6 +409,13 @@
     </message>
 </context>
 <context>
+    <name>LinkFailure</name>
+    <message>
+        <source>Could not open link &quot;%1&quot; for %2: %3</source>
+        <translation>Impossible d’ouvrir le lien «&#xa0;%1&#xa0;» pour %2&#xa0;: %3</translation>
+    </message>
+</context>
+<context>
     <name>LoadingOverlay</name>
     <message>
         <source>Finding your apps...</source>
@@ -927,6 +934,10 @@ Licence&#xa0;: %1</translation>
         <source>Its name was taken meanwhile, so the set is back as &quot;%1&quot;</source>
         <translation>Son nom a été pris entre-temps, le groupe revient donc sous le nom &quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>App set &quot;%1&quot;: %2</source>
+        <translation>Groupe d’apps «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
+    </message>
 </context>
 <context>
     <name>TrovendaleViewModel</name>
@@ -1117,6 +1128,17 @@ Licence&#xa0;: %1</translation>
     <message>
         <source>Timed out waiting for %1 to launch</source>
         <translation>%1 ne s’est pas lancée à temps</translation>
+    </message>
+</context>
+<context>
+    <name>WorkspaceHelper</name>
+    <message>
+        <source>no application opens %1 (%2)</source>
+        <translation>aucune application n’ouvre %1 (%2)</translation>
+    </message>
+    <message>
+        <source>it is not a valid link</source>
+        <translation>ce n’est pas un lien valide</translation>
     </message>
 </context>
 </TS>

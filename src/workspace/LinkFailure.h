@@ -9,7 +9,7 @@
 // stored, and why.
 struct LinkFailure {
     QString link;
-    QString reason;
+    UserText reason;
 
     // "Could not open link "localhost:8080" for org.example.App: ..."
     UserText description(const QString& bundleId) const {

@@ -336,9 +336,14 @@ QCoro::Task<LinkFailures> WorkspaceHelper::openWithDefaultHandler(QString link, 
         co_return LinkFailures{};
     qCWarning(trovendaleLog) << "No default handler opened" << url.toString() << *failure;
     co_return LinkFailures{
-        {link, QStringLiteral("no application opens %1 (%2)").arg(url.toString(), *failure)}};
+        {link,
+         UserText::translated("WorkspaceHelper",
+                              QT_TRANSLATE_NOOP("WorkspaceHelper", "no application opens %1 (%2)"),
+                              {url.toString(), *failure})}};
 }
 
 LinkFailure WorkspaceHelper::invalidLink(const QString& link) {
-    return {link, QStringLiteral("it is not a valid link")};
+    return {link,
+            UserText::translated("WorkspaceHelper",
+                                 QT_TRANSLATE_NOOP("WorkspaceHelper", "it is not a valid link"))};
 }

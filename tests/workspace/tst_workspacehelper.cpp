@@ -36,7 +36,8 @@ class TestWorkspaceHelper : public QObject {
             LinkFailures lost;
             const Outcome outcome = run(std::move(task), lost);
             if (!lost.isEmpty())
-                qWarning() << "links not opened:" << lost.first().link << lost.first().reason;
+                qWarning() << "links not opened:" << lost.first().link
+                           << lost.first().reason.english();
             return outcome;
         }
     };
