@@ -66,7 +66,7 @@ struct RealLayer {
         if (error)
             return error->errorDescription();
         if (!lost.isEmpty())
-            return lost.first().description(QStringLiteral("the application"));
+            return lost.first().description(QStringLiteral("the application")).english();
         return std::nullopt;
     }
     static QCoro::Task<> keep(QCoro::Task<LinkFailures> task, LinkFailures& lost) {
