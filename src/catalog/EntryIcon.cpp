@@ -1,8 +1,10 @@
 #include "EntryIcon.h"
 
 #include "DesktopEntryFile.h"
+#include "platform/BoundedFile.h"
 
 #include <QFile>
+#include <fcntl.h>
 
 namespace {
 constexpr qint64 largestEntry = 1 << 20; // an entry is a few KB; refuse to read a huge file
@@ -11,10 +13,12 @@ constexpr qint64 largestEntry = 1 << 20; // an entry is a few KB; refuse to read
 namespace EntryIcon {
 
 QString iconOf(const QString& entryPath) {
-    QFile file(entryPath);
-    if (file.size() > largestEntry || !file.open(QIODevice::ReadOnly))
+    // Read when it is drawn, on the window's thread: never waiting on a FIFO.
+    const BoundedFile::Contents contents =
+        BoundedFile::read(AT_FDCWD, QFile::encodeName(entryPath).constData(), largestEntry);
+    if (!contents.bytes)
         return {};
-    const auto entry = DesktopEntryFile::parse(file.readAll());
+    const auto entry = DesktopEntryFile::parse(*contents.bytes);
     if (!entry)
         return {};
     return entry->string("Desktop Entry", "Icon").value_or(QString());

@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "IniFormat.h"
+#include "platform/BoundedFile.h"
 #include "platform/DurableFile.h"
 #include "platform/LogChannel.h"
 
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QThread>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -41,6 +43,9 @@ Stamp stampAt(const QString& path) {
     return stampOf(status);
 }
 
+// Far beyond any real store (a set takes a few hundred bytes).
+constexpr qint64 largestFile = qint64(1) << 30;
+
 FileText readText(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
@@ -50,12 +55,22 @@ FileText readText(const QString& path) {
                 {},
                 QStringLiteral("cannot read %1: not a regular file").arg(path),
                 stampAt(path)};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without waiting, and only as a regular file: a FIFO put in its
+    // place since never holds the window.
+    const BoundedFile::Opened opened =
+        BoundedFile::open(AT_FDCWD, QFile::encodeName(path).constData(), largestFile);
+    QFile file;
+    if (!opened.descriptor.isValid() ||
+        !file.open(opened.descriptor.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        const BoundedFile::Contents refused{std::nullopt, opened.refusal, opened.errorNumber};
         return {true,
                 {},
-                QStringLiteral("cannot read %1: %2").arg(path, file.errorString()),
+                QStringLiteral("cannot read %1: %2")
+                    .arg(path, opened.refusal == BoundedFile::Refusal::notRegular
+                                   ? QStringLiteral("not a regular file")
+                                   : BoundedFile::refusalText(refused, largestFile)),
                 stampAt(path)};
+    }
     // The file opened, not what the name may stand for by now.
     struct stat status {};
     const Stamp stamp = ::fstat(file.handle(), &status) == 0 ? stampOf(status) : Stamp{};

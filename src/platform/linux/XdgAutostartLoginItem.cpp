@@ -2,16 +2,19 @@
 
 #include "GObjectPtr.h"
 #include "platform/ApplicationFolders.h"
+#include "platform/BoundedFile.h"
 #include "platform/DurableFile.h"
 #include "platform/EntryFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
 
 namespace {
 
 const QString programId = QStringLiteral("com.trovendale.Vantorelle");
+constexpr qint64 largestEntry = 1 << 20; // an entry is a few KB
 
 QString configHome(const QProcessEnvironment& environment) {
     const QString home = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
@@ -39,9 +42,13 @@ QStringList systemAutostartFolders(const QProcessEnvironment& environment) {
 // cannot be parsed is still there, and is taken as active so that switching
 // it off removes or hides it.
 bool isActive(const QString& path) {
+    // Read as an outside file is: a FIFO or a device there never holds the window.
+    const BoundedFile::Contents contents =
+        BoundedFile::read(AT_FDCWD, QFile::encodeName(path).constData(), largestEntry);
     const GKeyFilePtr file(g_key_file_new());
-    if (!g_key_file_load_from_file(file.get(), QFile::encodeName(path).constData(), G_KEY_FILE_NONE,
-                                   nullptr))
+    if (!contents.bytes ||
+        !g_key_file_load_from_data(file.get(), contents.bytes->constData(),
+                                   gsize(contents.bytes->size()), G_KEY_FILE_NONE, nullptr))
         return true;
     return !g_key_file_get_boolean(file.get(), G_KEY_FILE_DESKTOP_GROUP,
                                    G_KEY_FILE_DESKTOP_KEY_HIDDEN, nullptr);

@@ -16,5 +16,7 @@ public:
 
 private:
     static QIcon resolve(const QString& entryPath);
+    // The icon in the image file at `path`, or a null icon.
+    static QIcon decoded(const QString& path);
     QHash<QString, QIcon> m_icons;
 };

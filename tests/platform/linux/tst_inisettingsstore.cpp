@@ -204,15 +204,34 @@ private Q_SLOTS:
         QVERIFY(!store.storedText("missing"));
     }
 
+    // In the file's place: never waited on, never replaced.
+    void aFileThatCannotBeReadIsNeverReplaced_data() {
+        QTest::addColumn<QString>("found");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to /dev/zero") << "zero";
+    }
     void aFileThatCannotBeReadIsNeverReplaced() {
-        QDir().mkpath(settingsPath()); // a folder where the file should be
+        QFETCH(QString, found);
+        QDir().mkpath(QFileInfo(settingsPath()).absolutePath());
+        if (found == "folder")
+            QDir().mkpath(settingsPath());
+        else if (found == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(settingsPath()).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link("/dev/zero", settingsPath()));
+        const QFileInfo before(settingsPath());
         IniSettingsStore store(settingsPath(), cachePath());
         QVERIFY(store.readError("appSets").startsWith("cannot read " + settingsPath()));
         QVERIFY(!store.setValue("hasLaunched", true));
         QVERIFY(store.lastWriteError().startsWith("cannot read " + settingsPath()));
-        QVERIFY(QFileInfo(settingsPath()).isDir());
+        const QFileInfo after(settingsPath());
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.isFile(), before.isFile());
         QVERIFY(store.readError("cached_installed_apps").isEmpty()); // the other file is fine
         QDir(settingsPath()).removeRecursively();
+        QFile::remove(settingsPath());
     }
 
     void aFullDiskLeavesTheFileAsItWas_data() {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Status = LoginItem::Status;
@@ -219,6 +220,43 @@ private Q_SLOTS:
         QCOMPARE(manager.isEnabled(), enabled);
         QCOMPARE(item.status(), before);
         QCOMPARE(fixture.userCopy(), user);
+    }
+
+    // Something else in the user's entry's place: read without waiting, never
+    // replaced; switching off, which would hide the system-wide copy, fails saying why.
+    void aUserEntryThatIsNoFileIsNeverWaitedOnNorReplaced_data() {
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("FIFO") << "fifo"
+                              << "it is not a regular file";
+        QTest::newRow("link to /dev/zero") << "zero"
+                                           << "it is not a regular file";
+        QTest::newRow("folder") << "folder"
+                                << "it is a folder";
+    }
+    void aUserEntryThatIsNoFileIsNeverWaitedOnNorReplaced() {
+        QFETCH(QString, found);
+        QFETCH(QString, message);
+        const LoginFixture fixture(true, Copy::None, Copy::Active);
+        QVERIFY(QDir().mkpath(fixture.autostartFolder()));
+        const QByteArray path = QFile::encodeName(fixture.userEntry());
+        if (found == "fifo")
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else if (found == "zero")
+            QVERIFY(QFile::link("/dev/zero", fixture.userEntry()));
+        else
+            QVERIFY(QDir().mkpath(fixture.userEntry()));
+        XdgAutostartLoginItem item(fixture.environment());
+        RecordedLines lines;
+        LaunchAtLoginManager manager(item, lines);
+        QCOMPARE(item.status(), Status::Enabled); // there, and taken as starting the program
+        manager.toggleLaunchAtLogin();
+        QCOMPARE(lines.lines.size(), 1);
+        QVERIFY2(lines.lines.first().contains(message), qPrintable(lines.lines.first()));
+        const QFileInfo after(fixture.userEntry());
+        QCOMPARE(after.isSymLink(), found == "zero");
+        QCOMPARE(after.isDir(), found == "folder");
+        QVERIFY(!after.isFile()); // no regular file was put in its place
     }
 };
 
