@@ -1,6 +1,5 @@
 #include "SetCommands.h"
 
-#include "AppsCommand.h"
 #include "TerminalText.h"
 #include "model/AppSetTransfer.h"
 #include "model/AppStorage.h"
@@ -9,6 +8,7 @@
 #include "state/NameRules.h"
 #include "state/SetFiles.h"
 #include "state/TrovendaleViewModel.h"
+#include "workspace/WorkspaceHelper.h"
 
 namespace SetCommands {
 
@@ -36,15 +36,13 @@ CommandStatus list(CommandContext& context, const QStringList& args) {
 namespace {
 
 // After a set was made or extended: names the identifiers that no installed
-// application has (a typo, or an application not installed here).
+// application has (a typo, or an application not installed here). Asked as
+// launch asks, of the application folders now: the catalogue may be older
+// than an entry installed a moment ago.
 void warnAboutUnknownApps(CommandContext& context, const QStringList& bundleIds) {
-    if (bundleIds.isEmpty())
-        return;
-    QSet<QString> known;
-    for (const AppInfo& app : AppsCommand::installedApps(context))
-        known.insert(app.bundleIdentifier);
+    const WorkspaceHelper* workspace = context.viewModel.services().workspace;
     for (const QString& bundleId : bundleIds) {
-        if (!known.contains(bundleId))
+        if (!workspace || !workspace->urlForApplication(bundleId))
             context.err << "vantorelle: warning: no installed application has the identifier \""
                         << TerminalText::escaped(bundleId) << "\"\n";
     }

@@ -4,6 +4,7 @@
 #include "model/DecodingError.h"
 #include "platform/BoundedFile.h"
 #include "platform/DurableFile.h"
+#include "workspace/WorkspaceHelper.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -37,14 +38,12 @@ QString write(const QString& path, const QByteArray& bytes) {
     return error;
 }
 
-QStringList missingApplications(const QList<AppSet>& sets, const QList<AppInfo>& installed) {
-    QSet<QString> known;
-    for (const AppInfo& app : installed)
-        known.insert(app.bundleIdentifier);
+QStringList missingApplications(const QList<AppSet>& sets, const WorkspaceHelper* workspace) {
     QStringList missing;
     for (const AppSet& set : sets) {
         for (const QString& bundleId : set.applications) {
-            if (!known.contains(bundleId) && !missing.contains(bundleId))
+            if (!missing.contains(bundleId) &&
+                (!workspace || !workspace->urlForApplication(bundleId)))
                 missing.append(bundleId);
         }
     }

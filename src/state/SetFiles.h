@@ -8,6 +8,8 @@
 
 // Sets kept in files of their own: one set's transfer form, or an array of
 // them (a backup), that another user or machine can import.
+class WorkspaceHelper;
+
 namespace SetFiles {
 
 inline const QString mimeType = QStringLiteral("application/x-vantorelle-set+json");
@@ -29,7 +31,8 @@ Read readAll(const QStringList& paths);
 // the problem ("cannot write PATH: why"), or empty when written.
 QString write(const QString& path, const QByteArray& bytes);
 
-// The applications of `sets` that no installed application has, each once.
-QStringList missingApplications(const QList<AppSet>& sets, const QList<AppInfo>& installed);
+// The applications of `sets` that no installed application has, each once,
+// asked of `workspace` as a launch asks (none: every one is missing).
+QStringList missingApplications(const QList<AppSet>& sets, const WorkspaceHelper* workspace);
 
 } // namespace SetFiles

@@ -240,6 +240,20 @@ private Q_SLOTS:
         QVERIFY(result.err.contains(QStringLiteral("Usage: vantorelle apps [--json] [--rescan]")));
     }
 
+    // The catalogue cached a moment ago does not know the entry yet; launch
+    // finds it in the folders, and so does the warning.
+    void anApplicationInstalledAMomentAgoIsNoUnknownIdentifier() {
+        QCOMPARE(run({"apps"}).exitCode, 0);
+        QVERIFY(!cachedBytes().isEmpty());
+        QCOMPARE(run({"create", "Work", "org.example.Zoom"}).err, QString());
+        writeEntry(userFolder(), "org.example.New", "New");
+        const Result added = run({"add", "Work", "org.example.New"});
+        QCOMPARE(added.exitCode, 0);
+        QCOMPARE(added.err, QString());
+        QCOMPARE(run({"create", "Other", "org.example.New"}).err, QString());
+        QVERIFY(!cachedBytes().contains("org.example.New"));
+    }
+
     void createAndAddWarnAboutUnknownIdentifiers() {
         const Result created = run({"create", "Work", "org.example.Zoom", "org.example.Gone"});
         QCOMPARE(created.exitCode, 0);

@@ -38,6 +38,7 @@ struct WindowFixture {
     std::unique_ptr<WindowStateFile> stateFile;
     std::unique_ptr<TrovendaleViewModel> viewModel;
     std::unique_ptr<MainWindow> window;
+    WorkspaceHelper* workspace = nullptr; // none: nothing can be looked up or launched
 
     // Theme icons resolve from the system's themes; the style is the same everywhere.
     static void setUpApplication() {
@@ -57,6 +58,7 @@ struct WindowFixture {
         services.undoManager = &undoManager;
         services.closer = &closer;
         services.refreshCatalogAtStartUp = false;
+        services.workspace = workspace;
         viewModel = std::make_unique<TrovendaleViewModel>(services);
         viewModel->setInstalledApps(apps);
         stateFile = std::make_unique<WindowStateFile>(stateDir.filePath("state.conf"));

@@ -1,9 +1,11 @@
+#include "FakeDesktop.h"
 #include "SetNames.h"
 #include "WindowTest.h"
 #include "model/AppSetTransfer.h"
 #include "ui/app/SetFileDialogs.h"
 #include "ui/app/WindowActions.h"
 #include "ui/sets/SetSidebar.h"
+#include "workspace/WorkspaceHelper.h"
 
 #include <QAction>
 #include <QDir>
@@ -66,8 +68,16 @@ private:
 
 private Q_SLOTS:
     void importAsksFirstAndIsUndoable() {
+        // What is installed is looked up in the application folders, as a launch does.
+        FakeDesktop desktop{f->clock};
+        FakeFolderAccess access;
+        RecordedLines lines;
+        WorkspaceHelper helper{{desktop, desktop, access, f->clock, lines, nullptr}};
+        for (const AppInfo& app : WindowFixture::defaultApps())
+            desktop.install(app.bundleIdentifier);
+        f->workspace = &helper;
         f->store({}, false); // a first start: the welcome page
-        MainWindow& window = f->open();
+        MainWindow& window = f->open({});
         QVERIFY(window.showsWelcome());
         const AppSet original = workApps();
         QMessageBox* question =

@@ -108,7 +108,7 @@ void SetFileDialogs::ask(const SetFiles::Read& read) {
     m_question->setAttribute(Qt::WA_DeleteOnClose);
     m_question->setTextFormat(Qt::PlainText);
     const QStringList missing =
-        SetFiles::missingApplications(read.sets, m_viewModel.installedApps());
+        SetFiles::missingApplications(read.sets, m_viewModel.services().workspace);
     if (!missing.isEmpty()) {
         constexpr qsizetype shown = 5;
         QString names = missing.mid(0, shown).join(QStringLiteral(", "));
