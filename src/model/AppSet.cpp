@@ -16,7 +16,8 @@ size_t qHash(const AppSet& set, size_t seed) {
     const int expanded = set.isExpanded ? int(*set.isExpanded) : -1;
     return qHashMulti(seed, set.id, set.name, set.applications, static_cast<int>(set.launchOrder),
                       lastLaunch, set.creationDate.toMSecsSinceEpoch(), expanded,
-                      qHashRange(set.launchConfigs.begin(), set.launchConfigs.end()));
+                      qHashRange(set.launchConfigs.begin(), set.launchConfigs.end()),
+                      qHash(set.arrangement));
 }
 
 QString launchOrderText(AppSet::LaunchOrder order) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppLaunchConfig.h"
+#include "SetArrangement.h"
 
 #include <QDateTime>
 #include <QList>
@@ -24,6 +25,7 @@ struct AppSet {
     QDateTime creationDate;
     std::optional<bool> isExpanded;
     QList<AppLaunchConfig> launchConfigs;
+    SetArrangement arrangement; // stored only where not empty
 
     friend bool operator==(const AppSet&, const AppSet&) = default;
 };

@@ -5,6 +5,9 @@
 #include "StorableDates.h"
 
 #include <QTimeZone>
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace RecordJson {
 
@@ -13,6 +16,9 @@ namespace {
 const QString filesKey = QStringLiteral("files");
 const QString urlsKey = QStringLiteral("urls");
 const QString payloadKey = QStringLiteral("_0");
+
+const QString arrangementKey = QStringLiteral("arrangement");
+const QString currentWorkspaceText = QStringLiteral("current");
 
 constexpr double referenceDateOffset = 978307200.0;
 
@@ -35,6 +41,27 @@ QString uuidText(const QUuid& id) {
     return id.toString(QUuid::WithoutBraces).toUpper();
 }
 
+constexpr std::pair<AppPlacement::Place, const char*> placeNames[] = {
+    {AppPlacement::Place::none, "none"},         {AppPlacement::Place::maximised, "maximised"},
+    {AppPlacement::Place::leftHalf, "leftHalf"}, {AppPlacement::Place::rightHalf, "rightHalf"},
+    {AppPlacement::Place::rect, "rect"},
+};
+
+QString placeText(AppPlacement::Place place) {
+    for (const auto& [value, name] : placeNames) {
+        if (value == place)
+            return QString::fromLatin1(name);
+    }
+    return {};
+}
+
+int wholeNumber(const JsonReader& reader) {
+    const double number = reader.number();
+    if (number != std::trunc(number) || std::abs(number) > 1e6)
+        reader.failCorrupted(QStringLiteral("expected a whole number, found %1").arg(number));
+    return int(number);
+}
+
 } // namespace
 
 QJsonObject encode(const LaunchAction& action) {
@@ -45,6 +72,36 @@ QJsonObject encode(const LaunchAction& action) {
 QJsonObject encode(const AppLaunchConfig& config) {
     return {{QStringLiteral("bundleId"), config.bundleId},
             {QStringLiteral("action"), encode(config.action)}};
+}
+
+QJsonObject encode(const AppPlacement& placement) {
+    QJsonObject object{{QStringLiteral("bundleId"), placement.bundleId}};
+    if (placement.workspace) {
+        if (*placement.workspace == AppPlacement::currentWorkspace)
+            object.insert(QStringLiteral("workspace"), currentWorkspaceText);
+        else
+            object.insert(QStringLiteral("workspace"), *placement.workspace);
+    }
+    if (!placement.workspaceName.isEmpty())
+        object.insert(QStringLiteral("workspaceName"), placement.workspaceName);
+    if (placement.place != AppPlacement::Place::none)
+        object.insert(QStringLiteral("place"), placeText(placement.place));
+    if (placement.place == AppPlacement::Place::rect) {
+        const QRect& r = placement.rect;
+        object.insert(QStringLiteral("rect"), QJsonArray{r.x(), r.y(), r.width(), r.height()});
+        if (!placement.monitor.isEmpty())
+            object.insert(QStringLiteral("monitor"), placement.monitor);
+    }
+    return object;
+}
+
+QJsonObject encode(const SetArrangement& arrangement) {
+    QJsonArray placements;
+    for (const auto& placement : arrangement.placements)
+        placements.append(encode(placement));
+    return {{QStringLiteral("placements"), placements},
+            {QStringLiteral("switchToFirstWorkspace"), arrangement.switchToFirstWorkspace},
+            {QStringLiteral("inApplicationsMenu"), arrangement.inApplicationsMenu}};
 }
 
 QJsonObject encode(const AppSet& set, DateForm dates) {
@@ -64,6 +121,10 @@ QJsonObject encode(const AppSet& set, DateForm dates) {
                       encodeDate(*set.lastLaunchDate, dates, set, "lastLaunchDate"));
     if (set.isExpanded)
         object.insert(QStringLiteral("isExpanded"), *set.isExpanded);
+    // Optional, so that a set without it is stored as before and a version
+    // that does not know it still reads the set.
+    if (!set.arrangement.isEmpty())
+        object.insert(arrangementKey, encode(set.arrangement));
     return object;
 }
 
@@ -110,6 +171,56 @@ AppLaunchConfig decodeLaunchConfig(const JsonReader& reader) {
             decodeLaunchAction(reader.member(QStringLiteral("action")))};
 }
 
+AppPlacement decodePlacement(const JsonReader& reader) {
+    AppPlacement placement;
+    placement.bundleId = reader.member(QStringLiteral("bundleId")).string();
+    if (const auto workspace = reader.optionalMember(QStringLiteral("workspace"))) {
+        if (workspace->value().isString()) {
+            if (workspace->string() != currentWorkspaceText)
+                workspace->failCorrupted(
+                    QStringLiteral("unknown workspace \"%1\"").arg(workspace->string()));
+            placement.workspace = AppPlacement::currentWorkspace;
+        } else {
+            placement.workspace = wholeNumber(*workspace);
+            if (*placement.workspace < 1)
+                workspace->failCorrupted(QStringLiteral("workspaces are numbered from 1"));
+        }
+    }
+    if (const auto name = reader.optionalMember(QStringLiteral("workspaceName")))
+        placement.workspaceName = name->string();
+    if (const auto place = reader.optionalMember(QStringLiteral("place"))) {
+        const QString text = place->string();
+        const auto known =
+            std::find_if(std::begin(placeNames), std::end(placeNames), [&text](const auto& entry) {
+                return text == QLatin1String(entry.second);
+            });
+        if (known == std::end(placeNames))
+            place->failCorrupted(QStringLiteral("unknown place \"%1\"").arg(text));
+        placement.place = known->first;
+    }
+    if (placement.place == AppPlacement::Place::rect) {
+        const JsonReader rect = reader.member(QStringLiteral("rect"));
+        const QList<int> sides = rect.list<int>(wholeNumber);
+        if (sides.size() != 4 || sides[2] <= 0 || sides[3] <= 0)
+            rect.failCorrupted(QStringLiteral("expected x, y, width and height, with a size"));
+        placement.rect = QRect(sides[0], sides[1], sides[2], sides[3]);
+        if (const auto monitor = reader.optionalMember(QStringLiteral("monitor")))
+            placement.monitor = monitor->string();
+    }
+    return placement;
+}
+
+SetArrangement decodeArrangement(const JsonReader& reader) {
+    SetArrangement arrangement;
+    if (const auto placements = reader.optionalMember(QStringLiteral("placements")))
+        arrangement.placements = placements->list<AppPlacement>(decodePlacement);
+    if (const auto option = reader.optionalMember(QStringLiteral("switchToFirstWorkspace")))
+        arrangement.switchToFirstWorkspace = option->boolean();
+    if (const auto menu = reader.optionalMember(QStringLiteral("inApplicationsMenu")))
+        arrangement.inApplicationsMenu = menu->boolean();
+    return arrangement;
+}
+
 AppSet decodeAppSet(const JsonReader& reader, DateForm dates) {
     AppSet set;
     set.id = reader.member(QStringLiteral("id")).uuid();
@@ -128,6 +239,8 @@ AppSet decodeAppSet(const JsonReader& reader, DateForm dates) {
         set.isExpanded = expanded->boolean();
     set.launchConfigs =
         reader.member(QStringLiteral("launchConfigs")).list<AppLaunchConfig>(decodeLaunchConfig);
+    if (const auto arrangement = reader.optionalMember(arrangementKey))
+        set.arrangement = decodeArrangement(*arrangement);
     return set;
 }
 

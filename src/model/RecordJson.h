@@ -16,6 +16,8 @@ namespace RecordJson {
 
 QJsonObject encode(const LaunchAction& action);
 QJsonObject encode(const AppLaunchConfig& config);
+QJsonObject encode(const AppPlacement& placement);
+QJsonObject encode(const SetArrangement& arrangement);
 QJsonObject encode(const AppSet& set, DateForm dates);
 QJsonObject encode(const AppInfo& info);
 QJsonArray encode(const QList<AppSet>& sets, DateForm dates);
@@ -23,6 +25,8 @@ QJsonArray encode(const QList<AppInfo>& infos);
 
 LaunchAction decodeLaunchAction(const JsonReader& reader);
 AppLaunchConfig decodeLaunchConfig(const JsonReader& reader);
+AppPlacement decodePlacement(const JsonReader& reader);
+SetArrangement decodeArrangement(const JsonReader& reader);
 AppSet decodeAppSet(const JsonReader& reader, DateForm dates);
 AppInfo decodeAppInfo(const JsonReader& reader);
 QList<AppSet> decodeAppSets(const JsonReader& reader, DateForm dates);
