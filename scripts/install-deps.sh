@@ -11,7 +11,7 @@ packages=(
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   libglib2.0-dev libglib2.0-bin shared-mime-info desktop-file-utils
   libbenchmark-dev
-  libxcb1-dev libxcb-ewmh-dev
+  libxcb1-dev libxcb-ewmh-dev libxcb-randr0-dev
   xvfb xauth dbus dbus-x11 openbox
   appstream man-db zsh
   "$@"

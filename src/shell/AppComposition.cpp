@@ -15,6 +15,7 @@
 #include "platform/linux/LaunchedProcesses.h"
 #include "platform/linux/LocalFolderAccess.h"
 #include "platform/linux/ProcRunningApplications.h"
+#include "platform/linux/X11WindowPlacer.h"
 #include "workspace/LaunchConfigRules.h"
 #include "workspace/WorkspaceHelper.h"
 
@@ -34,6 +35,7 @@ AppComposition::AppComposition()
       // The window gives the folder panel; without one a refused file stays refused.
       m_workspace(std::make_unique<WorkspaceHelper>(WorkspaceHelperServices{
           *m_gioWorkspace, *m_running, *m_folderAccess, *m_clock, *m_diagnosticLines, nullptr})),
+      m_placer(X11WindowPlacer::open(*m_running, *m_clock)),
       m_closer(std::make_unique<DesktopApplicationCloser>(*m_running, m_desktopSignals.get())),
       m_defaultApplications(std::make_unique<GioDefaultApplications>()),
       m_launchConfigRules(std::make_unique<LaunchConfigRules>(
@@ -53,6 +55,7 @@ ViewModelServices AppComposition::services(const Options& options) {
     services.catalog = m_catalog.get();
     services.workspace = m_workspace.get();
     services.closer = m_closer.get();
+    services.placer = m_placer.get();
     services.refreshCatalogAtStartUp = options.refreshCatalogAtStartUp;
     services.saveAtFirstStart = options.saveAtFirstStart;
     if (options.watchFolders)

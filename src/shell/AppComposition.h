@@ -15,6 +15,7 @@ class LaunchedProcesses;
 class LocalFolderAccess;
 class ProcRunningApplications;
 class StandardOutputLines;
+class WindowPlacer;
 class WorkspaceHelper;
 class DesktopEntryCatalog;
 class InotifyFolderWatcherFactory;
@@ -41,6 +42,7 @@ public:
     WorkspaceHelper& workspace() { return *m_workspace; }
     LaunchConfigRules& launchConfigRules() { return *m_launchConfigRules; }
     FolderAccess& folderAccess();
+    WindowPlacer* placer() { return m_placer.get(); }
 
 private:
     std::unique_ptr<IniSettingsStore> m_settings;
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<LocalFolderAccess> m_folderAccess;
     std::unique_ptr<StandardOutputLines> m_diagnosticLines;
     std::unique_ptr<WorkspaceHelper> m_workspace;
+    std::unique_ptr<WindowPlacer> m_placer; // none where windows cannot be placed
     std::unique_ptr<DesktopApplicationCloser> m_closer;
     std::unique_ptr<GioDefaultApplications> m_defaultApplications;
     std::unique_ptr<LaunchConfigRules> m_launchConfigRules;

@@ -5,6 +5,7 @@
 #include "CommandContext.h"
 #include "ConfigCommands.h"
 #include "LaunchCommand.h"
+#include "PlaceCommand.h"
 #include "QuitCommand.h"
 #include "SetCommands.h"
 #include "TerminalText.h"
@@ -54,6 +55,10 @@ const Subcommand subcommands[] = {
     {"configure", "configure NAME APP_ID --files PATH... | --links LINK...",
      &runNow<ConfigCommands::configure>, Access::changes},
     {"test", "test NAME APP_ID", &ConfigCommands::test, Access::reads},
+    {"place",
+     "place NAME APP_ID [--workspace N|current] [--maximised|--left-half|--right-half|"
+     "--rect X,Y,W,H[@MONITOR]] | --clear",
+     &runNow<PlaceCommand::place>, Access::changes},
     {"order", "order NAME alphabetical|mostRecent|manual [APP_ID...]", &runNow<SetCommands::order>,
      Access::changes},
     {"apps", "apps [--json] [--rescan]", &runNow<AppsCommand::apps>, Access::reads},

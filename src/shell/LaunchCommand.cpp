@@ -4,6 +4,7 @@
 #include "platform/DesktopNotifier.h"
 #include "platform/linux/FreedesktopNotifier.h"
 #include "state/TrovendaleViewModel.h"
+#include "workspace/WindowPlacer.h"
 
 #include <unistd.h>
 
@@ -40,6 +41,9 @@ QCoro::Task<CommandStatus> launchNotifying(CommandContext& context, QStringList 
 
     if (const auto set = context.findSet(args.first()))
         co_await viewModel.launchAppSet(*set);
+    // The windows are placed as they appear, which may be after the last start.
+    if (WindowPlacer* placer = viewModel.services().placer)
+        co_await placer->settled();
     QObject::disconnect(progress);
     QObject::disconnect(errorWatch);
 

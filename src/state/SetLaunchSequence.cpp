@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/LineSink.h"
 #include "platform/LogChannel.h"
+#include "workspace/WindowPlacer.h"
 #include "workspace/WorkspaceError.h"
 #include "workspace/WorkspaceHelper.h"
 
@@ -86,6 +87,7 @@ QCoro::Task<> SetLaunchSequence::run(AppSet set) {
             co_return;
         }
     }
+    showFirstWorkspace(current);
 }
 
 QCoro::Task<> SetLaunchSequence::launchOne(WorkspaceHelper& workspace, AppSet current,
@@ -143,7 +145,33 @@ QCoro::Task<> SetLaunchSequence::launchOne(WorkspaceHelper& workspace, AppSet cu
         m_viewModel.setError(TrovendaleError::launchFailed(bundleId, cause));
         co_return;
     }
+    placeWindows(current, bundleId);
     co_await m_viewModel.services().clock.sleep(pauseAfterApplication, m_cancel);
+}
+
+// Placing runs beside the sequence: it watches for the windows on its own.
+void SetLaunchSequence::placeWindows(const AppSet& current, const QString& bundleId) {
+    WindowPlacer* placer = m_viewModel.services().placer;
+    const AppPlacement* placement = current.arrangement.placementOf(bundleId);
+    if (!placer || !placement)
+        return;
+    placer->place(bundleId, *placement);
+    m_placed.append(bundleId);
+}
+
+// The first application that was placed on a workspace of its own.
+void SetLaunchSequence::showFirstWorkspace(const AppSet& current) {
+    WindowPlacer* placer = m_viewModel.services().placer;
+    if (!placer || !current.arrangement.switchToFirstWorkspace)
+        return;
+    for (const QString& bundleId : std::as_const(m_placed)) {
+        const AppPlacement* placement = current.arrangement.placementOf(bundleId);
+        if (placement && placement->workspace &&
+            *placement->workspace != AppPlacement::currentWorkspace) {
+            placer->showWorkspace(*placement->workspace);
+            return;
+        }
+    }
 }
 
 QCoro::Task<LinkFailures> SetLaunchSequence::handOverItems(WorkspaceHelper& workspace,

@@ -38,6 +38,8 @@ public:
 
 private:
     QCoro::Task<> launchOne(WorkspaceHelper& workspace, AppSet current, QString bundleId);
+    void placeWindows(const AppSet& current, const QString& bundleId);
+    void showFirstWorkspace(const AppSet& current);
     // Returns the links that no application opened.
     QCoro::Task<LinkFailures> handOverItems(WorkspaceHelper& workspace, AppLaunchConfig config,
                                             QUrl location, bool startsWithItems);
@@ -45,4 +47,5 @@ private:
     TrovendaleViewModel& m_viewModel;
     CancellationToken m_cancel;
     Progress m_progress;
+    QStringList m_placed; // the applications handed to the placer, in launch order
 };

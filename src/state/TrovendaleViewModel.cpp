@@ -548,6 +548,16 @@ void TrovendaleViewModel::saveLaunchConfig(AppLaunchConfig config, QUuid id) {
     saveAppSets();
 }
 
+void TrovendaleViewModel::saveArrangement(QUuid id, SetArrangement arrangement) {
+    const int position = positionOrReportMissing(id);
+    if (position < 0)
+        return;
+    QList<AppSet> sets = m_appSets;
+    sets[position].arrangement = std::move(arrangement);
+    setAppSets(std::move(sets));
+    saveAppSets();
+}
+
 void TrovendaleViewModel::setLaunchOrder(QUuid id, AppSet::LaunchOrder order) {
     const int position = positionOrReportMissing(id);
     if (position < 0)

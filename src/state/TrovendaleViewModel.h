@@ -92,6 +92,8 @@ public:
     bool addApplications(QUuid id, QStringList bundleIds);
     void removeApplication(QString bundleId, QUuid id);
     void saveLaunchConfig(AppLaunchConfig config, QUuid id);
+    // Replaces the set's placements and options of its arrangement, and saves.
+    void saveArrangement(QUuid id, SetArrangement arrangement);
     void setLaunchOrder(QUuid id, AppSet::LaunchOrder order);
     // Puts the set's applications in the given order, undoably. False, with
     // nothing changed, unless `applications` holds the set's applications.

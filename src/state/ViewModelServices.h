@@ -8,6 +8,7 @@ class FolderWatcherFactory;
 class NotificationCenter;
 class SettingsStore;
 class UndoManager;
+class WindowPlacer;
 class WorkspaceHelper;
 
 // What the view model works with, made once by the entry or the command line.
@@ -19,6 +20,7 @@ struct ViewModelServices {
     UndoManager* undoManager = nullptr;             // none: edits are not undoable
     WorkspaceHelper* workspace = nullptr;           // none: sets cannot be launched
     ApplicationCloser* closer = nullptr;            // none: sets cannot be quit
+    WindowPlacer* placer = nullptr;                 // none: windows stay where they open
     CatalogSource* catalog = nullptr;               // none: the catalogue is the cache alone
     FolderWatcherFactory* watcherFactory = nullptr; // none: no rescans on folder changes
     bool refreshCatalogAtStartUp = true;

@@ -79,6 +79,18 @@ QCoro::Task<ProcRunningApplications::Search> ProcRunningApplications::search(QSt
     co_return result;
 }
 
+QCoro::Task<QList<qint64>> ProcRunningApplications::tiedProcessTree(QString bundleId) {
+    const Search found = co_await search(bundleId, false);
+    QList<qint64> tree = found.pids;
+    for (qsizetype at = 0; at < tree.size(); ++at) {
+        for (const ProcessRecord& process : found.table->processes()) {
+            if (process.parent == tree[at] && !tree.contains(process.pid))
+                tree.append(process.pid);
+        }
+    }
+    co_return tree;
+}
+
 QCoro::Task<QList<RunningApplication>>
 ProcRunningApplications::withBundleIdentifier(QString bundleId) {
     const Search found = co_await search(bundleId, true);

@@ -54,6 +54,10 @@ public:
     // its Flatpak sandbox. Never a process that only its command line
     // matches: that is a guess, good enough to tell "running", not to end.
     QCoro::Task<TiedProcesses> tiedProcesses(QString bundleId);
+    // Those processes with all their descendants (the program a launcher
+    // script starts, a browser's other processes): whose windows are the
+    // application's own.
+    QCoro::Task<QList<qint64>> tiedProcessTree(QString bundleId);
 
     static constexpr double finishedAfterSeconds = 1.0;
 

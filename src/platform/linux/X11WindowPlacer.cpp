@@ -1,0 +1,126 @@
+#include "X11WindowPlacer.h"
+
+#include "ProcRunningApplications.h"
+#include "X11Desktop.h"
+#include "X11Windows.h"
+#include "XcbConnection.h"
+#include "platform/Clock.h"
+#include "platform/LogChannel.h"
+#include "platform/NextTurn.h"
+#include "workspace/PlacementGeometry.h"
+
+#include <QDateTime>
+
+std::unique_ptr<X11WindowPlacer> X11WindowPlacer::open(ProcRunningApplications& running,
+                                                       Clock& clock,
+                                                       const QProcessEnvironment& environment) {
+    std::unique_ptr<XcbConnection> connection = XcbConnection::open(environment);
+    if (!connection)
+        return nullptr;
+    return std::make_unique<X11WindowPlacer>(std::move(connection), running, clock);
+}
+
+X11WindowPlacer::X11WindowPlacer(std::unique_ptr<XcbConnection> connection,
+                                 ProcRunningApplications& running, Clock& clock)
+    : m_connection(std::move(connection)), m_desktop(std::make_unique<X11Desktop>(*m_connection)),
+      m_windows(std::make_unique<X11Windows>(*m_connection)), m_running(running), m_clock(clock) {}
+
+X11WindowPlacer::~X11WindowPlacer() {
+    m_stop.cancel();
+}
+
+void X11WindowPlacer::place(QString bundleId, AppPlacement placement) {
+    ++m_following;
+    startOnNextTurn(this, [this, bundleId, placement] { return follow(bundleId, placement); });
+}
+
+QCoro::Task<> X11WindowPlacer::settled() {
+    const CancellationToken stop = m_stop.token();
+    while (m_following > 0 && !stop.isCancelled())
+        co_await m_clock.sleep(lookEvery, stop);
+}
+
+QCoro::Task<> X11WindowPlacer::follow(QString bundleId, AppPlacement placement) {
+    const CancellationToken stop = m_stop.token();
+    // Counted down however the placing ends.
+    const std::unique_ptr<int, void (*)(int*)> ending(&m_following, [](int* count) { --*count; });
+    QSet<quint32> placed;
+    const QDateTime until = m_clock.now().addDuration(placingLimit);
+    while (!stop.isCancelled()) {
+        const QList<qint64> processes = co_await m_running.tiedProcessTree(bundleId);
+        if (stop.isCancelled())
+            co_return;
+        for (const X11Window& window : m_windows->topLevels()) {
+            if (window.pid > 0 && processes.contains(window.pid) && !placed.contains(window.id)) {
+                apply(window.id, placement);
+                placed.insert(window.id);
+            }
+        }
+        if (m_clock.now() >= until)
+            break;
+        try {
+            co_await m_clock.sleep(lookEvery, stop);
+        } catch (const CancellationError&) {
+            co_return;
+        }
+    }
+    if (placed.isEmpty())
+        qCInfo(trovendaleLog).noquote()
+            << QStringLiteral("No window of %1 appeared within %2 s; nothing was placed")
+                   .arg(bundleId)
+                   .arg(placingLimit.count());
+}
+
+void X11WindowPlacer::apply(quint32 window, const AppPlacement& placement) {
+    const std::optional<X11WindowState> state = m_desktop->stateOf(window);
+    if (!state)
+        return;
+    if (placement.workspace) {
+        const int count = m_desktop->desktopCount();
+        const int desktop = *placement.workspace == AppPlacement::currentWorkspace
+                                ? m_desktop->currentDesktop()
+                                : *placement.workspace - 1;
+        if (desktop >= 0 && desktop < count)
+            m_desktop->moveToDesktop(window, desktop);
+        else
+            qCWarning(trovendaleLog).noquote()
+                << QStringLiteral("Workspace %1 is not there (the desktop has %2); window %3 "
+                                  "stays where it is")
+                       .arg(desktop + 1)
+                       .arg(count)
+                       .arg(window);
+    }
+    if (placement.place == AppPlacement::Place::maximised) {
+        m_desktop->setMaximised(window, true);
+        return;
+    }
+    const std::optional<QRect> frame =
+        PlacementGeometry::frameFor(placement, m_desktop->monitors(), state->frame);
+    if (!frame)
+        return;
+    if (state->maximised)
+        m_desktop->setMaximised(window, false);
+    m_desktop->moveResize(window, *frame);
+}
+
+void X11WindowPlacer::showWorkspace(int number) {
+    if (number >= 1 && number <= m_desktop->desktopCount())
+        m_desktop->showDesktop(number - 1);
+}
+
+QStringList X11WindowPlacer::workspaceNames() {
+    QStringList names = m_desktop->desktopNames();
+    const int count = m_desktop->desktopCount();
+    names = names.mid(0, count);
+    for (int i = int(names.size()); i < count; ++i)
+        names.append(QString::number(i + 1));
+    for (int i = 0; i < count; ++i) {
+        if (names[i].isEmpty())
+            names[i] = QString::number(i + 1);
+    }
+    return names;
+}
+
+QList<MonitorArea> X11WindowPlacer::monitors() {
+    return m_desktop->monitors();
+}
