@@ -55,9 +55,7 @@ const Subcommand subcommands[] = {
     {"configure", "configure NAME APP_ID --files PATH... | --links LINK...",
      &runNow<ConfigCommands::configure>, Access::changes},
     {"test", "test NAME APP_ID", &ConfigCommands::test, Access::reads},
-    {"place",
-     "place NAME APP_ID [--workspace N|current] [--maximised|--left-half|--right-half|"
-     "--rect X,Y,W,H[@MONITOR]] | --clear",
+    {"place", "place NAME APP_ID [--workspace N|current] [PLACE] | --clear",
      &runNow<PlaceCommand::place>, Access::changes},
     {"order", "order NAME alphabetical|mostRecent|manual [APP_ID...]", &runNow<SetCommands::order>,
      Access::changes},
@@ -175,7 +173,8 @@ QString usage() {
         "\nA set is named by its exact name. Without a subcommand the window opens, or the\n"
         "one already open comes forward; --background starts it without showing it. The\n"
         "links vantorelle://launch?set=NAME and vantorelle://show?set=NAME launch or show\n"
-        "a set in the window.\n");
+        "a set in the window. The PLACE of an application's windows is --maximised,\n"
+        "--left-half, --right-half or --rect X,Y,WIDTH,HEIGHT[@MONITOR].\n");
     return text;
 }
 
