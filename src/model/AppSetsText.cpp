@@ -109,9 +109,10 @@ void appendDate(QByteArray& out, const QDateTime& date) {
 }
 
 void appendSet(QByteArray& out, const AppSet& set) {
-    if (!StorableDates::contains(set.creationDate) ||
+    // A set that arranges the desktop (few do) is written by the JSON writer,
+    // as is one with a date it refuses, with the reason.
+    if (!set.arrangement.isEmpty() || !StorableDates::contains(set.creationDate) ||
         (set.lastLaunchDate && !StorableDates::contains(*set.lastLaunchDate))) {
-        // Refused there, with the reason.
         out += JsonText::write(RecordJson::encode(set, DateForm::iso8601Utc));
         return;
     }
