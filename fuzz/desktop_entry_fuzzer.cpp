@@ -1,7 +1,10 @@
 // A desktop entry file: any bytes either parse or are refused, every value the
 // catalogue reads can be asked of every group without fault, and a file of
-// UTF-8 text reads as GLib reads it (GIO launches what GLib reads).
+// UTF-8 text reads as GLib reads it (GIO launches what GLib reads). The input
+// as an Exec line, and every Exec value, splits into words as GLib's
+// g_shell_parse_argv splits it.
 #include "catalog/DesktopEntryFile.h"
+#include "catalog/ShellWords.h"
 
 #include <cstdlib>
 #include <glib.h>
@@ -80,6 +83,20 @@ void checkAgainstGLib(const QByteArray& bytes, const std::optional<DesktopEntryF
     }
 }
 
+// The program GLib finds in an Exec line, or none where it refuses the line.
+// A NUL ends GLib's line: such lines are left out.
+void checkProgramAgainstGLib(QByteArrayView line) {
+    if (line.contains('\0'))
+        return;
+    const QByteArray text = line.toByteArray();
+    gchar** argv = nullptr;
+    const bool parsed = g_shell_parse_argv(text.constData(), nullptr, &argv, nullptr);
+    const Strv words(argv);
+    const std::optional<QByteArray> ours = ShellWords::program(line);
+    if (parsed != ours.has_value() || (parsed && *ours != QByteArrayView(words.get()[0])))
+        std::abort();
+}
+
 void dropWarning(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
 } // namespace
@@ -94,8 +111,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const auto file = DesktopEntryFile::parse(bytes);
-    if (file)
+    if (file) {
         checkAccessors(*file);
+        for (const QByteArray& group : file->groups()) {
+            if (const auto exec = file->utf8String(group, "Exec"))
+                checkProgramAgainstGLib(*exec);
+        }
+    }
     checkAgainstGLib(bytes, file);
+    checkProgramAgainstGLib(bytes);
     return 0;
 }

@@ -114,7 +114,9 @@ std::optional<QByteArray> program(QByteArrayView line) {
         escapedByOddBackslashes = c == '\\' ? !escapedByOddBackslashes : false;
     }
     endWord();
-    if (quote == '\\' || quote == '\'' || quote == '"' || !first)
+    // A quote, an escape or a comment still open at the end is an error: GLib
+    // reads a '#' that begins a word as the last character as an open comment.
+    if (quote || !first)
         return std::nullopt;
     return unquoted(*first);
 }

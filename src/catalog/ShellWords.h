@@ -10,7 +10,8 @@
 namespace ShellWords {
 
 // The program an Exec line runs (its first word, unquoted); none when the line
-// is empty, blank or leaves a quote or an escape open.
+// is empty, blank or leaves a quote, an escape or a comment open (a '#' that
+// begins a word as its last character, as in "true #").
 std::optional<QByteArray> program(QByteArrayView commandLine);
 
 } // namespace ShellWords

@@ -209,6 +209,16 @@ private Q_SLOTS:
         QTest::newRow("joined quoting") << QByteArray("ab'c d'\"e\"") << P("abc de");
         QTest::newRow("hash inside a word") << QByteArray("a#b c") << P("a#b");
         QTest::newRow("comment") << QByteArray("#tool") << P();
+        // A '#' that begins a word opens a comment; one at the very end leaves it open.
+        QTest::newRow("comment after the program") << QByteArray("true # note") << P("true");
+        QTest::newRow("'#' last, after a blank") << QByteArray("true #") << P();
+        QTest::newRow("'#' alone") << QByteArray("#") << P();
+        QTest::newRow("'#' last, after a line break") << QByteArray("true\n#") << P();
+        QTest::newRow("'##' last") << QByteArray("true ##") << P("true");
+        QTest::newRow("'#' last, after a tab: a word") << QByteArray("true\t#") << P("true");
+        QTest::newRow("'#' last, inside a word") << QByteArray("true a#") << P("true");
+        QTest::newRow("comment ended by a line break") << QByteArray("true #\nx") << P("true");
+        QTest::newRow("comment first, program after") << QByteArray("#c\ntrue") << P("true");
         QTest::newRow("blank") << QByteArray("   ") << P();
         QTest::newRow("open double quote") << QByteArray("\"tool --x") << P();
         QTest::newRow("open single quote") << QByteArray("tool 'x") << P();
