@@ -164,7 +164,8 @@ bool IniFile::write(const QVariantMap& values, QString& error) {
         m_malformed = false;
     }
 
-    const QByteArray text = IniFormat::write(values);
+    QHash<QString, QByteArray> rawValues;
+    const QByteArray text = IniFormat::write(values, &rawValues);
     if (!DurableFile::replace(m_path, text, error))
         return false;
     // Written under the lock: no other change can come between.
@@ -172,6 +173,8 @@ bool IniFile::write(const QVariantMap& values, QString& error) {
     m_values = values;
     m_text = text;
     m_rawValues.clear();
+    for (auto it = rawValues.cbegin(); it != rawValues.cend(); ++it)
+        m_rawValues.insert(it.key(), it.value());
     m_readError.clear();
     return true;
 }

@@ -94,91 +94,125 @@ QString variantText(const QVariant& value) {
     }
 }
 
+// Characters of UTF-16 text, or bytes taken as Latin-1 characters. Written
+// through a pointer into room made once: settings values can be megabytes.
+template <typename Char>
+void appendEscaped(const Char* chars, qsizetype size, bool binary, QByteArray& out) {
+    static constexpr auto plainAscii = [] {
+        std::array<bool, 128> table{};
+        for (int ch = 0x20; ch < 0x7F; ++ch)
+            table[size_t(ch)] = ch != '"' && ch != '\\';
+        return table;
+    }();
+    const auto plain = [](char16_t ch) { return ch < 0x80 && plainAscii[ch]; };
+    // Quoted when it holds a separator or starts or ends with a space (which
+    // stands for itself, as no escape ends in one).
+    qsizetype escapes = 0;
+    qsizetype separators = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t ch = chars[i];
+        escapes += !plain(ch);
+        separators += ch == ';' || ch == ',' || ch == '=';
+    }
+    const bool needsQuotes =
+        separators > 0 || (size > 0 && (chars[0] == ' ' || chars[size - 1] == ' '));
+    // An escape is at most six bytes (\xHHHH, or UTF-8), and may turn the hex
+    // digit after it into four.
+    const qsizetype start = out.size();
+    out.resize(start + size + escapes * 9 + 2);
+    char* to = out.data() + start;
+    if (needsQuotes)
+        *to++ = '"';
+    const auto hexEscape = [&to](char16_t ch) {
+        *to++ = '\\';
+        *to++ = 'x';
+        char digits[4];
+        int count = 0;
+        do {
+            digits[count++] = "0123456789abcdef"[ch & 0xF];
+            ch >>= 4;
+        } while (ch != 0);
+        while (count > 0)
+            *to++ = digits[--count];
+    };
+    QStringEncoder toUtf8(QStringEncoder::Utf8);
+    bool escapeNextIfHexDigit = false;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t ch = chars[i];
+        // A hex digit right after a \x escape would be read as part of it.
+        if (escapeNextIfHexDigit && isHexDigit(ch)) {
+            hexEscape(ch);
+            continue;
+        }
+        escapeNextIfHexDigit = false;
+        if (plain(ch)) {
+            // The run of plain characters this starts, copied at once.
+            qsizetype end = i + 1;
+            while (end < size && plain(chars[end]))
+                ++end;
+            to = std::copy(chars + i, chars + end, to);
+            i = end - 1;
+            continue;
+        }
+        const char* named = nullptr;
+        switch (ch) {
+        case '\0':
+            named = "\\0";
+            escapeNextIfHexDigit = true;
+            break;
+        case '\a':
+            named = "\\a";
+            break;
+        case '\b':
+            named = "\\b";
+            break;
+        case '\f':
+            named = "\\f";
+            break;
+        case '\n':
+            named = "\\n";
+            break;
+        case '\r':
+            named = "\\r";
+            break;
+        case '\t':
+            named = "\\t";
+            break;
+        case '\v':
+            named = "\\v";
+            break;
+        case '"':
+            named = "\\\"";
+            break;
+        case '\\':
+            named = "\\\\";
+            break;
+        default:
+            if (ch <= 0x1F || (ch >= 0x7F && binary)) {
+                hexEscape(ch);
+                escapeNextIfHexDigit = true;
+            } else if (!binary) {
+                const QByteArray utf8 = toUtf8(QChar(ch));
+                to = std::copy(utf8.begin(), utf8.end(), to);
+            } else {
+                *to++ = char(ch);
+            }
+            continue;
+        }
+        *to++ = named[0];
+        *to++ = named[1];
+    }
+    if (needsQuotes)
+        *to++ = '"';
+    out.truncate(to - out.constData());
+}
+
 void appendEscapedString(const QString& text, QByteArray& out) {
     // Marked binary values keep one byte per character; other text is UTF-8.
     const bool binary = text.startsWith(QLatin1String("@ByteArray(")) ||
                         text.startsWith(QLatin1String("@Variant(")) ||
                         text.startsWith(QLatin1String("@DateTime("));
-    const qsizetype start = out.size();
-    bool needsQuotes = false;
-    bool escapeNextIfHexDigit = false;
-    QStringEncoder toUtf8(QStringEncoder::Utf8);
-    out.reserve(out.size() + text.size() + 2);
-    const auto plain = [](char16_t ch) {
-        return ch >= 0x20 && ch < 0x7F && ch != '"' && ch != '\\';
-    };
-    const char16_t* chars = reinterpret_cast<const char16_t*>(text.utf16());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar qch(chars[i]);
-        const char16_t ch = chars[i];
-        if (plain(ch) && !(escapeNextIfHexDigit && isHexDigit(ch))) {
-            // A run of characters that stand for themselves, copied at once.
-            escapeNextIfHexDigit = false;
-            qsizetype end = i;
-            while (end < text.size() && plain(chars[end])) {
-                needsQuotes |= chars[end] == ';' || chars[end] == ',' || chars[end] == '=';
-                ++end;
-            }
-            const qsizetype at = out.size();
-            out.resize(at + (end - i));
-            std::copy(chars + i, chars + end, out.data() + at);
-            i = end - 1;
-            continue;
-        }
-        if (ch == ';' || ch == ',' || ch == '=')
-            needsQuotes = true;
-        // A hex digit right after a \x escape would be read as part of it.
-        if (escapeNextIfHexDigit && isHexDigit(ch)) {
-            out += "\\x" + QByteArray::number(ch, 16);
-            continue;
-        }
-        escapeNextIfHexDigit = false;
-        switch (ch) {
-        case '\0':
-            out += "\\0";
-            escapeNextIfHexDigit = true;
-            break;
-        case '\a':
-            out += "\\a";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\v':
-            out += "\\v";
-            break;
-        case '"':
-        case '\\':
-            out += '\\';
-            out += char(ch);
-            break;
-        default:
-            if (ch <= 0x1F || (ch >= 0x7F && binary)) {
-                out += "\\x" + QByteArray::number(ch, 16);
-                escapeNextIfHexDigit = true;
-            } else if (!binary) {
-                out += QByteArray(toUtf8(qch));
-            } else {
-                out += char(ch);
-            }
-        }
-    }
-    if (needsQuotes || (start < out.size() && (out.at(start) == ' ' || out.back() == ' '))) {
-        out.insert(start, '"');
-        out += '"';
-    }
+    appendEscaped(reinterpret_cast<const char16_t*>(text.utf16()), text.size(), binary, out);
 }
 
 void appendValue(const QVariant& value, QByteArray& out) {
@@ -198,12 +232,18 @@ void appendValue(const QVariant& value, QByteArray& out) {
         }
         return;
     }
+    if (type == QMetaType::QByteArray) {
+        // As its marked text would be, without making that text first: data can be long.
+        const QByteArray marked = "@ByteArray(" + value.toByteArray() + ')';
+        appendEscaped(reinterpret_cast<const uchar*>(marked.constData()), marked.size(), true, out);
+        return;
+    }
     appendEscapedString(variantText(value), out);
 }
 
 } // namespace
 
-QByteArray write(const QVariantMap& values) {
+QByteArray write(const QVariantMap& values, QHash<QString, QByteArray>* rawValues) {
     QMap<QString, QVariantMap> sections;
     for (auto it = values.begin(); it != values.end(); ++it) {
         const qsizetype slash = it.key().indexOf(u'/');
@@ -228,7 +268,10 @@ QByteArray write(const QVariantMap& values) {
         for (auto entry = section->begin(); entry != section->end(); ++entry) {
             appendEscapedKey(entry.key(), out);
             out += '=';
+            const qsizetype valueStart = out.size();
             appendValue(entry.value(), out);
+            if (rawValues && section.key().isEmpty())
+                rawValues->insert(entry.key(), out.sliced(valueStart));
             out += '\n';
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QVariantMap>
 #include <optional>
 
@@ -10,7 +11,9 @@ namespace IniFormat {
 
 // The whole file for these values, keyed as QSettings::allKeys() gives them
 // ("key" in [General], "group/key" in [group]), written as QSettings writes it.
-QByteArray write(const QVariantMap& values);
+// `rawValues`, when given, receives each top-level value as rawValue() would
+// find it in the text.
+QByteArray write(const QVariantMap& values, QHash<QString, QByteArray>* rawValues = nullptr);
 
 // The value of a top-level key exactly as the file spells it (quotes and
 // escapes included), or none when the file has no such key.

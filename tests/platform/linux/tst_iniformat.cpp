@@ -124,7 +124,14 @@ private Q_SLOTS:
         int plainFiles = 0;
         for (int i = 0; i < 1500; ++i) {
             const QVariantMap values = randomValues(random);
-            const QByteArray text = IniFormat::write(values);
+            QHash<QString, QByteArray> rawValues;
+            const QByteArray text = IniFormat::write(values, &rawValues);
+            // The writer tells each top-level value as it spelt it.
+            for (auto it = values.cbegin(); it != values.cend(); ++it) {
+                if (!it.key().contains(u'/'))
+                    QCOMPARE(std::optional(rawValues.value(it.key())),
+                             IniFormat::rawValue(text, it.key()));
+            }
             const std::optional<QVariantMap> plain = IniFormat::readPlain(text);
             plainFiles += plain ? 1 : 0;
             compareWithQSettings(text, plain);
