@@ -17,31 +17,25 @@ constexpr char hexDigits[] = "0123456789ABCDEF";
 void appendString(QByteArray& out, const QString& text) {
     const char16_t* chars = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype size = text.size();
+    const qsizetype start = out.size();
+    out.resize(start + 2 * size + 2); // room for every character escaped
+    char* to = out.data() + start;
+    *to++ = '"';
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t ch = chars[i];
         if (ch < 0x20 || ch >= 0x7F || ch == u'"' || ch == u'\\') {
-            // The writer's own escaping, for the rare names that need it.
+            // The writer's own escaping, for the rare texts that need it.
+            out.truncate(start);
             const QByteArray escaped = JsonText::write(QJsonArray{text});
             out.append(escaped.constData() + 1, escaped.size() - 2); // without [ and ]
             return;
         }
+        if (ch == u'/')
+            *to++ = '\\';
+        *to++ = char(ch);
     }
-    out += '"';
-    const qsizetype start = out.size();
-    out.resize(start + size);
-    char* to = out.data() + start;
-    qsizetype slashes = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        to[i] = char(chars[i]);
-        slashes += chars[i] == u'/';
-    }
-    if (slashes > 0) {
-        // Rare in names and identifiers, common in paths: spelled "\/".
-        const QByteArray plain = out.sliced(start);
-        out.truncate(start);
-        out += QByteArray(plain).replace("/", "\\/");
-    }
-    out += '"';
+    *to++ = '"';
+    out.truncate(to - out.constData());
 }
 
 void appendStrings(QByteArray& out, const QStringList& items) {

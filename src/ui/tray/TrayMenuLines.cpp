@@ -28,10 +28,9 @@ QList<Identity> identities(const QList<Entry>& entries) {
     QList<Identity> result;
     result.reserve(entries.size());
     QHash<std::pair<int, QString>, int> seen;
-    QHash<QUuid, int> seenKeys;
     for (const Entry& entry : entries) {
         if (!entry.key.isNull())
-            result.append({entry.kind, entry.key, {}, seenKeys[entry.key]++});
+            result.append({entry.kind, entry.key, {}, 0}); // a key is not repeated in one menu
         else
             result.append({entry.kind, {}, entry.title, seen[{int(entry.kind), entry.title}]++});
     }
@@ -77,7 +76,7 @@ TrayMenuLines::TrayMenuLines(QMenu& menu) : m_menu(menu) {}
 
 TrayMenuLines::~TrayMenuLines() = default;
 
-void TrayMenuLines::show(const QList<Entry>& entries) {
+void TrayMenuLines::show(QList<Entry>& entries) {
     const QList<Identity> wanted = identities(entries);
     QHash<Identity, int> shown;
     shown.reserve(qsizetype(m_lines.size()));
@@ -89,7 +88,7 @@ void TrayMenuLines::show(const QList<Entry>& entries) {
     std::vector<bool> keep(m_lines.size(), false);
     for (int i = 0; i < entries.size(); ++i) {
         const auto it = shown.constFind(wanted[i]);
-        if (it != shown.cend()) {
+        if (it != shown.cend() && !keep[size_t(*it)]) { // a repeated key gets a line of its own
             from[i] = *it;
             keep[size_t(*it)] = true;
         }
@@ -125,7 +124,7 @@ void TrayMenuLines::show(const QList<Entry>& entries) {
     m_lines = std::move(lines);
 }
 
-TrayMenuLines::Line TrayMenuLines::makeLine(const Entry& entry) {
+TrayMenuLines::Line TrayMenuLines::makeLine(Entry& entry) {
     Line line;
     switch (entry.kind) {
     case Entry::Kind::separator:
@@ -148,7 +147,7 @@ TrayMenuLines::Line TrayMenuLines::makeLine(const Entry& entry) {
     line.shortcut = entry.shortcut;
     if (!entry.shortcut.isEmpty())
         line.action->setShortcut(QKeySequence(entry.shortcut, QKeySequence::PortableText));
-    line.command = std::make_shared<std::function<void()>>(entry.triggered);
+    line.command = std::make_shared<std::function<void()>>(std::move(entry.triggered));
     QObject::connect(line.action, &QAction::triggered, line.action, [command = line.command] {
         // A copy: the command may set the menu again, which replaces it.
         const std::function<void()> run = *command;
@@ -158,7 +157,7 @@ TrayMenuLines::Line TrayMenuLines::makeLine(const Entry& entry) {
     return line;
 }
 
-void TrayMenuLines::update(Line& line, const Entry& entry) {
+void TrayMenuLines::update(Line& line, Entry& entry) {
     if (line.title != entry.title) {
         line.title = entry.title;
         if (line.submenu)
@@ -171,7 +170,7 @@ void TrayMenuLines::update(Line& line, const Entry& entry) {
         line.action->setShortcut(QKeySequence(entry.shortcut, QKeySequence::PortableText));
     }
     if (line.command)
-        *line.command = entry.triggered;
+        *line.command = std::move(entry.triggered);
     if (line.submenu)
         line.submenu->show(entry.entries);
 }

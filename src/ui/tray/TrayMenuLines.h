@@ -23,12 +23,13 @@ public:
     TrayMenuLines(const TrayMenuLines&) = delete;
     TrayMenuLines& operator=(const TrayMenuLines&) = delete;
 
-    void show(const QList<StatusItem::MenuEntry>& entries);
+    // Takes the entries' commands.
+    void show(QList<StatusItem::MenuEntry>& entries);
 
 private:
     struct Line;
-    Line makeLine(const StatusItem::MenuEntry& entry);
-    void update(Line& line, const StatusItem::MenuEntry& entry);
+    Line makeLine(StatusItem::MenuEntry& entry);
+    void update(Line& line, StatusItem::MenuEntry& entry);
     void drop(Line& line);
 
     QMenu& m_menu;
