@@ -4,7 +4,7 @@
 // idle window's CPU time after it followed a save made elsewhere.
 #include "GeneratedUser.h"
 #include "model/AppStorage.h"
-#include "platform/linux/DurableFile.h"
+#include "platform/DurableFile.h"
 #include "platform/linux/IniSettingsStore.h"
 #include "shell/WindowEntry.h"
 #include "state/AppSetListModel.h"
@@ -24,6 +24,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace {
@@ -45,6 +46,12 @@ double cpuMilliseconds() {
     getrusage(RUSAGE_SELF, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 // Calls `then` once, just after the first paint of `widget` has been handled.
@@ -108,24 +115,29 @@ void measureRenames(MainWindow& window) {
     AppSetListModel& sets = window.setModel();
     const QModelIndex row = sets.index(sets.rowCount() / 2);
     const QString file = IniSettingsStore::defaultSettingsFile();
-    QList<double> whole, writing;
+    QList<double> whole, writing, cpu, writingCpu;
     for (int i = 0; i < renames; ++i) {
         QElapsedTimer timer;
         timer.start();
+        double cpuBefore = threadCpuMilliseconds();
         sets.setData(row, QStringLiteral("Renamed %1").arg(i));
         QCoreApplication::processEvents();
         whole << milliseconds(timer);
+        cpu << threadCpuMilliseconds() - cpuBefore;
 
         QFile stored(file);
         stored.open(QIODevice::ReadOnly);
         const QByteArray bytes = stored.readAll();
         QString error;
         timer.restart();
+        cpuBefore = threadCpuMilliseconds();
         DurableFile::replace(file + QStringLiteral(".bench"), bytes, error);
         writing << milliseconds(timer);
+        writingCpu << threadCpuMilliseconds() - cpuBefore;
     }
     QFile::remove(file + QStringLiteral(".bench"));
     report("rename-ms", median(whole) - median(writing));
+    report("rename-cpu-ms", median(cpu) - median(writingCpu));
     report("rename-write-ms", median(writing));
 }
 
@@ -243,14 +255,14 @@ int parent(int argc, char** argv) {
     QTextStream out(stdout);
     out.setRealNumberNotation(QTextStream::FixedNotation);
     out.setRealNumberPrecision(1);
-    QMap<int, double> renameBySize;
+    QMap<int, double> renameBySize, renameCpuBySize;
     for (const int count : setCounts) {
         QTemporaryDir root;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         prepareUser(root.path(), count, environment);
-        QList<double> bareStart, bareMemory, start, memory, rename, writing;
+        QList<double> bareStart, bareMemory, start, memory, rename, renameCpu, writing;
         double idle = -1, follow = -1;
         for (int i = 0; i < runs; ++i) {
             const Run bare =
@@ -264,6 +276,7 @@ int parent(int argc, char** argv) {
             start << program.firstPaintMs;
             memory << program.values.value(QStringLiteral("peak-kb"));
             rename << program.values.value(QStringLiteral("rename-ms"));
+            renameCpu << program.values.value(QStringLiteral("rename-cpu-ms"));
             writing << program.values.value(QStringLiteral("rename-write-ms"));
             if (i == 0) {
                 idle = program.values.value(QStringLiteral("idle-cpu-ms"), -1);
@@ -271,6 +284,7 @@ int parent(int argc, char** argv) {
             }
         }
         renameBySize.insert(count, median(rename));
+        renameCpuBySize.insert(count, median(renameCpu));
         out << count << " sets (medians of " << runs << " runs): first paint " << median(start)
             << " ms, bare window " << median(bareStart) << " ms, ratio "
             << ratio(median(start), median(bareStart)) << " (goal <= 1.5); peak memory "
@@ -287,7 +301,9 @@ int parent(int argc, char** argv) {
         out << "a rename from 1,000 to 20,000 sets: " << renameBySize.value(1000) << " -> "
             << renameBySize.value(20000) << " ms, "
             << ratio(renameBySize.value(20000), renameBySize.value(1000))
-            << "x for 20x the sets (linear: <= 20)\n";
+            << "x for 20x the sets (linear: <= 20); its CPU time " << renameCpuBySize.value(1000)
+            << " -> " << renameCpuBySize.value(20000) << " ms, "
+            << ratio(renameCpuBySize.value(20000), renameCpuBySize.value(1000)) << "x\n";
     return 0;
 }
 

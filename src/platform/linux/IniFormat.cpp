@@ -94,28 +94,50 @@ QString variantText(const QVariant& value) {
     }
 }
 
+// Writes \xH..H for `ch` at `to`; returns the end.
+char* hexEscape(char* to, char16_t ch) {
+    *to++ = '\\';
+    *to++ = 'x';
+    char digits[4];
+    int count = 0;
+    do {
+        digits[count++] = "0123456789abcdef"[ch & 0xF];
+        ch >>= 4;
+    } while (ch != 0);
+    while (count > 0)
+        *to++ = digits[--count];
+    return to;
+}
+
 // Characters of UTF-16 text, or bytes taken as Latin-1 characters. Written
 // through a pointer into room made once: settings values can be megabytes.
 template <typename Char>
 void appendEscaped(const Char* chars, qsizetype size, bool binary, QByteArray& out) {
-    static constexpr auto plainAscii = [] {
-        std::array<bool, 128> table{};
+    // What each ASCII character is here: plain (itself), escaped by a
+    // backslash before it, or a separator (which makes the value quoted).
+    enum : quint8 { plainChar = 1, backslashed = 2, separator = 4 };
+    static constexpr auto asciiKinds = [] {
+        std::array<quint8, 128> table{};
         for (int ch = 0x20; ch < 0x7F; ++ch)
-            table[size_t(ch)] = ch != '"' && ch != '\\';
+            table[size_t(ch)] = plainChar;
+        table['"'] = table['\\'] = backslashed;
+        table[';'] |= separator;
+        table[','] |= separator;
+        table['='] |= separator;
         return table;
     }();
-    const auto plain = [](char16_t ch) { return ch < 0x80 && plainAscii[ch]; };
+    const auto kind = [](char16_t ch) -> quint8 { return ch < 0x80 ? asciiKinds[ch] : 0; };
     // Quoted when it holds a separator or starts or ends with a space (which
     // stands for itself, as no escape ends in one).
     qsizetype escapes = 0;
-    qsizetype separators = 0;
+    quint8 kinds = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t ch = chars[i];
-        escapes += !plain(ch);
-        separators += ch == ';' || ch == ',' || ch == '=';
+        const quint8 k = kind(chars[i]);
+        escapes += !(k & plainChar);
+        kinds |= k;
     }
     const bool needsQuotes =
-        separators > 0 || (size > 0 && (chars[0] == ' ' || chars[size - 1] == ' '));
+        (kinds & separator) || (size > 0 && (chars[0] == ' ' || chars[size - 1] == ' '));
     // An escape is at most six bytes (\xHHHH, or UTF-8), and may turn the hex
     // digit after it into four.
     const qsizetype start = out.size();
@@ -123,35 +145,24 @@ void appendEscaped(const Char* chars, qsizetype size, bool binary, QByteArray& o
     char* to = out.data() + start;
     if (needsQuotes)
         *to++ = '"';
-    const auto hexEscape = [&to](char16_t ch) {
-        *to++ = '\\';
-        *to++ = 'x';
-        char digits[4];
-        int count = 0;
-        do {
-            digits[count++] = "0123456789abcdef"[ch & 0xF];
-            ch >>= 4;
-        } while (ch != 0);
-        while (count > 0)
-            *to++ = digits[--count];
-    };
     QStringEncoder toUtf8(QStringEncoder::Utf8);
     bool escapeNextIfHexDigit = false;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t ch = chars[i];
         // A hex digit right after a \x escape would be read as part of it.
         if (escapeNextIfHexDigit && isHexDigit(ch)) {
-            hexEscape(ch);
+            to = hexEscape(to, ch);
             continue;
         }
         escapeNextIfHexDigit = false;
-        if (plain(ch)) {
-            // The run of plain characters this starts, copied at once.
-            qsizetype end = i + 1;
-            while (end < size && plain(chars[end]))
-                ++end;
-            to = std::copy(chars + i, chars + end, to);
-            i = end - 1;
+        const quint8 k = kind(ch);
+        if (k & plainChar) {
+            *to++ = char(ch);
+            continue;
+        }
+        if (k & backslashed) {
+            *to++ = '\\';
+            *to++ = char(ch);
             continue;
         }
         const char* named = nullptr;
@@ -181,15 +192,9 @@ void appendEscaped(const Char* chars, qsizetype size, bool binary, QByteArray& o
         case '\v':
             named = "\\v";
             break;
-        case '"':
-            named = "\\\"";
-            break;
-        case '\\':
-            named = "\\\\";
-            break;
         default:
             if (ch <= 0x1F || (ch >= 0x7F && binary)) {
-                hexEscape(ch);
+                to = hexEscape(to, ch);
                 escapeNextIfHexDigit = true;
             } else if (!binary) {
                 const QByteArray utf8 = toUtf8(QChar(ch));
