@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QTextBoundaryFinder>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -57,6 +58,25 @@ QUuid randomUuid(QRandomGenerator64& random) {
     return QUuid::fromRfc4122(bytes);
 }
 
+// Longer than any name a list row shows. An entry's text is the entry
+// author's to choose: a name of a megabyte would be laid out on every
+// repaint and matched on every key typed.
+constexpr qsizetype longestName = 256;
+
+// The name as far as the catalogue keeps it, cut between two characters as
+// the user sees them, the cut marked.
+QString shownName(QString name) {
+    if (name.size() <= longestName)
+        return name;
+    // A little past the cut is enough to tell whether a character goes on there.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name.constData(),
+                                  std::min(name.size(), longestName + 32));
+    graphemes.setPosition(longestName);
+    const qsizetype cut = graphemes.isAtBoundary() ? longestName : graphemes.toPreviousBoundary();
+    name.truncate(cut > 0 ? cut : longestName);
+    return name + u'\u2026';
+}
+
 } // namespace
 
 DesktopEntryCatalog::DesktopEntryCatalog(QStringList foldersInPrecedenceOrder,
@@ -100,8 +120,9 @@ QList<AppInfo> DesktopEntryCatalog::scanInstalledApps() {
             continue;
         AppInfo info;
         info.id = randomUuid(random);
-        info.name = entry->localeString(EntryVerdict::desktopGroup, "Name", m_context.languages)
-                        .value_or(candidate.id);
+        info.name =
+            shownName(entry->localeString(EntryVerdict::desktopGroup, "Name", m_context.languages)
+                          .value_or(candidate.id));
         info.bundleIdentifier = candidate.id;
         info.icon = AppIcon::forFile(candidate.path);
         info.url = QUrl::fromLocalFile(candidate.path);

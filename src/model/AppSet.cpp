@@ -15,7 +15,8 @@ size_t qHash(const AppSet& set, size_t seed) {
     const auto lastLaunch = set.lastLaunchDate ? set.lastLaunchDate->toMSecsSinceEpoch() : -1;
     const int expanded = set.isExpanded ? int(*set.isExpanded) : -1;
     return qHashMulti(seed, set.id, set.name, set.applications, static_cast<int>(set.launchOrder),
-                      lastLaunch, set.creationDate.toMSecsSinceEpoch(), expanded,
+                      set.storedLaunchOrder.value_or(QString()), lastLaunch,
+                      set.creationDate.toMSecsSinceEpoch(), expanded,
                       qHashRange(set.launchConfigs.begin(), set.launchConfigs.end()),
                       qHash(set.arrangement));
 }

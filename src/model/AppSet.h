@@ -21,6 +21,10 @@ struct AppSet {
     QString name;
     QStringList applications;
     LaunchOrder launchOrder = LaunchOrder::alphabetical;
+    // The stored text of an order this version does not know (a newer
+    // version's), read as alphabetical and written back as it was until the
+    // user chooses the set's order.
+    std::optional<QString> storedLaunchOrder;
     std::optional<QDateTime> lastLaunchDate;
     QDateTime creationDate;
     std::optional<bool> isExpanded;

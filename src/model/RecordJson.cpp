@@ -3,7 +3,10 @@
 #include "AppStorageError.h"
 #include "JsonReader.h"
 #include "StorableDates.h"
+#include "platform/LogChannel.h"
 
+#include <QMutex>
+#include <QSet>
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
@@ -62,6 +65,20 @@ int wholeNumber(const JsonReader& reader) {
     return int(number);
 }
 
+// Once per value and process: a store is read again on every outside change.
+void logUnknownOrder(const QString& order) {
+    static QMutex mutex;
+    static QSet<QString> logged;
+    const QMutexLocker locker(&mutex);
+    if (logged.contains(order))
+        return;
+    logged.insert(order);
+    qCWarning(trovendaleLog).noquote()
+        << QStringLiteral("Launch order \"%1\" is unknown to this version; such sets launch "
+                          "alphabetically and keep it")
+               .arg(order);
+}
+
 } // namespace
 
 QJsonObject encode(const LaunchAction& action) {
@@ -112,7 +129,8 @@ QJsonObject encode(const AppSet& set, DateForm dates) {
         {QStringLiteral("id"), uuidText(set.id)},
         {QStringLiteral("name"), set.name},
         {QStringLiteral("applications"), QJsonArray::fromStringList(set.applications)},
-        {QStringLiteral("launchOrder"), launchOrderText(set.launchOrder)},
+        {QStringLiteral("launchOrder"),
+         set.storedLaunchOrder.value_or(launchOrderText(set.launchOrder))},
         {QStringLiteral("creationDate"), encodeDate(set.creationDate, dates, set, "creationDate")},
         {QStringLiteral("launchConfigs"), configs},
     };
@@ -226,12 +244,15 @@ AppSet decodeAppSet(const JsonReader& reader, DateForm dates) {
     set.id = reader.member(QStringLiteral("id")).uuid();
     set.name = reader.member(QStringLiteral("name")).string();
     set.applications = reader.member(QStringLiteral("applications")).stringList();
-    const JsonReader order = reader.member(QStringLiteral("launchOrder"));
-    const auto launchOrder = launchOrderFromText(order.string());
-    if (!launchOrder)
-        order.failCorrupted(
-            QStringLiteral("cannot initialize LaunchOrder from \"%1\"").arg(order.string()));
-    set.launchOrder = *launchOrder;
+    const QString order = reader.member(QStringLiteral("launchOrder")).string();
+    if (const auto launchOrder = launchOrderFromText(order)) {
+        set.launchOrder = *launchOrder;
+    } else {
+        // A newer version's order: this one launches alphabetically, and
+        // keeps the text for the version that knows it.
+        set.storedLaunchOrder = order;
+        logUnknownOrder(order);
+    }
     if (const auto last = reader.optionalMember(QStringLiteral("lastLaunchDate")))
         set.lastLaunchDate = last->date(dates);
     set.creationDate = reader.member(QStringLiteral("creationDate")).date(dates);

@@ -214,6 +214,10 @@ QCoro::Task<int> run(QStringList arguments) {
     AppComposition::Options options{false, false, access == Access::changes};
     TrovendaleViewModel viewModel(composition.services(options));
     ErrorPrinter errors(viewModel, err);
+    QObject::connect(&viewModel, &TrovendaleViewModel::warned, &viewModel,
+                     [&err](const QString& text) {
+                         err << "vantorelle: warning: " << TerminalText::escaped(text) << Qt::endl;
+                     });
     CommandContext context{viewModel, out, err, composition.launchConfigRules()};
     const CommandStatus status = co_await invocation.subcommand->handler(context, invocation.args);
     out.flush();

@@ -36,16 +36,36 @@ CommandStatus list(CommandContext& context, const QStringList& args) {
 namespace {
 
 // After a set was made or extended: names the identifiers that no installed
-// application has (a typo, or an application not installed here). Asked as
-// launch asks, of the application folders now: the catalogue may be older
-// than an entry installed a moment ago.
+// application has (a typo, or an application not installed here), on one
+// line however many there are: the first few and the count. Asked as launch
+// asks, of the application folders now: the catalogue may be older than an
+// entry installed a moment ago.
 void warnAboutUnknownApps(CommandContext& context, const QStringList& bundleIds) {
+    constexpr qsizetype namedAtMost = 5;
     const WorkspaceHelper* workspace = context.viewModel.services().workspace;
+    QStringList unknown;
+    QSet<QString> seen;
     for (const QString& bundleId : bundleIds) {
+        if (seen.contains(bundleId))
+            continue;
+        seen.insert(bundleId);
         if (!workspace || !workspace->urlForApplication(bundleId))
-            context.err << "vantorelle: warning: no installed application has the identifier \""
-                        << TerminalText::escaped(bundleId) << "\"\n";
+            unknown.append(bundleId);
     }
+    if (unknown.isEmpty())
+        return;
+    QStringList named;
+    for (const QString& bundleId : unknown.first(std::min(unknown.size(), namedAtMost)))
+        named.append(u'"' + TerminalText::escaped(bundleId) + u'"');
+    context.err << "vantorelle: warning: ";
+    if (unknown.size() == 1)
+        context.err << "no installed application has the identifier " << named.first();
+    else
+        context.err << "no installed application has " << unknown.size()
+                    << " of the identifiers: " << named.join(QStringLiteral(", "));
+    if (unknown.size() > named.size())
+        context.err << " and " << unknown.size() - named.size() << " more";
+    context.err << '\n';
 }
 
 } // namespace

@@ -27,11 +27,6 @@ QString incremented(QString digits) {
     return u'1' + digits;
 }
 
-bool nameTaken(const QString& name, const QList<AppSet>& sets) {
-    return std::any_of(sets.begin(), sets.end(),
-                       [&name](const AppSet& set) { return set.name == name; });
-}
-
 } // namespace
 
 QString trimmed(const QString& text) {
@@ -45,17 +40,25 @@ QString trimmed(const QString& text) {
 }
 
 QString uniqueCopyName(const QString& name, const QList<AppSet>& sets) {
+    std::set<QString> names;
+    for (const AppSet& set : sets)
+        names.insert(set.name);
+    return uniqueCopyName(name, names);
+}
+
+QString uniqueCopyName(const QString& name, const std::set<QString>& names) {
     static const QRegularExpression numberSuffix(QStringLiteral(" \\d+$"),
                                                  QRegularExpression::UseUnicodePropertiesOption);
     QString base = name;
     for (auto match = numberSuffix.match(base); match.hasMatch(); match = numberSuffix.match(base))
         base.truncate(match.capturedStart());
 
+    // In code-unit order the names that begin with `base` follow it in one run.
     qint64 highest = 1;
-    for (const auto& set : sets) {
-        if (set.name == base || !set.name.startsWith(base))
+    for (auto it = names.lower_bound(base); it != names.end() && it->startsWith(base); ++it) {
+        if (*it == base)
             continue;
-        const QString rest = trimmed(set.name.mid(base.size()));
+        const QString rest = trimmed(it->mid(base.size()));
         qsizetype lastSpace = rest.size() - 1;
         while (lastSpace >= 0 && !isSpace(rest[lastSpace]))
             --lastSpace;
@@ -66,12 +69,12 @@ QString uniqueCopyName(const QString& name, const QList<AppSet>& sets) {
             highest = std::max(highest, number);
     }
 
-    if (!nameTaken(base, sets))
+    if (!names.contains(base))
         return base;
     QString number = QString::number(highest);
     do {
         number = incremented(number);
-    } while (nameTaken(base + u' ' + number, sets));
+    } while (names.contains(base + u' ' + number));
     return base + u' ' + number;
 }
 

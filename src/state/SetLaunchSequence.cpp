@@ -133,7 +133,8 @@ QCoro::Task<> SetLaunchSequence::launchOne(WorkspaceHelper& workspace, AppSet cu
     LinkFailures lostLinks;
     if (!failure && handOver) {
         try {
-            lostLinks = co_await handOverItems(workspace, *config, *location, startsWithItems);
+            lostLinks = co_await handOverItems(workspace, current.name, *config, *location,
+                                               startsWithItems);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -175,14 +176,19 @@ void SetLaunchSequence::showFirstWorkspace(const AppSet& current) {
 }
 
 QCoro::Task<LinkFailures> SetLaunchSequence::handOverItems(WorkspaceHelper& workspace,
-                                                           AppLaunchConfig config, QUrl location,
-                                                           bool startsWithItems) {
+                                                           QString setName, AppLaunchConfig config,
+                                                           QUrl location, bool startsWithItems) {
     const QStringList& items = config.action.items();
     if (config.action.kind() == LaunchAction::Kind::files) {
         QList<QUrl> files;
         for (const QString& path : items) {
             if (workspace.fileExists(path))
                 files.append(QUrl::fromLocalFile(path));
+            else
+                workspace.lines().writeLine(
+                    QStringLiteral("Warning: \"%1\": the file %2 configured for %3 no longer "
+                                   "exists; launching without it")
+                        .arg(setName, path, config.bundleId));
         }
         // With nothing left a running application is handed nothing; one
         // that is not running still has to be started.

@@ -41,8 +41,9 @@ private:
     void placeWindows(const AppSet& current, const QString& bundleId);
     void showFirstWorkspace(const AppSet& current);
     // Returns the links that no application opened.
-    QCoro::Task<LinkFailures> handOverItems(WorkspaceHelper& workspace, AppLaunchConfig config,
-                                            QUrl location, bool startsWithItems);
+    QCoro::Task<LinkFailures> handOverItems(WorkspaceHelper& workspace, QString setName,
+                                            AppLaunchConfig config, QUrl location,
+                                            bool startsWithItems);
 
     TrovendaleViewModel& m_viewModel;
     CancellationToken m_cancel;

@@ -333,9 +333,11 @@ QCoro::Task<> TrovendaleViewModel::undoDeletion(UndoManager* undoManager,
 }
 
 QCoro::Task<> TrovendaleViewModel::deleteAgain(UndoManager* undoManager, QList<QUuid> ids) {
+    // One pass over the sets however many were imported.
+    const QSet<QUuid> wanted(ids.begin(), ids.end());
     QSet<int> positions;
-    for (const QUuid& id : ids) {
-        if (const int position = positionOf(id); position >= 0)
+    for (int position = 0; position < m_appSets.size(); ++position) {
+        if (wanted.contains(m_appSets.at(position).id))
             positions.insert(position);
     }
     if (!positions.isEmpty())
@@ -374,15 +376,19 @@ QList<AppSet> TrovendaleViewModel::importAppSets(QList<AppSet> sets, UndoManager
     QList<AppSet> all = m_appSets;
     QList<AppSet> imported;
     QList<QUuid> ids;
+    // Names looked up, not searched for: a file may hold a hundred thousand sets.
+    std::set<QString> names;
+    for (const AppSet& set : std::as_const(all))
+        names.insert(set.name);
+    all.reserve(all.size() + sets.size());
     for (AppSet set : sets) {
         const QString name = NameRules::trimmed(set.name);
         if (name.isEmpty()) {
             setError(TrovendaleError::emptyName());
             return {};
         }
-        const bool taken = std::any_of(all.begin(), all.end(),
-                                       [&name](const AppSet& other) { return other.name == name; });
-        set.name = taken ? NameRules::uniqueCopyName(name, all) : name;
+        set.name = names.contains(name) ? NameRules::uniqueCopyName(name, names) : name;
+        names.insert(set.name);
         set.id = QUuid::createUuid();
         // The rules every edit keeps, whatever wrote the file: no application
         // twice, one configuration per application.
@@ -564,6 +570,7 @@ void TrovendaleViewModel::setLaunchOrder(QUuid id, AppSet::LaunchOrder order) {
         return;
     QList<AppSet> sets = m_appSets;
     sets[position].launchOrder = order;
+    sets[position].storedLaunchOrder.reset();
     setAppSets(std::move(sets));
     saveAppSets();
 }
@@ -704,12 +711,17 @@ QCoro::Task<> TrovendaleViewModel::loadInstalledApps() {
 
 void TrovendaleViewModel::saveInstalledAppsCache(const QList<AppInfo>& apps) {
     SettingsStore& settings = m_services.settings;
-    // The time stamp only follows a cache that was written.
+    // The time stamp only follows a cache that was written. The cache is
+    // only a head start for the next scan: failing it fails no command.
     if (!settings.setValue(SettingsKeys::cachedInstalledApps,
                            JsonText::write(RecordJson::encode(apps))) ||
         !settings.setValue(SettingsKeys::appsLastUpdateTime,
-                           secondsSinceEpoch(m_services.clock.now())))
-        reportFailedWrite();
+                           secondsSinceEpoch(m_services.clock.now()))) {
+        const QString text =
+            QStringLiteral("Failed to save the application cache: ") + settings.lastWriteError();
+        qCWarning(trovendaleLog).noquote() << text;
+        Q_EMIT warned(text);
+    }
 }
 
 void TrovendaleViewModel::setUpFileWatcher() {

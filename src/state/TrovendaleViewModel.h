@@ -144,6 +144,9 @@ Q_SIGNALS:
     void setToDeleteChanged();
     void isFirstLaunchChanged();
     void quittingChanged();
+    // Something went wrong that costs the user nothing they asked for (a
+    // cache that could not be written): told, never published as the error.
+    void warned(const QString& text);
 
 private:
     // Publishes the store's last write error as a failed save.

@@ -119,7 +119,9 @@ private Q_SLOTS:
         const Result created =
             run({"create", "Hostile", "org.example.Fifo", "org.example.Zero", "org.example.Large"});
         QCOMPARE(created.exitCode, 0);
-        QCOMPARE(created.err.count(QStringLiteral("no installed application")), 3);
+        QVERIFY2(created.err.contains(QStringLiteral("no installed application has 3 of the "
+                                                     "identifiers: ")),
+                 qPrintable(created.err));
         const Result scanned = run({"--verbose", "apps", "--rescan"});
         QCOMPARE(scanned.exitCode, 0);
         QCOMPARE(scanned.out.count(u'\n'), 4);
@@ -267,6 +269,20 @@ private Q_SLOTS:
                                            "identifier \"Other\"\n"));
         // Done all the same.
         QCOMPARE(run({"list"}).out, QStringLiteral("Work\t5\tnever\n"));
+        // Many on one line: the first few and the count.
+        QStringList many{"create", "Many", "org.example.Zoom"};
+        for (int i = 0; i < 2000; ++i)
+            many.append(QStringLiteral("org.example.Gone%1").arg(i % 1000));
+        const Result manyCreated = run(many);
+        QCOMPARE(manyCreated.exitCode, 0);
+        QCOMPARE(manyCreated.err,
+                 QStringLiteral("vantorelle: warning: no installed application has 1000 of the "
+                                "identifiers: \"org.example.Gone0\", \"org.example.Gone1\", "
+                                "\"org.example.Gone2\", \"org.example.Gone3\", "
+                                "\"org.example.Gone4\" and 995 more\n"));
+        QCOMPARE(run({"add", "Work", "Another", "org.example.Away"}).err,
+                 QStringLiteral("vantorelle: warning: no installed application has 2 of the "
+                                "identifiers: \"Another\", \"org.example.Away\"\n"));
     }
 };
 

@@ -209,6 +209,14 @@ private Q_SLOTS:
         QTest::newRow("escapes undone") << QByteArray("Name=\\sFiles\\tTwo\n") << " Files\tTwo";
         QTest::newRow("no name") << QByteArray("Comment=No name\n") << "org.example.Files";
         QTest::newRow("name not UTF-8") << QByteArray("Name=Fil\xe9s\n") << "org.example.Files";
+        // A long name is cut, between characters as shown, at a length a row can show.
+        QTest::newRow("a megabyte long") << "Name=" + QByteArray(1000 * 1000, 'x') + '\n'
+                                         << QString(256, u'x') + u'\u2026';
+        QTest::newRow("cut after a whole character")
+            << "Name=" + QByteArray(255, 'x') + "e\xcc\x81" + QByteArray(100, 'y') + '\n'
+            << QString(255, u'x') + u'\u2026';
+        QTest::newRow("just short enough") << "Name=" + QByteArray(256, 'x') + '\n'
+                                           << QString(256, u'x');
     }
     void names() {
         QFETCH(QByteArray, lines);

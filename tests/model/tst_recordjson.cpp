@@ -181,15 +181,40 @@ private Q_SLOTS:
                  QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
     }
 
+    // A newer version's order (or a known one spelt otherwise) launches
+    // alphabetically here and is written back as it was read.
+    void unknownLaunchOrdersReadAsAlphabeticalAndAreKept_data() {
+        QTest::addColumn<QString>("order");
+        QTest::newRow("a newer order") << "byFrequency";
+        QTest::newRow("differs in case") << "Manual";
+        QTest::newRow("empty") << "";
+    }
+    void unknownLaunchOrdersReadAsAlphabeticalAndAreKept() {
+        QFETCH(QString, order);
+        QJsonObject object = RecordJson::encode(sampleSet(), DateForm::iso8601Utc);
+        object.insert("launchOrder", order);
+        const AppSet set = RecordJson::decodeAppSet(JsonReader(object), DateForm::iso8601Utc);
+        QCOMPARE(set.launchOrder, AppSet::LaunchOrder::alphabetical);
+        QCOMPARE(set.storedLaunchOrder, std::optional<QString>(order));
+        QCOMPARE(RecordJson::encode(set, DateForm::iso8601Utc), object);
+        // The other sets of a list read as they are.
+        const QJsonArray list{RecordJson::encode(sampleSet(), DateForm::iso8601Utc), object};
+        const QList<AppSet> sets =
+            RecordJson::decodeAppSets(JsonReader(list), DateForm::iso8601Utc);
+        QCOMPARE(sets.size(), 2);
+        QCOMPARE(sets[0], sampleSet());
+        QCOMPARE(RecordJson::encode(sets, DateForm::iso8601Utc), list);
+    }
+
     void badAppSetsFailWithTheirPath_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QJsonValue>("value"); // undefined: the key is removed
         QTest::addColumn<QString>("message");
         QTest::newRow("no launchConfigs") << "launchConfigs" << QJsonValue(QJsonValue::Undefined)
                                           << R"(key "launchConfigs" not found at the top level)";
-        QTest::newRow("launchOrder differs in case")
-            << "launchOrder" << QJsonValue("Manual")
-            << R"(data corrupted at launchOrder: cannot initialize LaunchOrder from "Manual")";
+        QTest::newRow("launchOrder not text")
+            << "launchOrder" << QJsonValue(2)
+            << "type mismatch at launchOrder: expected a string, found a number";
         QTest::newRow("name not text")
             << "name" << QJsonValue(3)
             << "type mismatch at name: expected a string, found a number";

@@ -225,6 +225,30 @@ private Q_SLOTS:
         QVERIFY(json.contains(R"("launchOrder":"manual")"));
     }
 
+    // A newer version's order loses no set: the set launches alphabetically
+    // here, the others read as they are, and the text stays until the user
+    // chooses the set's order.
+    void anUnknownLaunchOrderIsKept() {
+        run({"create", "Newer", "org.plain", "org.editor"});
+        run({"create", "Work", "org.editor"});
+        run({"order", "Work", "manual"});
+        damageSettings(R"(\"launchOrder\":\"alphabetical\")", R"(\"launchOrder\":\"byUse\")");
+        const Result listed = run({"list"});
+        QCOMPARE(listed.exitCode, 0);
+        QCOMPARE(listed.out, QStringLiteral("Newer\t2\tnever\nWork\t1\tnever\n"));
+        QCOMPARE(run({"create", "Home", "org.plain"}).exitCode, 0);
+        QCOMPARE(run({"launch", "Newer"}).out,
+                 QStringLiteral("Launching org.editor\nLaunching org.plain\n"));
+        QString json = run({"list", "--json"}).out;
+        QCOMPARE(json.count(R"("launchOrder":"byUse")"), 1);
+        QCOMPARE(json.count(R"("launchOrder":"manual")"), 1);
+        QCOMPARE(json.count(R"("launchOrder":"alphabetical")"), 1);
+        QCOMPARE(run({"order", "Newer", "manual"}).exitCode, 0);
+        json = run({"list", "--json"}).out;
+        QVERIFY2(!json.contains("byUse"), qPrintable(json));
+        QCOMPARE(json.count(R"("launchOrder":"manual")"), 2);
+    }
+
     void configurationsTheSheetWouldRefuseAreNotStored_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("error");
@@ -554,11 +578,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
         QTest::newRow("a set") << QStringList{"create", "Big", QString(300, u'x')}
-                               << "config/vantorelle/vantorelle.conf" << QByteArray("appSets");
+                               << "config/vantorelle/vantorelle.conf" << QByteArray("appSets") << 1
+                               << "Failed to save app sets: Failed to persist data: ";
+        // The cache is a head start for the next scan: its failure is a warning.
         QTest::newRow("the catalogue")
             << QStringList{"apps", "--rescan"} << "cache/vantorelle/catalog.conf"
-            << QByteArray("cached_installed_apps");
+            << QByteArray("cached_installed_apps") << 0
+            << "vantorelle: warning: Failed to save the application cache: ";
     }
     void aFullDiskChangesNothing() {
         QFETCH(QStringList, args);
@@ -577,16 +606,43 @@ private Q_SLOTS:
         const Result result =
             runProgram(QStringLiteral(VANTORELLE_BINARY), args, homeEnvironment(m_home->path()),
                        m_home->path(), before.size() + 40);
-        QCOMPARE(result.exitCode, 1);
-        QVERIFY2(
-            result.err.contains("Failed to save app sets: Failed to persist data: cannot write " +
-                                path + ": File too large\n"),
-            qPrintable(result.err));
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY2(result.err.contains(message + "cannot write " + path + ": File too large\n"),
+                 qPrintable(result.err));
         // Whatever else a command may write, the value it could not write is as it was.
         QCOMPARE(valueLine(contentOf(path), key), valueLine(before, key));
         QVERIFY(valueLine(before, key).size() > 100);
         QCOMPARE(QFileInfo(path).dir().entryList({"*.conf*"}, QDir::Files).size(), 1);
         QCOMPARE(list(), QStringLiteral("Work\t1\tnever\n"));
+    }
+
+    // A cache path that cannot hold the catalogue costs no command its change.
+    void aCacheThatCannotBeWrittenIsAWarning_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("a folder") << QString();
+        QTest::newRow("a link to a device") << QStringLiteral("/dev/null");
+    }
+    void aCacheThatCannotBeWrittenIsAWarning() {
+        QFETCH(QString, target);
+        const QString cache = m_home->filePath("cache/vantorelle/catalog.conf");
+        QVERIFY(QDir().mkpath(target.isEmpty() ? cache : QFileInfo(cache).absolutePath()));
+        if (!target.isEmpty())
+            QVERIFY(QFile::link(target, cache));
+        const Result scanned = run({"apps", "--rescan"});
+        QCOMPARE(scanned.exitCode, 0);
+        QVERIFY2(
+            scanned.err.startsWith("vantorelle: warning: Failed to save the application cache: "),
+            qPrintable(scanned.err));
+        QCOMPARE(scanned.err.count('\n'), 1);
+        QVERIFY(scanned.out.contains("org.editor\n"));
+        const Result created = run({"create", "Work", "org.editor"});
+        QCOMPARE(created.exitCode, 0);
+        QVERIFY2(!created.err.contains("Failed"), qPrintable(created.err));
+        QCOMPARE(list(), QStringLiteral("Work\t1\tnever\n"));
+        QCOMPARE(run({"rename", "Work", "Home"}).exitCode, 0);
+        QCOMPARE(list(), QStringLiteral("Home\t1\tnever\n"));
     }
 };
 

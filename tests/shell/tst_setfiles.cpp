@@ -131,6 +131,19 @@ private Q_SLOTS:
                     .contains(path("notes.txt")));
     }
 
+    // A newer version's launch order comes in as it was written.
+    void anUnknownLaunchOrderIsImportedAsItIs() {
+        succeed({"create", "Newer", "org.editor"});
+        succeed({"export", "Newer", path("newer.vantorelle-set")});
+        writeFile("newer.vantorelle-set",
+                  contentOf(path("newer.vantorelle-set")).replace("\"alphabetical\"", "\"byUse\""));
+        succeed({"import", path("newer.vantorelle-set")});
+        QCOMPARE(list(), QStringLiteral("Newer\t1\tnever\nNewer 2\t1\tnever\n"));
+        QCOMPARE(named(storedSets(), "Newer 2")["launchOrder"].toString(), QStringLiteral("byUse"));
+        QCOMPARE(named(storedSets(), "Newer")["launchOrder"].toString(),
+                 QStringLiteral("alphabetical"));
+    }
+
     void applicationsNotInstalledAreNamed() {
         succeed({"create", "Away", "org.editor", "org.gone"});
         succeed({"export", "Away", path("away.vantorelle-set")});
@@ -153,8 +166,7 @@ private Q_SLOTS:
                                           "top level";
         QTest::newRow("a bad set in a backup")
             << "bad-second"
-            << "data corrupted at [1].launchOrder: cannot initialize LaunchOrder from "
-               "\"Manual\"";
+            << "type mismatch at [1].launchOrder: expected a string, found a number";
         QTest::newRow("a folder") << "folder"
                                   << "it is a folder";
         QTest::newRow("a FIFO") << "fifo"
@@ -172,9 +184,8 @@ private Q_SLOTS:
         QByteArray set = contentOf(path("good.vantorelle-set"));
         writeFile("broken", "{");
         writeFile("no-configs", QByteArray(set).replace("\"launchConfigs\":[],", ""));
-        writeFile("bad-second", "[" + set + "," +
-                                    QByteArray(set).replace("\"alphabetical\"", "\"Manual\"") +
-                                    "]");
+        writeFile("bad-second",
+                  "[" + set + "," + QByteArray(set).replace("\"alphabetical\"", "7") + "]");
         QDir(m_home->path()).mkdir("folder");
         QCOMPARE(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
         QFile huge(path("huge"));

@@ -198,16 +198,20 @@ private Q_SLOTS:
     void anApplicationThatIsNotRunningStartsOnceWithItsExistingFiles_data() {
         QTest::addColumn<QStringList>("existing");
         QTest::addColumn<QList<QUrl>>("handed");
+        QTest::addColumn<QStringList>("gone"); // each named in a warning
         QTest::newRow("one of two exists")
-            << QStringList{"/d/b.txt"} << QList<QUrl>{file("/d/b.txt")};
-        QTest::newRow("both exist") << QStringList{"/d/a.txt", "/d/b.txt"}
-                                    << QList<QUrl>{file("/d/a.txt"), file("/d/b.txt")};
-        QTest::newRow("none exists") << QStringList{} << QList<QUrl>{};
+            << QStringList{"/d/b.txt"} << QList<QUrl>{file("/d/b.txt")} << QStringList{"/d/a.txt"};
+        QTest::newRow("both exist")
+            << QStringList{"/d/a.txt", "/d/b.txt"}
+            << QList<QUrl>{file("/d/a.txt"), file("/d/b.txt")} << QStringList{};
+        QTest::newRow("none exists")
+            << QStringList{} << QList<QUrl>{} << QStringList{"/d/a.txt", "/d/b.txt"};
     }
 
     void anApplicationThatIsNotRunningStartsOnceWithItsExistingFiles() {
         QFETCH(QStringList, existing);
         QFETCH(QList<QUrl>, handed);
+        QFETCH(QStringList, gone);
         LaunchFixture f;
         const QString id = QStringLiteral("org.editor");
         const AppSet set = setOf({id}, AppSet::LaunchOrder::manual,
@@ -225,6 +229,12 @@ private Q_SLOTS:
         QCOMPARE(f.desktop.finishedChecks(id), 0); // nothing to wait for
         QCOMPARE(f.clock.requestedSleeps(), (Sleeps{500ms, 500ms}));
         QVERIFY(!vm.error());
+        QStringList warnings;
+        for (const QString& path : gone)
+            warnings << QStringLiteral("Warning: \"Work Apps\": the file %1 configured for "
+                                       "org.editor no longer exists; launching without it")
+                            .arg(path);
+        QCOMPARE(f.lines.lines, warnings);
     }
 
     void aRunningApplicationIsActivatedAndHandedItsFilesWithoutPolling() {
@@ -257,6 +267,9 @@ private Q_SLOTS:
         f.desktop.setRunning(id);
         f.launch(set);
         QVERIFY(f.desktop.launches().isEmpty());
+        QCOMPARE(f.lines.lines, QStringList{QStringLiteral(
+                                    "Warning: \"Work Apps\": the file /d/gone.txt configured for "
+                                    "org.editor no longer exists; launching without it")});
         QCOMPARE(f.desktop.activations(), QStringList{id});
         QCOMPARE(f.clock.requestedSleeps(), Sleeps{500ms});
     }

@@ -32,6 +32,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -908,7 +909,10 @@ private Q_SLOTS:
         struct stat before {};
         QCOMPARE(::lstat(QFile::encodeName(path).constData(), &before), 0);
         MainWindow& window = f->open(); // returns: nothing waits for a writer
-        QCOMPARE(window.size(), found == "link" ? QSize(1234, 765) : QSize(1000, 680));
+        // The size stored, or the default one, as far as the screen has room.
+        const QSize wanted = found == "link" ? QSize(1234, 765) : QSize(1000, 680);
+        QCOMPARE(window.size(), wanted.boundedTo(window.screen()->availableGeometry().size())
+                                    .expandedTo(window.minimumSize()));
         window.resize(1111, 777);
         window.close();
         struct stat after {};
@@ -919,6 +923,16 @@ private Q_SLOTS:
             QCOMPARE(WindowStateFile(real).windowSize(), std::optional<QSize>(QSize(1111, 777)));
         struct stat null {};
         QVERIFY(::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode));
+    }
+
+    // A stored size larger than the screen (an edited file) is cut to the screen.
+    void aStoredSizeBeyondTheScreenIsCut() {
+        WindowStateFile(f->stateDir.filePath("state.conf")).setWindowSize(QSize(30000, 30000));
+        MainWindow& window = f->open();
+        const QSize available = window.screen()->availableGeometry().size();
+        QVERIFY2(window.width() <= std::max(available.width(), window.minimumWidth()) &&
+                     window.height() <= std::max(available.height(), window.minimumHeight()),
+                 qPrintable(QStringLiteral("%1x%2").arg(window.width()).arg(window.height())));
     }
 };
 

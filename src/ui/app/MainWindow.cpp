@@ -98,7 +98,11 @@ bool MainWindow::showsWelcome() const {
 
 void MainWindow::placeWindow() {
     const std::optional<QSize> saved = m_stateFile.windowSize();
-    resize(saved.value_or(QSize(1000, 680)).expandedTo(minimumSize()));
+    QSize wanted = saved.value_or(QSize(1000, 680));
+    // The file is anyone's to edit: a size beyond the screen costs memory for nothing.
+    if (const QScreen* shownOn = screen())
+        wanted = wanted.boundedTo(shownOn->availableGeometry().size());
+    resize(wanted.expandedTo(minimumSize()));
     // Under X11 the program centres its first window; a Wayland compositor places it.
     if (!saved && QGuiApplication::platformName() == QLatin1String("xcb")) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
