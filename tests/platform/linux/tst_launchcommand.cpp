@@ -67,7 +67,11 @@ private Q_SLOTS:
         const Result result = vantorelle({QStringLiteral("launch"), QStringLiteral("Work Apps")});
 
         QCOMPARE(result.exitCode, 1);
-        QCOMPARE(result.out, QStringLiteral("Launching Viewer\nLaunching Links\n"));
+        // The file that is gone is named, and costs the launch nothing else.
+        QCOMPARE(result.out, QStringLiteral("Launching Viewer\nWarning: \"Work Apps\": the file %1 "
+                                            "configured for %2 no longer exists; launching "
+                                            "without it\nLaunching Links\n")
+                                 .arg(gone, viewer));
         QCOMPARE(result.err.trimmed(),
                  QStringLiteral("Could not find application with bundle identifier: ") + missing);
         // Each started once with its items; they outlive the command.
