@@ -136,7 +136,7 @@ void appendSet(QByteArray& out, const AppSet& set) {
         out += '}';
     }
     out += "],\"launchOrder\":";
-    appendString(out, launchOrderText(set.launchOrder));
+    appendString(out, set.storedLaunchOrder.value_or(launchOrderText(set.launchOrder)));
     out += ",\"name\":";
     appendString(out, set.name);
     out += '}';

@@ -88,7 +88,9 @@ private Q_SLOTS:
         far.creationDate = utc(9999, 12, 31, 23, 59, 59, 500);
         far.lastLaunchDate = QDateTime(QDate(2024, 2, 29), QTime(1, 2, 3), QTimeZone(3600 * 5));
         QTest::newRow("none") << QList<AppSet>{};
-        QTest::newRow("ordinary") << QList<AppSet>{setNamed("Work"), full};
+        AppSet newer = setNamed("Newer");
+        newer.storedLaunchOrder = QStringLiteral("by\"use\"\n"); // a newer version's order
+        QTest::newRow("ordinary") << QList<AppSet>{setNamed("Work"), full, newer};
         QTest::newRow("dates at the edges") << QList<AppSet>{edges, far};
         QRandomGenerator random(19);
         const QStringList alphabet{"a",
