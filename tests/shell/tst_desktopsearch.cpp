@@ -75,6 +75,9 @@ class TestDesktopSearch : public QObject {
             environment.remove("DESKTOP_STARTUP_ID");
             for (const char* name : {"Work Apps", "Homework", "Play"})
                 QCOMPARE(run({"create", name, "org.example.Marker"}).exitCode, 0);
+            // The catalogue cached, as a user's is: results show the applications' icons
+            // from the window's first answer on, not only after its own scan.
+            QCOMPARE(run({"apps"}).exitCode, 0);
         }
         QString marker() const { return dir.filePath("marker"); }
         QString log() const { return dir.filePath("bus.log"); }
