@@ -2,7 +2,7 @@
 
 #include <QList>
 #include <QString>
-#include <set>
+#include <optional>
 
 struct AppSet;
 
@@ -15,8 +15,14 @@ QString trimmed(const QString& text);
 // The name for a copy of a set named `name`, unique among `sets`:
 // Work -> Work 2, Work 2 -> Work 3 when Work exists, Workshop 7 counts for Work.
 QString uniqueCopyName(const QString& name, const QList<AppSet>& sets);
-// The same among these names, in the time it takes to look at those that
-// begin like `name`: for many copies in a row (an import).
-QString uniqueCopyName(const QString& name, const std::set<QString>& names);
+
+// The parts of that rule, for CopyNames. What copies of `name` are named
+// after: the name without its trailing " <number>" parts.
+QString copyBase(const QString& name);
+// The number another set's name counts with for copies of `base`, if any.
+std::optional<qint64> copyNumber(const QString& base, const QString& name);
+// Adds one to a non-negative decimal number written as text, so that no
+// suffix can overflow.
+QString incremented(QString digits);
 
 } // namespace NameRules

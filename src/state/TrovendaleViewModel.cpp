@@ -1,6 +1,7 @@
 #include "TrovendaleViewModel.h"
 
 #include "CatalogScanQueue.h"
+#include "CopyNames.h"
 #include "NameRules.h"
 #include "SetLaunchSequence.h"
 #include "SetQuitSequence.h"
@@ -205,8 +206,7 @@ QCoro::Task<bool> TrovendaleViewModel::stampLaunch(QUuid id) {
         co_return false;
     if (!held.lock) {
         setError(TrovendaleError::saveFailed(
-            AppStorageError(AppStorageError::Kind::persistenceFailed, held.error)
-                .description()));
+            AppStorageError(AppStorageError::Kind::persistenceFailed, held.error).description()));
         co_return false;
     }
     // Another process may have saved since the sets were read: the stamp goes
@@ -377,9 +377,7 @@ QList<AppSet> TrovendaleViewModel::importAppSets(QList<AppSet> sets, UndoManager
     QList<AppSet> imported;
     QList<QUuid> ids;
     // Names looked up, not searched for: a file may hold a hundred thousand sets.
-    std::set<QString> names;
-    for (const AppSet& set : std::as_const(all))
-        names.insert(set.name);
+    CopyNames names(all);
     all.reserve(all.size() + sets.size());
     for (AppSet set : sets) {
         const QString name = NameRules::trimmed(set.name);
@@ -387,8 +385,7 @@ QList<AppSet> TrovendaleViewModel::importAppSets(QList<AppSet> sets, UndoManager
             setError(TrovendaleError::emptyName());
             return {};
         }
-        set.name = names.contains(name) ? NameRules::uniqueCopyName(name, names) : name;
-        names.insert(set.name);
+        set.name = names.take(name);
         set.id = QUuid::createUuid();
         // The rules every edit keeps, whatever wrote the file: no application
         // twice, one configuration per application.

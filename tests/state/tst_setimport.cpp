@@ -34,6 +34,13 @@ private Q_SLOTS:
             << QStringList{"Work"} << QStringList{"work"} << QStringList{"work"};
         QTest::newRow("twice in one import") << QStringList{} << QStringList{"Work", "Work", "Work"}
                                              << QStringList{"Work", "Work 2", "Work 3"};
+        // Names that come in after a copy was named still count for the next copy.
+        QTest::newRow("a later name counts for later copies")
+            << QStringList{"Work"} << QStringList{"Work", "Workshop 7", "Work", "Work 9 3", "Work"}
+            << QStringList{"Work 2", "Workshop 7", "Work 8", "Work 9 3", "Work 9"};
+        QTest::newRow("copies of copies")
+            << QStringList{"Set 1", "Set 10"} << QStringList{"Set 1", "Set 10", "Set", "Set 10"}
+            << QStringList{"Set", "Set 11", "Set 12", "Set 13"};
     }
     void namesAreKeptWhereFree() {
         QFETCH(QStringList, existing);
