@@ -2,7 +2,8 @@
 # Shows the window without a desktop: starts it under Xvfb with openbox over a
 # fixture catalogue with real theme icons, walks it through its pages and
 # sheets, and writes PNG files in the light and a dark palette, and in
-# Plasma's Breeze Dark colours read from a kdeglobals file; then
+# Plasma's Breeze Dark colours read from a kdeglobals file, in German (*-light-de)
+# and mirrored as for a right-to-left language (*-light-rtl); then
 # wayland-main-window.png: the real program as a native window in a headless
 # Wayland session (sway, shot with grim).
 # Usage: scripts/screenshots.sh [OUTPUT_DIR]   (default: build-tests/screenshots)
@@ -14,8 +15,10 @@ BUILD_TYPE=Debug bash "$root/scripts/build.sh" "$root/build-tests" -DVANTORELLE_
 tour="$root/build-tests/tests/ui/vantorelle_screenshots"
 mkdir -p "$out"
 
+# run_tour PALETTE [LANG [TOUR_ARGUMENTS...]]
 run_tour() {
-  local palette="$1"
+  local palette="$1" language="${2:-C.UTF-8}"
+  shift $(($# < 2 ? $# : 2))
   local home desktop=()
   home="$(mktemp -d)"
   # A user of their own: fresh settings and state, the fixture applications only.
@@ -31,14 +34,14 @@ run_tour() {
   # The calculator stays open for a while, so that its launch can be seen.
   printf '#!/bin/sh\nsleep 4\n' > "$home/bin/tour-calculator"
   chmod +x "$home/bin/tour-calculator"
-  env -i PATH="$home/bin:$PATH" HOME="$home" LANG=C.UTF-8 \
+  env -i PATH="$home/bin:$PATH" HOME="$home" LANG="$language" \
     XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_STATE_HOME="$home/state" \
     XDG_DATA_HOME="$home/data" XDG_DATA_DIRS="$home/system" XDG_RUNTIME_DIR="$home" \
     QT_QPA_PLATFORM=xcb "${desktop[@]}" \
     xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
       XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_CONFIG_HOME= openbox >/dev/null 2>&1 &
       sleep 1
-      "$0" "$@"' "$tour" "$out" $palette
+      "$0" "$@"' "$tour" "$out" $palette "$@"
   rm -rf "$home"
 }
 
@@ -92,5 +95,9 @@ wayland_shot() {
 run_tour ""
 run_tour "--dark"
 run_tour "--plasma"
+# In German (LANG alone, as a login sets it), and mirrored as for a
+# right-to-left language.
+run_tour "" de_DE.UTF-8 --tag de
+run_tour "" C.UTF-8 -reverse --tag rtl
 wayland_shot
 ls "$out"/*.png

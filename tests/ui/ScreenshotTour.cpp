@@ -1,6 +1,7 @@
 // Walks the real window through its faces and sheets and writes a PNG of the
-// screen for each: `vantorelle_screenshots OUTPUT_DIR [--dark|--plasma]`, run by
-// scripts/screenshots.sh under Xvfb with a window manager.
+// screen for each: `vantorelle_screenshots OUTPUT_DIR [--dark|--plasma] [--tag TAG]`,
+// run by scripts/screenshots.sh under Xvfb with a window manager, in the
+// language LANG names (Qt's -reverse mirrors it). TAG goes into the file names.
 #include "DarkPalette.h"
 #include "platform/UndoManager.h"
 #include "shell/WindowEntry.h"
@@ -11,6 +12,7 @@
 #include "ui/app/MainWindow.h"
 #include "ui/app/PreferencesDialog.h"
 #include "ui/app/WindowActions.h"
+#include "ui/app/WindowLanguage.h"
 #include "ui/app/WindowStateFile.h"
 #include "ui/config/AppLaunchConfigView.h"
 #include "ui/controls/NameInputField.h"
@@ -73,16 +75,21 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("vantorelle"));
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
-        QTextStream(stderr) << "usage: vantorelle_screenshots OUTPUT_DIR [--dark|--plasma]\n";
+        QTextStream(stderr)
+            << "usage: vantorelle_screenshots OUTPUT_DIR [--dark|--plasma] [--tag TAG]\n";
         return 2;
     }
     const QString out = args.at(1);
     const bool dark = args.contains(QStringLiteral("--dark"));
     // --plasma: the platform's palette, which Plasma's colour scheme gives.
     const bool plasma = args.contains(QStringLiteral("--plasma"));
-    const QString suffix = plasma ? QStringLiteral("-plasma-dark")
-                           : dark ? QStringLiteral("-dark")
-                                  : QStringLiteral("-light");
+    QString suffix = plasma ? QStringLiteral("-plasma-dark")
+                     : dark ? QStringLiteral("-dark")
+                            : QStringLiteral("-light");
+    const qsizetype tag = args.indexOf(QStringLiteral("--tag"));
+    if (tag > 0 && tag + 1 < args.size())
+        suffix += QLatin1Char('-') + args.at(tag + 1);
+    WindowLanguage::install({QStringLiteral(VANTORELLE_BUILD_TRANSLATIONS_DIR)});
     QDir().mkpath(out);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});

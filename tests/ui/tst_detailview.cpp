@@ -178,6 +178,25 @@ private Q_SLOTS:
                  QStringLiteral("Edit Configuration"));
     }
 
+    // In a right-to-left layout the button is on the row's left, and only a
+    // click there configures the row.
+    void theConfigurationButtonMirrors() {
+        DetailFixture f;
+        AppSetDetailView& view = f.open(setOf({files, mail}));
+        view.setLayoutDirection(Qt::RightToLeft);
+        const QRect row = view.list()->visualRect(rowOf(view, files));
+        const QRect button = MemberRowDelegate::buttonRect(row, Qt::RightToLeft);
+        QVERIFY(button.right() < row.center().x());
+        QSignalSpy requests(&view, &AppSetDetailView::configurationRequested);
+        // Where the button is left to right: the application's icon now.
+        QTest::mouseClick(view.list()->viewport(), Qt::LeftButton, {},
+                          MemberRowDelegate::buttonRect(row).center());
+        QCOMPARE(requests.size(), 0);
+        QTest::mouseClick(view.list()->viewport(), Qt::LeftButton, {}, button.center());
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.at(0).at(0).value<AppInfo>().bundleIdentifier, files);
+    }
+
     void configurationSheetSavesIntoTheSet() {
         DetailFixture f;
         AppSetDetailView& view = f.open(setOf({files, mail}));

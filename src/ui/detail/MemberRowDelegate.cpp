@@ -30,9 +30,10 @@ QSize MemberRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     return {240, padV + qMax(iconSize, qMax(buttonSize, text)) + padV};
 }
 
-QRect MemberRowDelegate::buttonRect(const QRect& row) {
-    return {row.right() - padH - buttonSize + 1, row.center().y() - buttonSize / 2, buttonSize,
-            buttonSize};
+QRect MemberRowDelegate::buttonRect(const QRect& row, Qt::LayoutDirection direction) {
+    return QStyle::visualRect(direction, row,
+                              {row.right() - padH - buttonSize + 1,
+                               row.center().y() - buttonSize / 2, buttonSize, buttonSize});
 }
 
 bool MemberRowDelegate::showsSymbol(const QModelIndex& index) const {
@@ -71,15 +72,21 @@ void MemberRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
 
     const QRect row = option.rect;
+    // Laid out left to right, then mirrored in a right-to-left layout; text
+    // aligned left is drawn against the right in a mirrored rectangle.
+    const auto visual = [&](const QRect& rect) {
+        return QStyle::visualRect(option.direction, row, rect);
+    };
     int x = row.left() + padH;
     const QRect iconRect(x, row.center().y() - iconSize / 2, iconSize, iconSize);
     const QIcon icon = installed
                            ? m_icons.icon(index.data(SetMembersModel::IconSourceRole).toString())
                            : AppIconCache::generic();
-    icon.paint(painter, iconRect, Qt::AlignCenter, installed ? QIcon::Normal : QIcon::Disabled);
+    icon.paint(painter, visual(iconRect), Qt::AlignCenter,
+               installed ? QIcon::Normal : QIcon::Disabled);
     x = iconRect.right() + 1 + spacing;
 
-    const QRect button = buttonRect(row);
+    const QRect button = buttonRect(row); // left to right, as the rest
     const int textWidth = qMax(0, button.left() - spacing - x);
     const QFont caption = UiStyle::font(UiStyle::TextStyle::caption, option.font);
     const QFontMetrics nameMetrics(option.font);
@@ -93,7 +100,7 @@ void MemberRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setFont(option.font);
     painter->setPen(installed ? textColour : secondary);
     painter->drawText(
-        QRect(x, y, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        visual(QRect(x, y, textWidth, nameMetrics.height())), Qt::AlignLeft | Qt::AlignVCenter,
         nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textWidth));
     y += nameMetrics.height();
     if (!summary.isEmpty()) {
@@ -102,15 +109,16 @@ void MemberRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         if (!symbol.isEmpty()) {
             // The small symbol scale: 12 at a 13 px body font.
             const int symbolSize = UiStyle::systemSize(12, option.font);
-            painter->drawPixmap(QRect(summaryX, y + (captionMetrics.height() - symbolSize) / 2,
-                                      symbolSize, symbolSize),
-                                Symbols::tinted(symbol, symbolSize, secondary, ratio));
+            painter->drawPixmap(
+                visual(QRect(summaryX, y + (captionMetrics.height() - symbolSize) / 2, symbolSize,
+                             symbolSize)),
+                Symbols::tinted(symbol, symbolSize, secondary, ratio));
             summaryX += symbolSize + summarySpacing;
         }
         const int summaryWidth = qMax(0, x + textWidth - summaryX);
         painter->setFont(caption);
         painter->setPen(secondary);
-        painter->drawText(QRect(summaryX, y, summaryWidth, captionMetrics.height()),
+        painter->drawText(visual(QRect(summaryX, y, summaryWidth, captionMetrics.height())),
                           Qt::AlignLeft | Qt::AlignVCenter,
                           captionMetrics.elidedText(summary, Qt::ElideMiddle, summaryWidth));
     }
@@ -119,7 +127,7 @@ void MemberRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         const int symbolSize = UiStyle::systemSize(16, option.font);
         const QRect symbolRect(button.center().x() - symbolSize / 2 + 1,
                                button.center().y() - symbolSize / 2 + 1, symbolSize, symbolSize);
-        painter->drawPixmap(symbolRect,
+        painter->drawPixmap(visual(symbolRect),
                             Symbols::tinted(QStringLiteral("globe"), symbolSize, secondary, ratio));
     }
     painter->restore();
@@ -130,7 +138,7 @@ bool MemberRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton &&
-            buttonRect(option.rect).contains(mouse->position().toPoint())) {
+            buttonRect(option.rect, option.direction).contains(mouse->position().toPoint())) {
             Q_EMIT configureRequested(index);
             return true;
         }
@@ -141,8 +149,9 @@ bool MemberRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
 bool MemberRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                   const QStyleOptionViewItem& option, const QModelIndex& index) {
     if (event->type() == QEvent::ToolTip && index.isValid() &&
-        buttonRect(option.rect).contains(event->pos())) {
-        QToolTip::showText(event->globalPos(), buttonToolTip(index), view, buttonRect(option.rect));
+        buttonRect(option.rect, option.direction).contains(event->pos())) {
+        QToolTip::showText(event->globalPos(), buttonToolTip(index), view,
+                           buttonRect(option.rect, option.direction));
         return true;
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);

@@ -26,8 +26,9 @@ public:
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
-    // Where a row's configuration button is.
-    static QRect buttonRect(const QRect& row);
+    // Where a row's configuration button is: on its trailing side, the right,
+    // or the left in a right-to-left layout.
+    static QRect buttonRect(const QRect& row, Qt::LayoutDirection direction = Qt::LeftToRight);
     // Whether the row's button shows its symbol.
     bool showsSymbol(const QModelIndex& index) const;
     static QString buttonToolTip(const QModelIndex& index);

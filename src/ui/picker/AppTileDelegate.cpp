@@ -96,8 +96,10 @@ void AppTileDelegate::paintTile(QPainter* painter, const QStyleOptionViewItem& o
     icon.paint(painter, iconRect, Qt::AlignCenter);
     if (m_selectedSection) {
         const int mark = UiStyle::systemSize(16, option.font) + 4;
-        const QRect markRect(iconRect.right() - mark / 2 + 6, iconRect.top() - mark / 2 - 6 + 4,
-                             mark, mark);
+        // At the icon's trailing corner: top left in a right-to-left layout.
+        const QRect markRect = QStyle::visualRect(
+            option.direction, tile,
+            {iconRect.right() - mark / 2 + 6, iconRect.top() - mark / 2 - 6 + 4, mark, mark});
         painter->setPen(Qt::NoPen);
         painter->setBrush(UiStyle::accent(palette));
         painter->drawEllipse(markRect);

@@ -81,7 +81,11 @@ void SetRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         name, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetrics(headline).elidedText(index.data().toString(), Qt::ElideRight, name.width()));
 
-    // The icon stack: up to three icons overlapping by 8, a "+N" badge, the count.
+    // The icon stack: up to three icons overlapping by 8, a "+N" badge, the
+    // count; laid out left to right, then mirrored in a right-to-left layout.
+    const auto visual = [&](const QRectF& rect) {
+        return QRectF(QStyle::visualRect(option.direction, option.rect, rect.toRect()));
+    };
     const QStringList apps = index.data(AppSetListModel::ApplicationsRole).toStringList();
     const int top = name.bottom() + 1 + lineSpacing;
     int x = name.left();
@@ -93,7 +97,7 @@ void SetRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         if (!first)
             x -= overlap;
         first = false;
-        const QRectF frame(x, top, iconSize, iconSize);
+        const QRectF frame = visual(QRectF(x, top, iconSize, iconSize));
         QPainterPath clip;
         clip.addRoundedRect(frame, 4, 4);
         painter->save();
@@ -111,14 +115,17 @@ void SetRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         const QString more = QStringLiteral("+%1").arg(apps.size() - shownIcons);
         if (!first)
             x -= overlap;
-        const QRectF badge(x, top + (stackHeight - metrics.height() - 4) / 2.0,
-                           metrics.horizontalAdvance(more) + 8, metrics.height() + 4);
+        const QRectF badge =
+            visual(QRectF(x, top + (stackHeight - metrics.height() - 4) / 2.0,
+                          metrics.horizontalAdvance(more) + 8, metrics.height() + 4));
         QPainterPath shape;
         shape.addRoundedRect(badge, 4, 4);
         painter->fillPath(shape, UiStyle::withAlpha(secondary, 0.1));
         painter->setFont(small);
         painter->setPen(text);
-        painter->drawText(badge, Qt::AlignCenter, more);
+        QTextOption centred(Qt::AlignCenter);
+        centred.setTextDirection(Qt::LeftToRight); // "+4" reads so in every language
+        painter->drawText(badge, more, centred);
     }
     const QFont caption = UiStyle::font(UiStyle::TextStyle::caption, option.font);
     painter->setFont(caption);
