@@ -222,7 +222,9 @@ int main(int argc, char* argv[]) {
         const QList<QAction*> actions = menu ? menu->actions() : QList<QAction*>();
         const bool trayMenu =
             std::any_of(actions.begin(), actions.end(), [](const QAction* action) {
-                return action->text() == QLatin1String("Open Vantorelle");
+                // In the language the menu is drawn in.
+                return action->text() ==
+                       QCoreApplication::translate("MenuBarManager", "Open Vantorelle");
             });
         if (!trayMenu)
             continue;
