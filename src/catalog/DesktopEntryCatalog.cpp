@@ -28,13 +28,17 @@ struct Candidate {
 
 // Adds the entries of one folder and its subfolders whose ID no earlier folder
 // has. Returns the folder's descriptor (kept open for reading the entries), or
-// an invalid one with the error logged when the folder cannot be listed.
+// an invalid one when the folder is missing or cannot be listed.
 UniqueFd listEntries(const QString& folder, QSet<QString>& seen, QList<Candidate>& winners) {
     UniqueFd descriptor = ApplicationFolderTree::open(folder);
     if (!descriptor.isValid()) {
+        // Most of the standard folders do not exist on a given system: that
+        // is normal and says nothing. One that exists but cannot be read is
+        // worth a line in a verbose log.
         const int error = errno;
-        qCCritical(trovendaleLog, "Failed to read directory %s: %s",
-                   QFile::encodeName(folder).constData(), std::strerror(error));
+        if (error != ENOENT)
+            qCDebug(trovendaleLog, "Failed to read directory %s: %s",
+                    QFile::encodeName(folder).constData(), std::strerror(error));
         return descriptor;
     }
     for (auto& entry : ApplicationFolderTree::list(descriptor.get()).entries) {

@@ -1,5 +1,6 @@
 #include "SetLaunchSequence.h"
 
+#include "MemberOrder.h"
 #include "TrovendaleViewModel.h"
 #include "platform/Clock.h"
 #include "platform/LineSink.h"
@@ -36,13 +37,9 @@ SetLaunchSequence::SetLaunchSequence(TrovendaleViewModel& viewModel, Cancellatio
                                      Progress progress)
     : m_viewModel(viewModel), m_cancel(std::move(cancel)), m_progress(std::move(progress)) {}
 
-QStringList SetLaunchSequence::launchOrder(const AppSet& set) {
-    QStringList order = set.applications;
-    // Code-point order of the identifiers: upper case sorts before lower case.
-    if (set.launchOrder == AppSet::LaunchOrder::alphabetical)
-        std::sort(order.begin(), order.end(),
-                  [](const QString& a, const QString& b) { return a.compare(b) < 0; });
-    return order;
+QStringList SetLaunchSequence::launchOrder(const AppSet& set, const QList<AppInfo>& catalogue) {
+    // The order the set's pane shows.
+    return MemberOrder::ordered(set, catalogue);
 }
 
 QString SetLaunchSequence::displayName(const QList<AppInfo>& installed, const QString& bundleId) {
@@ -69,7 +66,7 @@ QCoro::Task<> SetLaunchSequence::run(AppSet set) {
         co_return;
 
     WorkspaceHelper* workspace = m_viewModel.services().workspace;
-    const QStringList order = launchOrder(current);
+    const QStringList order = launchOrder(current, m_viewModel.installedApps());
     for (qsizetype i = 0; i < order.size(); ++i) {
         if (!workspace) {
             m_viewModel.setError(TrovendaleError::appNotFound(order[i]));

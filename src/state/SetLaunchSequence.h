@@ -31,8 +31,9 @@ public:
     // Never throws.
     QCoro::Task<> run(AppSet set);
 
-    // The identifiers in the order the set launches them.
-    static QStringList launchOrder(const AppSet& set);
+    // The identifiers in the order the set launches them (and its pane shows
+    // them), with the names of the catalogue's applications.
+    static QStringList launchOrder(const AppSet& set, const QList<AppInfo>& catalogue);
     // The name of the installed application, else the identifier itself.
     static QString displayName(const QList<AppInfo>& installed, const QString& bundleId);
 

@@ -1,7 +1,9 @@
 #include "SetMembersModel.h"
 
+#include "MemberOrder.h"
 #include "TrovendaleViewModel.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -13,35 +15,31 @@ SetMembersModel::SetMembersModel(TrovendaleViewModel& viewModel, QUuid setId, QO
             &SetMembersModel::refresh);
 }
 
-QList<SetMember> SetMembersModel::membersOf(const QStringList& applications,
-                                            const QList<AppLaunchConfig>& configs,
-                                            const QList<AppInfo>& catalogue) {
-    const auto configFor = [&configs](const QString& bundleId) -> std::optional<AppLaunchConfig> {
-        for (const auto& config : configs) {
+QList<SetMember> SetMembersModel::membersOf(const AppSet& set, const QList<AppInfo>& catalogue) {
+    const auto configFor = [&set](const QString& bundleId) -> std::optional<AppLaunchConfig> {
+        for (const auto& config : set.launchConfigs) {
             if (config.bundleId == bundleId)
                 return config;
         }
         return std::nullopt;
     };
-    const QSet<QString> wanted(applications.begin(), applications.end());
-    QList<SetMember> members;
-    QSet<QString> found;
+    const QSet<QString> wanted(set.applications.begin(), set.applications.end());
+    QHash<QString, AppInfo> installed;
     for (const AppInfo& app : catalogue) {
         // The first catalogue entry of an ID is the one the set means.
-        if (!wanted.contains(app.bundleIdentifier) || found.contains(app.bundleIdentifier))
-            continue;
-        found.insert(app.bundleIdentifier);
-        members.append({app, true, configFor(app.bundleIdentifier)});
+        if (wanted.contains(app.bundleIdentifier) && !installed.contains(app.bundleIdentifier))
+            installed.insert(app.bundleIdentifier, app);
     }
-    // Plain text order: by character code after canonical normalisation.
-    std::stable_sort(members.begin(), members.end(), [](const SetMember& a, const SetMember& b) {
-        return a.app.name.normalized(QString::NormalizationForm_C) <
-               b.app.name.normalized(QString::NormalizationForm_C);
-    });
-    for (const QString& bundleId : applications) {
+    QList<SetMember> members;
+    QSet<QString> found;
+    for (const QString& bundleId : MemberOrder::ordered(set, catalogue)) {
         if (found.contains(bundleId))
             continue;
         found.insert(bundleId);
+        if (const auto app = installed.constFind(bundleId); app != installed.constEnd()) {
+            members.append({*app, true, configFor(bundleId)});
+            continue;
+        }
         AppInfo missing;
         missing.name = bundleId;
         missing.bundleIdentifier = bundleId;
@@ -52,8 +50,7 @@ QList<SetMember> SetMembersModel::membersOf(const QStringList& applications,
 
 void SetMembersModel::refresh() {
     const std::optional<AppSet> set = m_viewModel.appSet(m_setId);
-    applyRows(set ? membersOf(set->applications, set->launchConfigs, m_viewModel.installedApps())
-                  : QList<SetMember>());
+    applyRows(set ? membersOf(*set, m_viewModel.installedApps()) : QList<SetMember>());
 }
 
 QVariant SetMembersModel::data(const QModelIndex& index, int role) const {

@@ -3,6 +3,7 @@
 #include "ConfigurationSummary.h"
 #include "KeyedListModel.h"
 #include "model/AppInfo.h"
+#include "model/AppSet.h"
 #include "model/AppLaunchConfig.h"
 
 #include <QUuid>
@@ -43,10 +44,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // The rows for a set's applications and configurations over a catalogue.
-    static QList<SetMember> membersOf(const QStringList& applications,
-                                      const QList<AppLaunchConfig>& configs,
-                                      const QList<AppInfo>& catalogue);
+    // The rows for a set's applications and configurations over a catalogue,
+    // in the order the set launches them.
+    static QList<SetMember> membersOf(const AppSet& set, const QList<AppInfo>& catalogue);
 
 protected:
     QString keyOf(const SetMember& member) const override { return member.app.bundleIdentifier; }

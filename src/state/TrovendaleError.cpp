@@ -9,9 +9,7 @@ UserText userText(const char* source, std::initializer_list<UserText> arguments 
 UserText TrovendaleError::description() const {
     switch (m_kind) {
     case Kind::appNotFound:
-        return userText(QT_TRANSLATE_NOOP("TrovendaleError",
-                                          "Could not find application with bundle identifier: %1"),
-                        {m_payload});
+        return userText(QT_TRANSLATE_NOOP("TrovendaleError", "%1 is not installed"), {m_payload});
     case Kind::launchFailed:
         return userText(QT_TRANSLATE_NOOP("TrovendaleError", "Failed to launch application %1: %2"),
                         {m_payload, m_cause});

@@ -644,7 +644,8 @@ QCoro::Task<QStringList> TrovendaleViewModel::quitAppSet(AppSet set) {
     SetQuitSequence sequence(*m_services.closer, m_services.clock, cancel);
     QStringList stillRunning;
     try {
-        stillRunning = co_await sequence.run(SetLaunchSequence::launchOrder(*current));
+        stillRunning =
+            co_await sequence.run(SetLaunchSequence::launchOrder(*current, m_installedApps));
     } catch (const CancellationError&) {
         co_return QStringList{}; // the view model may be gone
     } catch (const std::exception& error) {

@@ -134,7 +134,7 @@ private Q_SLOTS:
         const Result launched = run({"launch", "Hostile"});
         QCOMPARE(launched.exitCode, 1);
         QCOMPARE(launched.out, QString());
-        QCOMPARE(launched.err.count(QStringLiteral("Could not find application")), 3);
+        QCOMPARE(launched.err.count(QStringLiteral(" is not installed\n")), 3);
     }
 
     // Hidden files are no entries, so "." and ".." are no IDs either.
@@ -147,10 +147,9 @@ private Q_SLOTS:
         QCOMPARE(launched.exitCode, 1);
         QCOMPARE(launched.out, QString());
         for (const char* id : {".", "..", ".org.example.Hidden"})
-            QVERIFY2(launched.err.contains(
-                         QStringLiteral("Could not find application with bundle identifier: ") +
-                         QLatin1String(id) + u'\n'),
-                     qPrintable(launched.err));
+            QVERIFY2(
+                launched.err.contains(QLatin1String(id) + QStringLiteral(" is not installed\n")),
+                qPrintable(launched.err));
     }
 
     // Where Wine puts the entries of the programs it installs.
@@ -223,7 +222,7 @@ private Q_SLOTS:
         QCOMPARE(run({"create", "Gone", "org.example.\x1b[2J\x07"}).err,
                  "vantorelle: warning: no installed application has the identifier "
                  "\"org.example.\\e[2J\\x07\"\n");
-        QVERIFY(run({"launch", "Gone"}).err.contains("org.example.\\e[2J\\x07\n"));
+        QVERIFY(run({"launch", "Gone"}).err.contains("org.example.\\e[2J\\x07 is not installed\n"));
     }
 
     void logLinesAreEscaped() {

@@ -253,14 +253,17 @@ private Q_SLOTS:
         tree.writeApp(tree.system("kept.desktop"));
         const QString missing = tree.root() + QStringLiteral("/missing/applications");
         const QString file = tree.root() + QStringLiteral("/bin/tool");
-        QTest::ignoreMessage(
-            QtCriticalMsg,
-            qPrintable(QStringLiteral("Failed to read directory %1: No such file or directory")
-                           .arg(missing)));
-        QTest::ignoreMessage(
-            QtCriticalMsg,
-            qPrintable(QStringLiteral("Failed to read directory %1: Not a directory").arg(file)));
+        // A missing folder is normal and says nothing; one that cannot be
+        // read is a debug line (shown with --verbose).
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { logged.append(text); });
         const auto apps = tree.catalog({missing, file, tree.system()}).scanInstalledApps();
+        qInstallMessageHandler(previous);
+        QCOMPARE(
+            logged,
+            QStringList{QStringLiteral("Failed to read directory %1: Not a directory").arg(file)});
         QCOMPARE(apps.size(), 1);
         QCOMPARE(apps[0].bundleIdentifier, QStringLiteral("kept"));
     }

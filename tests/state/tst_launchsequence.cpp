@@ -1,6 +1,7 @@
 #include "FakeDesktop.h"
 #include "ViewModelFixture.h"
 #include "state/SetLaunchSequence.h"
+#include "state/SetMembersModel.h"
 #include "workspace/WorkspaceHelper.h"
 
 #include <QRegularExpression>
@@ -124,25 +125,45 @@ private Q_SLOTS:
 
     void theOrderFollowsTheSet_data() {
         QTest::addColumn<AppSet::LaunchOrder>("order");
+        QTest::addColumn<QStringList>("named"); // the catalogue's applications
         QTest::addColumn<QStringList>("expected");
         const QStringList stored{"com.apple.mail", "org.zed", "com.apple.Safari"};
-        QTest::newRow("alphabetical by code point")
-            << AppSet::LaunchOrder::alphabetical
+        QTest::newRow("alphabetical, none in the catalogue: by ID, by code point")
+            << AppSet::LaunchOrder::alphabetical << QStringList{}
             << QStringList{"com.apple.Safari", "com.apple.mail", "org.zed"};
-        QTest::newRow("manual") << AppSet::LaunchOrder::manual << stored;
-        QTest::newRow("most recent") << AppSet::LaunchOrder::mostRecent << stored;
+        // As the pane shows them: Mail, Safari, Zed by name; then the rest by ID.
+        QTest::newRow("alphabetical by name, as the pane shows")
+            << AppSet::LaunchOrder::alphabetical << stored
+            << QStringList{"com.apple.mail", "com.apple.Safari", "org.zed"};
+        QTest::newRow("alphabetical, one not installed")
+            << AppSet::LaunchOrder::alphabetical << QStringList{"org.zed", "com.apple.mail"}
+            << QStringList{"com.apple.mail", "org.zed", "com.apple.Safari"};
+        QTest::newRow("manual") << AppSet::LaunchOrder::manual << stored << stored;
+        QTest::newRow("most recent") << AppSet::LaunchOrder::mostRecent << stored << stored;
     }
 
     void theOrderFollowsTheSet() {
         QFETCH(AppSet::LaunchOrder, order);
+        QFETCH(QStringList, named);
         QFETCH(QStringList, expected);
         LaunchFixture f;
         const AppSet set = setOf({"com.apple.mail", "org.zed", "com.apple.Safari"}, order);
-        f.makeWith({set});
+        TrovendaleViewModel& vm = f.makeWith({set});
+        const QHash<QString, QString> names{
+            {"com.apple.mail", "Mail"}, {"org.zed", "Zed"}, {"com.apple.Safari", "Safari"}};
+        QList<AppInfo> catalogue;
+        for (const QString& id : named)
+            catalogue.append({QUuid::createUuid(), names.value(id), id, {}, {}, {}});
+        vm.setInstalledApps(catalogue);
         f.install(set.applications);
         f.launch(set);
         QCOMPARE(f.desktop.launchedIds(), expected);
         QCOMPARE(f.clock.requestedSleeps(), (Sleeps{500ms, 500ms, 500ms}));
+        // The pane lists them in the same order.
+        QStringList shown;
+        for (const SetMember& member : SetMembersModel::membersOf(set, catalogue))
+            shown.append(member.app.bundleIdentifier);
+        QCOMPARE(shown, expected);
     }
 
     void aMissingApplicationIsReportedAndSkippedWithoutAPause() {
@@ -157,8 +178,7 @@ private Q_SLOTS:
 
         QCOMPARE(f.desktop.launchedIds(), (QStringList{"org.one", "org.three"}));
         QCOMPARE(vm.error(), TrovendaleError::appNotFound(QStringLiteral("org.missing")));
-        QCOMPARE(vm.error()->errorDescription(),
-                 QStringLiteral("Could not find application with bundle identifier: org.missing"));
+        QCOMPARE(vm.error()->errorDescription(), QStringLiteral("org.missing is not installed"));
         QCOMPARE(f.clock.requestedSleeps(), (Sleeps{500ms, 500ms}));
         // Display names from the catalogue, else the identifier; nothing for the missing one.
         QCOMPARE(f.launchingNames,

@@ -192,8 +192,8 @@ private Q_SLOTS:
     void errorDescriptions_data() {
         QTest::addColumn<TrovendaleError>("error");
         QTest::addColumn<QString>("description");
-        QTest::newRow("appNotFound") << TrovendaleError::appNotFound("org.x")
-                                     << "Could not find application with bundle identifier: org.x";
+        QTest::newRow("appNotFound")
+            << TrovendaleError::appNotFound("org.x") << "org.x is not installed";
         QTest::newRow("launchFailed")
             << TrovendaleError::launchFailed("org.x", "Failed to open: no")
             << "Failed to launch application org.x: Failed to open: no";

@@ -71,14 +71,14 @@ private Q_SLOTS:
         QVERIFY(EnglishPlurals::install());
     }
 
-    void rowsAreSortedByNameWithMissingMembersLast() {
+    void rowsAreSortedByNameWithMissingMembersLastByID() {
         DetailFixture f;
         AppSetDetailView& view =
             f.open(setOf({terminal, gone, mail, QStringLiteral("org.example.Nothing"), files}));
         QAbstractItemModelTester tester(view.members(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(names(*view.members()),
-                 QStringList({"Files", "Mail", "Terminal", gone, "org.example.Nothing"}));
+                 QStringList({"Files", "Mail", "Terminal", "org.example.Nothing", gone}));
         const QModelIndex missing = rowOf(view, gone);
         QCOMPARE(missing.data(SetMembersModel::SummaryTextRole).toString(),
                  QStringLiteral("Not installed"));
@@ -89,7 +89,7 @@ private Q_SLOTS:
         // The list follows the set as it is now; the order is by character code.
         f.viewModel->addApplications(view.appSet().id, {QStringLiteral("org.example.calculator")});
         QCOMPARE(names(*view.members()),
-                 QStringList({"Files", "Mail", "Terminal", "calc", gone, "org.example.Nothing"}));
+                 QStringList({"Files", "Mail", "Terminal", "calc", "org.example.Nothing", gone}));
     }
 
     void summaryLine_data() {
@@ -246,8 +246,8 @@ private Q_SLOTS:
         sheet->saveButton()->click();
         QTRY_VERIFY(!view.orderSheet());
         QCOMPARE(f.current(view.appSet()).applications, QStringList({mail, files, terminal}));
-        // The pane's own list stays sorted by name.
-        QCOMPARE(names(*view.members()), QStringList({"Files", "Mail", "Terminal"}));
+        // A manual order is shown as it launches.
+        QCOMPARE(names(*view.members()), QStringList({"Mail", "Files", "Terminal"}));
 
         f.undoManager.undo();
         turn();

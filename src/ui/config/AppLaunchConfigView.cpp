@@ -274,8 +274,11 @@ QWidget* AppLaunchConfigView::itemRow(const QString& title, const QString& detai
         texts->addWidget(detailLabel);
     }
     layout->addLayout(texts, 1);
-    auto* remove = symbolButton(QStringLiteral("minus.circle.fill"), UiStyle::red(palette()),
-                                tr("Remove %1").arg(title), row);
+    // A blank entry still gets a name a screen reader can say.
+    const QString removeName =
+        title.trimmed().isEmpty() ? tr("Remove empty entry") : tr("Remove %1").arg(title);
+    auto* remove =
+        symbolButton(QStringLiteral("minus.circle.fill"), UiStyle::red(palette()), removeName, row);
     connect(remove, &QToolButton::clicked, this, [this, &list, item] {
         list.removeAll(item);
         refresh();

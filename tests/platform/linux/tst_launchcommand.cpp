@@ -72,8 +72,7 @@ private Q_SLOTS:
                                             "configured for %2 no longer exists; launching "
                                             "without it\nLaunching Links\n")
                                  .arg(gone, viewer));
-        QCOMPARE(result.err.trimmed(),
-                 QStringLiteral("Could not find application with bundle identifier: ") + missing);
+        QCOMPARE(result.err.trimmed(), missing + QStringLiteral(" is not installed"));
         // Each started once with its items; they outlive the command.
         QTRY_COMPARE_WITH_TIMEOUT(m_tree.recordedProcesses().size(), 2, 10000);
         QCOMPARE(
