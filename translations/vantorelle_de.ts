@@ -121,6 +121,10 @@
         <source>Remove %1</source>
         <translation>%1 entfernen</translation>
     </message>
+    <message>
+        <source>Remove empty entry</source>
+        <translation>Leeren Eintrag entfernen</translation>
+    </message>
 </context>
 <context>
     <name>AppPickerDialog</name>
@@ -883,10 +887,6 @@ Lizenz: %1</translation>
 <context>
     <name>TrovendaleError</name>
     <message>
-        <source>Could not find application with bundle identifier: %1</source>
-        <translation>Keine Anwendung mit der ID %1 gefunden</translation>
-    </message>
-    <message>
         <source>Failed to launch application %1: %2</source>
         <translation>Die Anwendung %1 konnte nicht gestartet werden: %2</translation>
     </message>
@@ -937,6 +937,10 @@ Lizenz: %1</translation>
     <message>
         <source>App set &quot;%1&quot;: %2</source>
         <translation>App-Set „%1“: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not installed</source>
+        <translation>%1 ist nicht installiert</translation>
     </message>
 </context>
 <context>

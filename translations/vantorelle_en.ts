@@ -121,6 +121,10 @@
         <source>Remove %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Remove empty entry</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AppPickerDialog</name>
@@ -881,10 +885,6 @@ Licence: %1</source>
 <context>
     <name>TrovendaleError</name>
     <message>
-        <source>Could not find application with bundle identifier: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Failed to launch application %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -934,6 +934,10 @@ Licence: %1</source>
     </message>
     <message>
         <source>App set &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not installed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -121,6 +121,10 @@
         <source>Remove %1</source>
         <translation>Retirer %1</translation>
     </message>
+    <message>
+        <source>Remove empty entry</source>
+        <translation>Supprimer l’entrée vide</translation>
+    </message>
 </context>
 <context>
     <name>AppPickerDialog</name>
@@ -883,10 +887,6 @@ Licence&#xa0;: %1</translation>
 <context>
     <name>TrovendaleError</name>
     <message>
-        <source>Could not find application with bundle identifier: %1</source>
-        <translation>Aucune application avec l’identifiant %1</translation>
-    </message>
-    <message>
         <source>Failed to launch application %1: %2</source>
         <translation>Impossible de lancer l’application %1&#xa0;: %2</translation>
     </message>
@@ -937,6 +937,10 @@ Licence&#xa0;: %1</translation>
     <message>
         <source>App set &quot;%1&quot;: %2</source>
         <translation>Groupe d’apps «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not installed</source>
+        <translation>%1 n’est pas installé</translation>
     </message>
 </context>
 <context>
