@@ -862,6 +862,14 @@ Lizenz: %1</translation>
         <source>Delete...</source>
         <translation>Löschen …</translation>
     </message>
+    <message>
+        <source>Show in Applications Menu</source>
+        <translation>Im Anwendungsmenü zeigen</translation>
+    </message>
+    <message>
+        <source>Copy Launch Command</source>
+        <translation>Startbefehl kopieren</translation>
+    </message>
 </context>
 <context>
     <name>ShellSearchProvider</name>

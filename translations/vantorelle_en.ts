@@ -860,6 +860,14 @@ Licence: %1</source>
         <source>Delete...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Show in Applications Menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy Launch Command</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ShellSearchProvider</name>

@@ -862,6 +862,14 @@ Licence&#xa0;: %1</translation>
         <source>Delete...</source>
         <translation>Supprimer…</translation>
     </message>
+    <message>
+        <source>Show in Applications Menu</source>
+        <translation>Afficher dans le menu des applications</translation>
+    </message>
+    <message>
+        <source>Copy Launch Command</source>
+        <translation>Copier la commande de lancement</translation>
+    </message>
 </context>
 <context>
     <name>ShellSearchProvider</name>

@@ -7,6 +7,7 @@
 #include "platform/ApplicationFolders.h"
 #include "platform/EntryFiles.h"
 #include "platform/LogChannel.h"
+#include "platform/SetEntryNames.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -42,8 +43,8 @@ UniqueFd listEntries(const QString& folder, QSet<QString>& seen, QList<Candidate
         return descriptor;
     }
     for (auto& entry : ApplicationFolderTree::list(descriptor.get()).entries) {
-        if (seen.contains(entry.id))
-            continue; // a folder earlier in precedence already has this ID
+        if (seen.contains(entry.id) || SetEntryNames::isSetEntry(entry.id))
+            continue; // a folder earlier in precedence has this ID, or it is a set's entry
         seen.insert(entry.id);
         QString path = folder + u'/' + QFile::decodeName(entry.relativePath);
         winners.append({std::move(entry.id), std::move(path), descriptor.get(),

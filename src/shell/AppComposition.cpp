@@ -7,6 +7,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SystemClock.h"
 #include "platform/linux/DesktopApplicationCloser.h"
+#include "platform/linux/DesktopMenuEntries.h"
 #include "platform/linux/DesktopSignals.h"
 #include "platform/linux/GioDefaultApplications.h"
 #include "platform/linux/GioWorkspace.h"
@@ -36,6 +37,7 @@ AppComposition::AppComposition()
       m_workspace(std::make_unique<WorkspaceHelper>(WorkspaceHelperServices{
           *m_gioWorkspace, *m_running, *m_folderAccess, *m_clock, *m_diagnosticLines, nullptr})),
       m_placer(X11WindowPlacer::open(*m_running, *m_clock)),
+      m_menuEntries(std::make_unique<DesktopMenuEntries>()),
       m_closer(std::make_unique<DesktopApplicationCloser>(*m_running, m_desktopSignals.get())),
       m_defaultApplications(std::make_unique<GioDefaultApplications>()),
       m_launchConfigRules(std::make_unique<LaunchConfigRules>(
@@ -56,6 +58,9 @@ ViewModelServices AppComposition::services(const Options& options) {
     services.workspace = m_workspace.get();
     services.closer = m_closer.get();
     services.placer = m_placer.get();
+    // Commands that only read leave the entries as they find them.
+    if (options.saveAtFirstStart)
+        services.menuEntries = m_menuEntries.get();
     services.refreshCatalogAtStartUp = options.refreshCatalogAtStartUp;
     services.saveAtFirstStart = options.saveAtFirstStart;
     if (options.watchFolders)

@@ -6,6 +6,7 @@
 
 class AppStorage;
 class DesktopApplicationCloser;
+class DesktopMenuEntries;
 class FolderAccess;
 class DesktopSignals;
 class GioDefaultApplications;
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<StandardOutputLines> m_diagnosticLines;
     std::unique_ptr<WorkspaceHelper> m_workspace;
     std::unique_ptr<WindowPlacer> m_placer; // none where windows cannot be placed
+    std::unique_ptr<DesktopMenuEntries> m_menuEntries;
     std::unique_ptr<DesktopApplicationCloser> m_closer;
     std::unique_ptr<GioDefaultApplications> m_defaultApplications;
     std::unique_ptr<LaunchConfigRules> m_launchConfigRules;

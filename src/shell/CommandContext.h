@@ -19,6 +19,8 @@ struct CommandContext {
     // A copy of the set with exactly this name; none (and the not-found error
     // printed) otherwise.
     std::optional<AppSet> findSet(const QString& name) const;
+    // The same by the set's id (as the set's menu entry names it), which a rename keeps.
+    std::optional<AppSet> findSetById(const QString& id) const;
 };
 
 // A subcommand's result: an exit status, or a usage error.

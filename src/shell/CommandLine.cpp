@@ -5,6 +5,7 @@
 #include "CommandContext.h"
 #include "ConfigCommands.h"
 #include "LaunchCommand.h"
+#include "MenuCommand.h"
 #include "PlaceCommand.h"
 #include "QuitCommand.h"
 #include "SetCommands.h"
@@ -60,7 +61,8 @@ const Subcommand subcommands[] = {
     {"order", "order NAME alphabetical|mostRecent|manual [APP_ID...]", &runNow<SetCommands::order>,
      Access::changes},
     {"apps", "apps [--json] [--rescan]", &runNow<AppsCommand::apps>, Access::reads},
-    {"launch", "launch NAME", &LaunchCommand::launch, Access::launches},
+    {"launch", "launch NAME | launch --id UUID", &LaunchCommand::launch, Access::launches},
+    {"menu", "menu NAME on|off", &runNow<MenuCommand::menu>, Access::changes},
     {"quit", "quit NAME", &QuitCommand::quit, Access::reads},
     {"export", "export NAME [FILE] | export --all [FILE]", &runNow<SetCommands::exportSets>,
      Access::reads},

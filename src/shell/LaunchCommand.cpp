@@ -19,7 +19,8 @@ QCoro::Task<CommandStatus> launch(CommandContext& context, QStringList args) {
 
 QCoro::Task<CommandStatus> launchNotifying(CommandContext& context, QStringList args,
                                            DesktopNotifier* notifier) {
-    if (args.size() != 1)
+    const bool byId = args.size() == 2 && args[0] == QLatin1String("--id");
+    if (args.size() != 1 && !byId)
         co_return CommandStatus::usageError;
     TrovendaleViewModel& viewModel = context.viewModel;
 
@@ -39,7 +40,7 @@ QCoro::Task<CommandStatus> launchNotifying(CommandContext& context, QStringList 
                     << Qt::endl;
         });
 
-    if (const auto set = context.findSet(args.first()))
+    if (const auto set = byId ? context.findSetById(args[1]) : context.findSet(args.first()))
         co_await viewModel.launchAppSet(*set);
     // The windows are placed as they appear, which may be after the last start.
     if (WindowPlacer* placer = viewModel.services().placer)

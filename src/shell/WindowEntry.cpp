@@ -90,6 +90,8 @@ struct WindowProgram::Parts {
                                  presenter.present({});
                              }}) {
         composition.workspace().setFolderAccessPanel(&folderPanel);
+        // Entries of sets that are gone, or that a command left behind, are put right.
+        viewModel.syncMenuEntries();
     }
     ~Parts() { composition.workspace().setFolderAccessPanel(nullptr); }
 };

@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/FolderWatcher.h"
 #include "platform/LogChannel.h"
+#include "platform/MenuEntries.h"
 #include "platform/NextTurn.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsLocking.h"
@@ -190,7 +191,22 @@ void TrovendaleViewModel::saveAppSets() {
         m_services.storage.save(m_appSets);
     } catch (const AppStorageError& error) {
         setError(TrovendaleError::saveFailed(error.description()));
+        return;
     }
+    syncMenuEntries();
+}
+
+void TrovendaleViewModel::syncMenuEntries() {
+    if (!m_services.menuEntries)
+        return;
+    QList<MenuEntries::Set> shown;
+    for (const AppSet& set : std::as_const(m_appSets)) {
+        if (set.arrangement.inApplicationsMenu)
+            shown.append({set.id, set.name});
+    }
+    const QString problem = m_services.menuEntries->reconcile(shown);
+    if (!problem.isEmpty())
+        qCWarning(trovendaleLog).noquote() << "The sets' menu entries:" << problem;
 }
 
 void TrovendaleViewModel::reportFailedWrite() {

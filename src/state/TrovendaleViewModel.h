@@ -74,6 +74,9 @@ public:
     // Loading and saving the sets.
     void loadAppSets();
     void saveAppSets();
+    // Makes the sets' entries in the desktop's application menu those of the
+    // sets that ask for one (after every save, and once at the window's start).
+    void syncMenuEntries();
 
     // Editing. The arguments are taken by value: a caller may pass a value
     // read from this object, which the operation itself replaces.

@@ -5,6 +5,7 @@ class ApplicationCloser;
 class CatalogSource;
 class Clock;
 class FolderWatcherFactory;
+class MenuEntries;
 class NotificationCenter;
 class SettingsStore;
 class UndoManager;
@@ -17,11 +18,12 @@ struct ViewModelServices {
     SettingsStore& settings;
     Clock& clock;
     NotificationCenter& notifications;
-    UndoManager* undoManager = nullptr;             // none: edits are not undoable
-    WorkspaceHelper* workspace = nullptr;           // none: sets cannot be launched
-    ApplicationCloser* closer = nullptr;            // none: sets cannot be quit
-    WindowPlacer* placer = nullptr;                 // none: windows stay where they open
-    CatalogSource* catalog = nullptr;               // none: the catalogue is the cache alone
+    UndoManager* undoManager = nullptr;   // none: edits are not undoable
+    WorkspaceHelper* workspace = nullptr; // none: sets cannot be launched
+    ApplicationCloser* closer = nullptr;  // none: sets cannot be quit
+    WindowPlacer* placer = nullptr;       // none: windows stay where they open
+    MenuEntries* menuEntries = nullptr;   // none: the sets' menu entries are left as they are
+    CatalogSource* catalog = nullptr;     // none: the catalogue is the cache alone
     FolderWatcherFactory* watcherFactory = nullptr; // none: no rescans on folder changes
     bool refreshCatalogAtStartUp = true;
     // false: a start that only reads (a listing) stores nothing, not even the

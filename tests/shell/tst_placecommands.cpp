@@ -1,11 +1,13 @@
 #include "ProgramRun.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 // `vantorelle place` over a settings folder of its own, read back as stored.
 class TestPlaceCommands : public QObject {
@@ -17,6 +19,10 @@ private:
     ProgramResult run(const QStringList& args) {
         return runProgram(QStringLiteral(VANTORELLE_BINARY), args, homeEnvironment(m_home->path()),
                           m_home->path());
+    }
+    static QByteArray contentOf(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     QJsonObject storedSet() {
         const ProgramResult listed = run({"list", "--json"});
@@ -70,6 +76,41 @@ private Q_SLOTS:
         QVERIFY(run({"list", "--json"}).out != before);
         QCOMPARE(run({"place", "Desk", "org.browser", "--clear"}).exitCode, 0);
         QCOMPARE(run({"list", "--json"}).out, before);
+    }
+
+    // The set's entry in the desktop's menu follows the set: written, renamed, removed.
+    void theMenuEntryFollowsTheSet() {
+        const QString before = run({"list", "--json"}).out;
+        const QString id = storedSet().value("id").toString();
+        const QString entry = m_home->filePath("data/applications/com.trovendale.Vantorelle.set-" +
+                                               id.toLower() + ".desktop");
+        QCOMPARE(run({"menu", "Desk", "on"}).exitCode, 0);
+        QVERIFY(storedSet().value("arrangement").toObject().value("inApplicationsMenu").toBool());
+        QVERIFY(contentOf(entry).contains("\nName=Desk\n"));
+        QVERIFY(contentOf(entry).contains("\nExec=vantorelle launch --id " + id.toUtf8() + "\n"));
+        QCOMPARE(run({"rename", "Desk", "Office"}).exitCode, 0);
+        QVERIFY(contentOf(entry).contains("\nName=Office\n"));
+        // Never an application of the catalogue.
+        QVERIFY(!run({"apps", "--rescan"}).out.contains("com.trovendale.Vantorelle.set-"));
+        QCOMPARE(run({"menu", "Office", "off"}).exitCode, 0);
+        QVERIFY(!QFile::exists(entry));
+        QCOMPARE(run({"rename", "Office", "Desk"}).exitCode, 0);
+        QCOMPARE(run({"list", "--json"}).out, before);
+        QCOMPARE(run({"menu", "Desk", "on"}).exitCode, 0);
+        QCOMPARE(run({"delete", "Desk"}).exitCode, 0);
+        QVERIFY(!QFile::exists(entry));
+    }
+
+    void launchTakesTheSetsId() {
+        const QString id = storedSet().value("id").toString();
+        const ProgramResult unknown = run({"launch", "--id", QUuid::createUuid().toString()});
+        QCOMPARE(unknown.exitCode, 1);
+        QVERIFY2(unknown.err.startsWith("App set not found"), qPrintable(unknown.err));
+        QCOMPARE(run({"launch", "--id", "not-a-uuid"}).exitCode, 1);
+        // The set is found; its applications are not installed here.
+        const ProgramResult found = run({"launch", "--id", id.toLower()});
+        QVERIFY2(!found.err.contains("App set not found") && found.err.contains("org.editor"),
+                 qPrintable(found.err));
     }
 
     void badRequestsAreRefused_data() {

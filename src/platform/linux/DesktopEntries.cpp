@@ -5,13 +5,16 @@
 #include "platform/ApplicationFolderTree.h"
 #include "platform/ApplicationFolders.h"
 #include "platform/EntryFiles.h"
+#include "platform/SetEntryNames.h"
 
 #include <QFile>
 
 namespace DesktopEntries {
 
 QString winningPath(const QString& desktopFileId) {
-    if (!ApplicationFolders::isApplicationId(desktopFileId))
+    // A set's menu entry is no application: a set cannot contain a set.
+    if (!ApplicationFolders::isApplicationId(desktopFileId) ||
+        SetEntryNames::isSetEntry(desktopFileId))
         return {};
     for (const QString& folder : ApplicationFolders::inPrecedenceOrder()) {
         const UniqueFd descriptor = ApplicationFolderTree::open(folder);

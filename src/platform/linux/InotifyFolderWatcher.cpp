@@ -1,6 +1,7 @@
 #include "InotifyFolderWatcher.h"
 
 #include "platform/ApplicationFolderTree.h"
+#include "platform/SetEntryNames.h"
 
 #include <QFile>
 #include <QSocketNotifier>
@@ -16,7 +17,8 @@ constexpr uint32_t entryEvents =
 constexpr qsizetype rememberedCookies = 64;
 
 bool isEntryName(QByteArrayView name) {
-    return name.size() > 8 && name.endsWith(".desktop");
+    // The sets' own menu entries are no applications: writing them changes no catalogue.
+    return name.size() > 8 && name.endsWith(".desktop") && !SetEntryNames::isSetEntry(name);
 }
 
 } // namespace

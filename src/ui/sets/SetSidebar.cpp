@@ -3,12 +3,15 @@
 #include "SetListView.h"
 #include "SetRowDelegate.h"
 #include "platform/NextTurn.h"
+#include "platform/SetEntryNames.h"
 #include "state/AppSetListModel.h"
 #include "state/SetQuitting.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/controls/MenuKeyFilter.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
@@ -112,6 +115,21 @@ QMenu* SetSidebar::contextMenuFor(const AppSet& set) {
     add(tr("Rename..."), {QKeySequence(Qt::CTRL | Qt::Key_R)}, &SetSidebar::renameRequested);
     add(tr("Duplicate"), {QKeySequence(Qt::CTRL | Qt::Key_D)}, &SetSidebar::duplicateRequested);
     add(tr("Export..."), {}, &SetSidebar::exportRequested);
+    menu->addSeparator();
+    QAction* inMenu = menu->addAction(tr("Show in Applications Menu"));
+    inMenu->setCheckable(true);
+    inMenu->setChecked(set.arrangement.inApplicationsMenu);
+    connect(inMenu, &QAction::toggled, this, [this, id](bool shown) {
+        if (const std::optional<AppSet> current = m_viewModel.appSet(id)) {
+            SetArrangement arrangement = current->arrangement;
+            arrangement.inApplicationsMenu = shown;
+            m_viewModel.saveArrangement(id, arrangement);
+        }
+    });
+    // For a desktop's custom keyboard shortcut: the command keeps working after a rename.
+    menu->addAction(tr("Copy Launch Command"), this, [id] {
+        QGuiApplication::clipboard()->setText(SetEntryNames::launchCommand(id));
+    });
     menu->addSeparator();
     add(tr("Delete..."),
         {QKeySequence(Qt::CTRL | Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_Delete)},
