@@ -227,6 +227,10 @@
         <source>Remove from Set</source>
         <translation>Aus dem Set entfernen</translation>
     </message>
+    <message>
+        <source>No application is installed that opens folders.</source>
+        <translation>Es ist keine Anwendung installiert, die Ordner öffnet.</translation>
+    </message>
 </context>
 <context>
     <name>AppStorageError</name>

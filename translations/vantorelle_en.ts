@@ -227,6 +227,10 @@
         <source>Remove from Set</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>No application is installed that opens folders.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AppStorageError</name>

@@ -227,6 +227,10 @@
         <source>Remove from Set</source>
         <translation>Retirer du groupe</translation>
     </message>
+    <message>
+        <source>No application is installed that opens folders.</source>
+        <translation>Aucune application installée n’ouvre les dossiers.</translation>
+    </message>
 </context>
 <context>
     <name>AppStorageError</name>

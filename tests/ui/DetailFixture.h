@@ -19,11 +19,17 @@
 #include <QSet>
 #include <memory>
 
-// A file viewer that records what it was asked to show.
+// A file viewer that records what it was asked to show; without a file
+// manager (`fails`) it says so.
 class RecordingFileViewer final : public FileViewer {
 public:
     QStringList revealed;
-    void revealItem(const QString& path) override { revealed.append(path); }
+    bool fails = false;
+    void revealItem(const QString& path, Failed failed = {}) override {
+        revealed.append(path);
+        if (fails && failed)
+            failed();
+    }
 };
 
 class NoDefaults final : public DefaultApplications {

@@ -275,6 +275,14 @@ private Q_SLOTS:
         reveal->trigger();
         QCOMPARE(f.fileViewer.revealed,
                  QStringList{QStringLiteral("/apps/org.example.Files.desktop")});
+        QVERIFY(!f.viewModel->error());
+        // With no application that opens folders, the user is told.
+        f.fileViewer.fails = true;
+        reveal->trigger();
+        QVERIFY(f.viewModel->error());
+        QCOMPARE(f.viewModel->error()->errorDescription(),
+                 QStringLiteral("No application is installed that opens folders."));
+        f.viewModel->setError(std::nullopt);
 
         // A member that is not installed has no location, but can be removed.
         std::unique_ptr<QMenu> missingMenu(view.rowMenu(rowOf(view, gone)));

@@ -26,7 +26,7 @@ bool FreedesktopFileViewer::openFolder(const QString& folder) {
     return started;
 }
 
-void FreedesktopFileViewer::revealItem(const QString& path) {
+void FreedesktopFileViewer::revealItem(const QString& path, Failed failed) {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"),
         QStringLiteral("/org/freedesktop/FileManager1"),
@@ -36,9 +36,9 @@ void FreedesktopFileViewer::revealItem(const QString& path) {
         new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     const QString folder = QFileInfo(path).absolutePath();
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [folder](QDBusPendingCallWatcher* finished) {
+            [folder, failed = std::move(failed)](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
-                if (QDBusPendingReply<>(*finished).isError())
-                    openFolder(folder);
+                if (QDBusPendingReply<>(*finished).isError() && !openFolder(folder) && failed)
+                    failed();
             });
 }

@@ -13,7 +13,7 @@ class FreedesktopFileViewer final : public QObject, public FileViewer {
 public:
     using QObject::QObject;
 
-    void revealItem(const QString& path) override;
+    void revealItem(const QString& path, Failed failed = {}) override;
 
     // Opens the folder with the default inode/directory handler; false when
     // there is none or it fails to start.

@@ -336,7 +336,13 @@ void AppSetDetailView::remove(const QModelIndex& index) {
 void AppSetDetailView::reveal(const QModelIndex& index) {
     const AppInfo app = index.data(SetMembersModel::AppInfoRole).value<AppInfo>();
     if (m_context.fileViewer && app.url && app.url->isLocalFile())
-        m_context.fileViewer->revealItem(app.url->toLocalFile());
+        m_context.fileViewer->revealItem(
+            app.url->toLocalFile(), [viewModel = QPointer<TrovendaleViewModel>(&m_viewModel)] {
+                // Nothing on this desktop opens folders: say so, not nothing.
+                if (viewModel)
+                    viewModel->setError(TrovendaleError::invalidOperation(
+                        tr("No application is installed that opens folders.")));
+            });
 }
 
 QMenu* AppSetDetailView::rowMenu(const QModelIndex& index) {
