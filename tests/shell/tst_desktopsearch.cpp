@@ -205,6 +205,7 @@ private Q_SLOTS:
         const ProgramResult duplicate = m_home->run({"create", "Play", "org.example.Marker"});
         QVERIFY2(duplicate.err.contains("An app set named \"Play\" already exists"),
                  qPrintable(duplicate.err));
+        QVERIFY(m_home->run({"--help"}).out.startsWith("Usage: vantorelle"));
         m_bus = new PrivateBus;
         QCOMPARE(m_bus->start(m_home->environment, m_home->log()), QString());
 
