@@ -95,7 +95,7 @@
     </message>
     <message>
         <source>Test this configuration before saving</source>
-        <translation>Diese Einrichtung vor dem Sichern testen</translation>
+        <translation>Diese Einrichtung vor dem Speichern testen</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -103,7 +103,7 @@
     </message>
     <message>
         <source>Save</source>
-        <translation>Sichern</translation>
+        <translation>Speichern</translation>
     </message>
     <message>
         <source>Will open in %1</source>
@@ -413,7 +413,7 @@
     </message>
     <message>
         <source>Save</source>
-        <translation>Sichern</translation>
+        <translation>Speichern</translation>
     </message>
 </context>
 <context>
@@ -904,7 +904,7 @@ Lizenz: %1</translation>
     </message>
     <message>
         <source>Failed to save app sets: %1</source>
-        <translation>Die App-Sets konnten nicht gesichert werden: %1</translation>
+        <translation>Die App-Sets konnten nicht gespeichert werden: %1</translation>
     </message>
     <message>
         <source>Failed to load app sets: %1</source>
@@ -940,7 +940,7 @@ Lizenz: %1</translation>
     </message>
     <message>
         <source>Still running after being asked to quit: %1</source>
-        <translation>Laufen nach der Aufforderung zum Beenden noch: %1</translation>
+        <translation>Noch aktiv, obwohl zum Beenden aufgefordert: %1</translation>
     </message>
     <message>
         <source>Its name was taken meanwhile, so the set is back as &quot;%1&quot;</source>

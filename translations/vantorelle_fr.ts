@@ -1053,7 +1053,7 @@ Licence&#xa0;: %1</translation>
     </message>
     <message>
         <source>Set up apps to open specific files or URLs automatically</source>
-        <translation>Faites ouvrir automatiquement des fichiers ou des liens précis par vos apps</translation>
+        <translation>Configurez vos apps pour ouvrir automatiquement des fichiers ou des liens précis</translation>
     </message>
 </context>
 <context>
