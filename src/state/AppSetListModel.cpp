@@ -1,7 +1,6 @@
 #include "AppSetListModel.h"
 
 #include "NameRules.h"
-#include "StoredSetsGuard.h"
 #include "TrovendaleViewModel.h"
 
 AppSetListModel::AppSetListModel(TrovendaleViewModel& viewModel, QObject* parent)
@@ -40,10 +39,8 @@ bool AppSetListModel::setData(const QModelIndex& index, const QVariant& value, i
     if (NameRules::trimmed(name).isEmpty())
         return false;
     const QUuid id = rows().at(index.row()).id;
-    const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
-    if (!guard.held())
-        return false;
-    // The view model's rename comes back as this row's dataChanged.
+    // The view model's rename comes back as this row's dataChanged; a name
+    // it refuses is published as its error.
     m_viewModel.renameAppSet(id, name);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "NameRules.h"
 #include "SetLaunchSequence.h"
 #include "SetQuitSequence.h"
+#include "StoredSetsGuard.h"
 #include "catalog/CatalogSource.h"
 #include "model/AppStorage.h"
 #include "model/AppStorageError.h"
@@ -25,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 
 using namespace std::chrono_literals;
@@ -186,6 +188,11 @@ bool TrovendaleViewModel::readStoredSets() {
     return true;
 }
 
+bool TrovendaleViewModel::reloadChangedSets() {
+    const StoredSetsGuard guard = StoredSetsGuard::take(*this, true);
+    return !guard.busy();
+}
+
 void TrovendaleViewModel::saveAppSets() {
     try {
         m_services.storage.save(m_appSets);
@@ -267,6 +274,9 @@ std::optional<AppSet> TrovendaleViewModel::appSet(const QUuid& id) const {
 }
 
 std::optional<AppSet> TrovendaleViewModel::createAppSet(QString name, UndoManager* undoManager) {
+    const StoredSetsGuard guard = StoredSetsGuard::take(*this);
+    if (!guard.held())
+        return std::nullopt;
     const QString trimmedName = NameRules::trimmed(name);
     if (trimmedName.isEmpty()) {
         setError(TrovendaleError::emptyName());
@@ -295,7 +305,21 @@ std::optional<AppSet> TrovendaleViewModel::createAppSet(QString name, UndoManage
 }
 
 void TrovendaleViewModel::deleteAppSets(QSet<int> positions) {
-    deleteSets(positions, m_services.undoManager);
+    // The sets at these positions now, wherever reading them again puts them.
+    QList<QUuid> ids;
+    for (int position : positions) {
+        if (position >= 0 && position < m_appSets.size())
+            ids.append(m_appSets.at(position).id);
+    }
+    const StoredSetsGuard guard = StoredSetsGuard::take(*this);
+    if (!guard.held())
+        return;
+    QSet<int> current;
+    for (const QUuid& id : ids) {
+        if (const int position = positionOf(id); position >= 0)
+            current.insert(position);
+    }
+    deleteSets(current, m_services.undoManager);
 }
 
 void TrovendaleViewModel::deleteSets(const QSet<int>& positions, UndoManager* undoManager) {
@@ -362,6 +386,9 @@ QCoro::Task<> TrovendaleViewModel::deleteAgain(UndoManager* undoManager, QList<Q
 }
 
 void TrovendaleViewModel::duplicateAppSet(AppSet set, UndoManager* undoManager) {
+    const StoredSetsGuard guard = StoredSetsGuard::take(*this);
+    if (!guard.held())
+        return;
     const AppSet copy = AppSet::create(uniqueCopyName(set.name), set.applications,
                                        m_services.clock.now(), set.launchConfigs);
     QList<AppSet> sets = m_appSets;
@@ -389,6 +416,9 @@ QCoro::Task<> TrovendaleViewModel::undoCreation(UndoManager* undoManager, QUuid 
 }
 
 QList<AppSet> TrovendaleViewModel::importAppSets(QList<AppSet> sets, UndoManager* undoManager) {
+    const StoredSetsGuard guard = StoredSetsGuard::take(*this);
+    if (!guard.held())
+        return {};
     QList<AppSet> all = m_appSets;
     QList<AppSet> imported;
     QList<QUuid> ids;
@@ -429,15 +459,16 @@ QString TrovendaleViewModel::uniqueCopyName(const QString& name) const {
     return NameRules::uniqueCopyName(name, m_appSets);
 }
 
-void TrovendaleViewModel::renameAppSet(QUuid id, QString newName) {
-    renameSet(id, newName, m_services.undoManager);
+bool TrovendaleViewModel::renameAppSet(QUuid id, QString newName) {
+    const StoredSetsGuard guard = StoredSetsGuard::take(*this);
+    return guard.held() && renameSet(id, newName, m_services.undoManager);
 }
 
-void TrovendaleViewModel::renameSet(const QUuid& id, const QString& newName,
+bool TrovendaleViewModel::renameSet(const QUuid& id, const QString& newName,
                                     UndoManager* undoManager) {
     if (std::optional<TrovendaleError> problem = renameProblem(id, newName)) {
         setError(std::move(problem));
-        return;
+        return false;
     }
     const QString trimmedName = NameRules::trimmed(newName);
     const int position = positionOf(id);
@@ -449,6 +480,7 @@ void TrovendaleViewModel::renameSet(const QUuid& id, const QString& newName,
     registerUndoTask(undoManager, tr("Rename Set"), [this, id, oldName](UndoManager* manager) {
         return renameBack(manager, id, oldName);
     });
+    return true;
 }
 
 std::optional<TrovendaleError> TrovendaleViewModel::renameProblem(const QUuid& id,
@@ -484,6 +516,9 @@ QString TrovendaleViewModel::freeName(const QString& name, const QUuid& id,
 }
 
 bool TrovendaleViewModel::addApplications(QUuid id, QStringList bundleIds) {
+    const StoredSetsGuard guard = StoredSetsGuard::take(*this);
+    if (!guard.held())
+        return false;
     const int position = positionOrReportMissing(id);
     if (position < 0)
         return false;
@@ -509,6 +544,9 @@ bool TrovendaleViewModel::addApplications(QUuid id, QStringList bundleIds) {
 }
 
 void TrovendaleViewModel::removeApplication(QString bundleId, QUuid id) {
+    const StoredSetsGuard guard = StoredSetsGuard::take(*this);
+    if (!guard.held())
+        return;
     const int position = positionOrReportMissing(id);
     if (position < 0)
         return;
@@ -556,6 +594,9 @@ QCoro::Task<> TrovendaleViewModel::restoreContents(UndoManager* undoManager, QSt
 }
 
 void TrovendaleViewModel::saveLaunchConfig(AppLaunchConfig config, QUuid id) {
+    const StoredSetsGuard guard = StoredSetsGuard::take(*this);
+    if (!guard.held())
+        return;
     const int position = positionOf(id);
     if (position < 0)
         return;
@@ -568,6 +609,9 @@ void TrovendaleViewModel::saveLaunchConfig(AppLaunchConfig config, QUuid id) {
 }
 
 void TrovendaleViewModel::saveArrangement(QUuid id, SetArrangement arrangement) {
+    const StoredSetsGuard guard = StoredSetsGuard::take(*this);
+    if (!guard.held())
+        return;
     const int position = positionOrReportMissing(id);
     if (position < 0)
         return;
@@ -578,6 +622,9 @@ void TrovendaleViewModel::saveArrangement(QUuid id, SetArrangement arrangement) 
 }
 
 void TrovendaleViewModel::setLaunchOrder(QUuid id, AppSet::LaunchOrder order) {
+    const StoredSetsGuard guard = StoredSetsGuard::take(*this);
+    if (!guard.held())
+        return;
     const int position = positionOrReportMissing(id);
     if (position < 0)
         return;
@@ -589,6 +636,9 @@ void TrovendaleViewModel::setLaunchOrder(QUuid id, AppSet::LaunchOrder order) {
 }
 
 bool TrovendaleViewModel::reorderApplications(QUuid id, QStringList applications) {
+    const StoredSetsGuard guard = StoredSetsGuard::take(*this);
+    if (!guard.held())
+        return false;
     const int position = positionOrReportMissing(id);
     if (position < 0)
         return false;
@@ -607,6 +657,17 @@ bool TrovendaleViewModel::reorderApplications(QUuid id, QStringList applications
     registerContentsUndo(tr("Reorder Applications"), id, oldApplications,
                          m_appSets.at(position).launchConfigs, m_services.undoManager);
     return true;
+}
+
+void TrovendaleViewModel::stepUndo(UndoManager& undoManager, void (UndoManager::*step)()) {
+    StoredSetsGuard guard = StoredSetsGuard::take(*this);
+    if (!guard.held())
+        return;
+    (undoManager.*step)();
+    // The step's work runs on the next turn, queued just now: the lock is
+    // let go in the turn after it, so that its save is made under the lock.
+    auto kept = std::make_shared<StoredSetsGuard>(std::move(guard));
+    QTimer::singleShot(0, this, [kept] {});
 }
 
 // --- Launching ----------------------------------------------------------------

@@ -77,9 +77,17 @@ public:
     // Makes the sets' entries in the desktop's application menu those of the
     // sets that ask for one (after every save, and once at the window's start).
     void syncMenuEntries();
+    // Reads the sets again when another process saved them since, under the
+    // settings' change lock. False when another process holds the lock: the
+    // caller tries again later.
+    bool reloadChangedSets();
 
     // Editing. The arguments are taken by value: a caller may pass a value
-    // read from this object, which the operation itself replaces.
+    // read from this object, which the operation itself replaces. Each edit
+    // holds the settings' change lock (one more hold when this process has it
+    // already) and starts from the sets as stored now, so that another
+    // process's save is kept; without the lock it changes nothing, and the
+    // error says why.
     std::optional<AppSet> createAppSet(QString name, UndoManager* undoManager);
     void deleteAppSets(QSet<int> positions);
     void duplicateAppSet(AppSet set, UndoManager* undoManager);
@@ -88,7 +96,7 @@ public:
     // trimmed names where free and copy names where taken; undoable as one
     // step. Nothing is added when a name is empty. The sets as added.
     QList<AppSet> importAppSets(QList<AppSet> sets, UndoManager* undoManager);
-    void renameAppSet(QUuid id, QString newName);
+    bool renameAppSet(QUuid id, QString newName);
     // Why renameAppSet would refuse that name, published nowhere: a sheet
     // shows it beside the name the user typed.
     std::optional<TrovendaleError> renameProblem(const QUuid& id, const QString& newName) const;
@@ -101,6 +109,9 @@ public:
     // Puts the set's applications in the given order, undoably. False, with
     // nothing changed, unless `applications` holds the set's applications.
     bool reorderApplications(QUuid id, QStringList applications);
+    // Runs UndoManager::undo or ::redo under the lock, over the sets as stored
+    // now; a step that cannot have the lock stays on its stack.
+    void stepUndo(UndoManager& undoManager, void (UndoManager::*step)());
 
     // Launching. Launches may overlap; each is given up when the view model
     // goes away or the program quits, and then ends at once. A caller that
@@ -162,7 +173,7 @@ private:
     // The edits behind the public operations, registering their undo with
     // the given manager (that of the step being undone or redone, if any).
     void deleteSets(const QSet<int>& positions, UndoManager* undoManager);
-    void renameSet(const QUuid& id, const QString& newName, UndoManager* undoManager);
+    bool renameSet(const QUuid& id, const QString& newName, UndoManager* undoManager);
     void registerUndoTask(UndoManager* undoManager, const QString& actionName,
                           UndoManager::DeferredWork work);
     void registerContentsUndo(const QString& actionName, const QUuid& id,

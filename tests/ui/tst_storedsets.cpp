@@ -4,12 +4,12 @@
 #include "ProgramRun.h"
 #include "SetNames.h"
 #include "model/AppStorage.h"
+#include "platform/FileLock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "platform/linux/IniSettingsStore.h"
 #include "platform/linux/InotifyFileWatcher.h"
 #include "state/AppSetListModel.h"
-#include "state/StoredSetsGuard.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/StoredSetsFollower.h"
@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -67,6 +68,9 @@ private:
 };
 } // namespace
 
+using WindowEdit = std::function<void(TrovendaleViewModel&, MainWindow&, const QUuid&)>;
+Q_DECLARE_METATYPE(WindowEdit)
+
 class TestStoredSets : public QObject {
     Q_OBJECT
 
@@ -98,8 +102,6 @@ class TestStoredSets : public QObject {
         }
         // A set made in the window, as the new-set sheet makes it.
         void create(const QString& name) {
-            const StoredSetsGuard guard = StoredSetsGuard::take(*viewModel);
-            QVERIFY(guard.held());
             viewModel->setSelectedApps({"org.example.Files"});
             QVERIFY(viewModel->createAppSet(name, &undoManager));
         }
@@ -184,6 +186,64 @@ private Q_SLOTS:
         w.window->deleteConfirmation()->accept();
         QCOMPARE(names(w.storage->load()), QStringList({"Terminal Set", "Third"}));
         QCOMPARE(w.shown(), QStringList({"Terminal Set", "Third"}));
+    }
+
+    // Every edit holds the lock and reads the sets again itself: the window
+    // takes no lock of its own around them, and a command's save is kept.
+    void editsKeepACommandsSet_data() {
+        QTest::addColumn<WindowEdit>("edit");
+        QTest::addColumn<QStringList>("stored");
+        const QStringList both{"Window Set", "Terminal Set"};
+        QTest::newRow("create") << WindowEdit([](TrovendaleViewModel& vm, MainWindow&,
+                                                 const QUuid&) {
+            vm.setSelectedApps({"org.example.Mail"});
+            vm.createAppSet("Mail", vm.undoManager());
+        }) << QStringList({"Window Set", "Terminal Set", "Mail"});
+        QTest::newRow("duplicate")
+            << WindowEdit([](TrovendaleViewModel&, MainWindow& window, const QUuid&) {
+                   window.actions().duplicateSet->trigger();
+               })
+            << QStringList({"Window Set", "Terminal Set", "Window Set 2"});
+        QTest::newRow("add") << WindowEdit([](TrovendaleViewModel& vm, MainWindow&,
+                                              const QUuid& id) {
+            vm.addApplications(id, {"org.example.Mail"});
+        }) << both;
+        QTest::newRow("remove") << WindowEdit([](TrovendaleViewModel& vm, MainWindow&,
+                                                 const QUuid& id) {
+            vm.removeApplication("org.example.Files", id);
+        }) << both;
+        QTest::newRow("order") << WindowEdit([](TrovendaleViewModel& vm, MainWindow&,
+                                                const QUuid& id) {
+            vm.setLaunchOrder(id, AppSet::LaunchOrder::alphabetical);
+        }) << both;
+    }
+    void editsKeepACommandsSet() {
+        QFETCH(WindowEdit, edit);
+        QFETCH(QStringList, stored);
+        Window w;
+        w.create("Window Set");
+        const QUuid id = w.viewModel->appSets().first().id;
+        w.viewModel->setSelectedSetId(id);
+        QCOMPARE(w.command({"create", "Terminal Set", "org.example.Terminal"}), 0);
+        edit(*w.viewModel, *w.window, id);
+        QCOMPARE(names(w.storage->load()), stored);
+        QCOMPARE(w.shown(), stored);
+        QVERIFY(!w.viewModel->error());
+    }
+
+    // Another process holds the lock: the edit changes nothing, and says why.
+    void anEditWithoutTheLockChangesNothing() {
+        Window w;
+        w.create("Window Set");
+        const QString lockFile =
+            QFileInfo(w.settings->settingsFile()).absolutePath() + "/vantorelle.lock";
+        FileLock other(lockFile, FileLock::Sharing::exclusive);
+        QString problem;
+        QCOMPARE(other.tryLock(problem), FileLock::Result::held);
+        w.window->setModel().setData(w.window->setModel().index(0), "Renamed");
+        QVERIFY(w.viewModel->error());
+        QCOMPARE(names(w.storage->load()), QStringList({"Window Set"}));
+        QCOMPARE(w.shown(), QStringList({"Window Set"}));
     }
 
     // Undo saves too: over the sets as stored now, not the window's older copy.

@@ -57,9 +57,8 @@ bool KeyMonitor::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
     }
-    if (!action || !m_viewModel.selectedSetId() ||
-        QApplication::activeWindow() != &m_window || QApplication::activeModalWidget() ||
-        QApplication::activePopupWidget())
+    if (!action || !m_viewModel.selectedSetId() || QApplication::activeWindow() != &m_window ||
+        QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return QObject::eventFilter(watched, event);
     // Taken here, so that neither a text field nor a second shortcut sees it.
     event->accept();

@@ -11,7 +11,6 @@
 #include "platform/UndoManager.h"
 #include "state/AppCatalogModel.h"
 #include "state/AppSetListModel.h"
-#include "state/StoredSetsGuard.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/controls/AppIconCache.h"
 #include "ui/controls/DeleteConfirmationDialog.h"
@@ -239,16 +238,13 @@ void MainWindow::openRenameDialog(const AppSet& set) {
     m_rename->setAttribute(Qt::WA_DeleteOnClose);
     RenameDialog* dialog = m_rename;
     connect(dialog, &RenameDialog::renameRequested, this, [this, dialog] {
-        const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
-        if (!guard.held())
-            return;
         // A refused name stays in the field, with the reason under it.
         if (const auto problem = m_viewModel.renameProblem(dialog->appSet().id, dialog->name())) {
             dialog->showProblem(problem->errorDescription());
             return;
         }
-        m_viewModel.renameAppSet(dialog->appSet().id, dialog->name());
-        dialog->accept();
+        if (m_viewModel.renameAppSet(dialog->appSet().id, dialog->name()))
+            dialog->accept();
     });
     connect(dialog, &QDialog::finished, this, [this] {
         if (m_viewModel.editingSet())
@@ -264,9 +260,7 @@ void MainWindow::openDeleteConfirmation(const AppSet& set) {
     m_delete->setAttribute(Qt::WA_DeleteOnClose);
     DeleteConfirmationDialog* dialog = m_delete;
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
-        const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
-        const int row = m_sets->rowOf(dialog->appSet().id); // where it is after a reload
-        if (guard.held() && row >= 0)
+        if (const int row = m_sets->rowOf(dialog->appSet().id); row >= 0)
             m_viewModel.deleteAppSets({row});
     });
     connect(dialog, &QDialog::finished, this, [this] {
@@ -277,9 +271,6 @@ void MainWindow::openDeleteConfirmation(const AppSet& set) {
 }
 
 void MainWindow::duplicate(const AppSet& set) {
-    const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
-    if (!guard.held())
-        return;
     // An undo manager nothing else holds: the copy is not undone from Edit.
     UndoManager discarded;
     m_viewModel.duplicateAppSet(set, &discarded);

@@ -4,7 +4,6 @@
 #include "platform/NextTurn.h"
 #include "state/NameRules.h"
 #include "state/SetFiles.h"
-#include "state/StoredSetsGuard.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/controls/DeleteConfirmationDialog.h"
 
@@ -123,9 +122,6 @@ void SetFileDialogs::ask(const SetFiles::Read& read) {
 }
 
 void SetFileDialogs::importNow(const QList<AppSet>& sets) {
-    const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
-    if (!guard.held())
-        return;
     const QList<AppSet> imported = m_viewModel.importAppSets(sets, &m_undoManager);
     if (imported.isEmpty())
         return;

@@ -2,7 +2,6 @@
 
 #include "platform/FileWatcher.h"
 #include "platform/SettingsStore.h"
-#include "state/StoredSetsGuard.h"
 #include "state/TrovendaleViewModel.h"
 
 #include <QDir>
@@ -30,7 +29,6 @@ void StoredSetsFollower::follow() {
     // The window's own saves, and changes read already, leave the file as last seen.
     if (!m_viewModel.services().settings.changedOnDisk())
         return;
-    const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel, true);
-    if (guard.busy())
+    if (!m_viewModel.reloadChangedSets())
         m_pending.start(busyRetryMilliseconds);
 }

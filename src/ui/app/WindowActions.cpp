@@ -1,7 +1,6 @@
 #include "WindowActions.h"
 
 #include "platform/UndoManager.h"
-#include "state/StoredSetsGuard.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/controls/Symbols.h"
 
@@ -9,8 +8,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
-#include <memory>
 
 namespace {
 QAction* makeAction(QObject* parent, const QString& text, const QList<QKeySequence>& keys,
@@ -76,8 +73,10 @@ WindowActions::WindowActions(TrovendaleViewModel& viewModel, UndoManager& undoMa
                             renameSet, duplicateSet, addApplications, deleteSet, about})
         window.addAction(action);
 
-    connect(undo, &QAction::triggered, this, [this] { stepUnderLock(&UndoManager::undo); });
-    connect(redo, &QAction::triggered, this, [this] { stepUnderLock(&UndoManager::redo); });
+    connect(undo, &QAction::triggered, this,
+            [this] { m_viewModel.stepUndo(m_undoManager, &UndoManager::undo); });
+    connect(redo, &QAction::triggered, this,
+            [this] { m_viewModel.stepUndo(m_undoManager, &UndoManager::redo); });
     connect(&m_undoManager, &UndoManager::changed, this, &WindowActions::refreshUndo);
     connect(&m_viewModel, &TrovendaleViewModel::selectedSetChanged, this,
             &WindowActions::refreshSetCommands);
@@ -89,17 +88,6 @@ void WindowActions::refreshSetCommands() {
     const bool hasSet = m_viewModel.selectedSet().has_value();
     for (QAction* action : {launchSet, renameSet, duplicateSet, addApplications, deleteSet})
         action->setEnabled(hasSet);
-}
-
-void WindowActions::stepUnderLock(void (UndoManager::*step)()) {
-    StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
-    if (!guard.held())
-        return; // the view model's error says why; the step stays on its stack
-    (m_undoManager.*step)();
-    // The step's work runs on the next turn, queued just now: the lock is
-    // let go in the turn after it, so that its save is made under the lock.
-    auto kept = std::make_shared<StoredSetsGuard>(std::move(guard));
-    QTimer::singleShot(0, this, [kept] {});
 }
 
 void WindowActions::refreshUndo() {

@@ -42,7 +42,6 @@ private:
     void refreshSetCommands();
     // Undo and Redo change the stored sets: under the settings' change lock,
     // over the sets as another process may have saved them.
-    void stepUnderLock(void (UndoManager::*step)());
 
     TrovendaleViewModel& m_viewModel;
     UndoManager& m_undoManager;

@@ -8,7 +8,6 @@
 #include "platform/NextTurn.h"
 #include "state/SetMembersModel.h"
 #include "state/SetQuitting.h"
-#include "state/StoredSetsGuard.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/config/AppLaunchConfigView.h"
 #include "ui/controls/BusyIndicator.h"
@@ -267,9 +266,7 @@ void AppSetDetailView::setOrder(AppSet::LaunchOrder order) {
         refresh();
         return;
     }
-    const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
-    if (guard.held())
-        m_viewModel.setLaunchOrder(m_set.id, order);
+    m_viewModel.setLaunchOrder(m_set.id, order);
     refresh();
 }
 
@@ -283,11 +280,8 @@ void AppSetDetailView::openOrderSheet() {
     m_orderSheet = new LaunchOrderDialog(m_set.name, current->applications, names, this);
     m_orderSheet->setAttribute(Qt::WA_DeleteOnClose);
     LaunchOrderDialog* sheet = m_orderSheet;
-    connect(sheet, &QDialog::accepted, this, [this, sheet] {
-        const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
-        if (guard.held())
-            m_viewModel.reorderApplications(m_set.id, sheet->applications());
-    });
+    connect(sheet, &QDialog::accepted, this,
+            [this, sheet] { m_viewModel.reorderApplications(m_set.id, sheet->applications()); });
     sheet->open();
 }
 
@@ -316,9 +310,7 @@ void AppSetDetailView::openConfigSheet(const AppInfo& app, bool isNewlyAdded) {
     m_configSheet->setAttribute(Qt::WA_DeleteOnClose);
     AppLaunchConfigView* sheet = m_configSheet;
     connect(sheet, &AppLaunchConfigView::saved, this, [this, sheet](const AppLaunchConfig& config) {
-        const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
-        if (guard.held())
-            m_viewModel.saveLaunchConfig(config, m_set.id);
+        m_viewModel.saveLaunchConfig(config, m_set.id);
         sheet->accept();
     });
     sheet->open();
@@ -327,10 +319,7 @@ void AppSetDetailView::openConfigSheet(const AppInfo& app, bool isNewlyAdded) {
 void AppSetDetailView::remove(const QModelIndex& index) {
     if (!index.isValid())
         return;
-    const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
-    if (guard.held())
-        m_viewModel.removeApplication(index.data(SetMembersModel::BundleIdRole).toString(),
-                                      m_set.id);
+    m_viewModel.removeApplication(index.data(SetMembersModel::BundleIdRole).toString(), m_set.id);
 }
 
 void AppSetDetailView::reveal(const QModelIndex& index) {

@@ -5,7 +5,6 @@
 #include "SelectionStatus.h"
 #include "platform/NextTurn.h"
 #include "platform/UndoManager.h"
-#include "state/StoredSetsGuard.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/controls/SearchField.h"
 #include "ui/controls/SheetParts.h"
@@ -123,9 +122,6 @@ void AppPickerDialog::clearSelection() {
 }
 
 void AppPickerDialog::addToSet() {
-    const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
-    if (!guard.held())
-        return;
-    m_viewModel.addApplications(m_set.id, m_viewModel.selectedApps());
-    accept();
+    if (m_viewModel.addApplications(m_set.id, m_viewModel.selectedApps()))
+        accept();
 }

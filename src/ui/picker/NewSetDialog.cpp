@@ -5,7 +5,6 @@
 #include "SelectionStatus.h"
 #include "platform/NextTurn.h"
 #include "state/NameRules.h"
-#include "state/StoredSetsGuard.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/controls/NameInputField.h"
 #include "ui/controls/SearchField.h"
@@ -126,8 +125,7 @@ void NewSetDialog::showEvent(QShowEvent* event) {
 }
 
 void NewSetDialog::create() {
-    const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
-    if (!guard.held() || !canCreate()) // read again: another program may have taken the name
+    if (!canCreate())
         return;
     const auto created =
         m_viewModel.createAppSet(NameRules::trimmed(m_name->text()), m_undoManager);

@@ -1,7 +1,6 @@
 #include "DetailColumn.h"
 
 #include "state/AppSetListModel.h"
-#include "state/StoredSetsGuard.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/controls/EmptyStateView.h"
 #include "ui/controls/Symbols.h"
@@ -116,11 +115,7 @@ bool DetailColumn::eventFilter(QObject* watched, QEvent* event) {
         const QModelIndex current = m_list->currentIndex();
         if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) &&
             key->modifiers() == Qt::NoModifier && current.isValid()) {
-            const QUuid id = m_sets.setAt(current.row()).id;
-            const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
-            const int row = m_sets.rowOf(id); // where it is after a reload
-            if (guard.held() && row >= 0)
-                m_viewModel.deleteAppSets({row});
+            m_viewModel.deleteAppSets({current.row()});
             return true;
         }
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && current.isValid()) {
