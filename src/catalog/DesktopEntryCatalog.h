@@ -22,7 +22,7 @@ public:
     QStringList watchedFolders() const override { return m_folders; }
 
     // Whether the catalogue leaves an application with this ID out.
-    static bool isSkippedIdentifier(const QString& desktopFileId);
+    static bool isSkippedIdentifier(const QString& bundleIdentifier);
 
 private:
     QStringList m_folders;

@@ -33,7 +33,7 @@ QStringList inPrecedenceOrder(const QProcessEnvironment& environment) {
     return folders;
 }
 
-QString desktopFileId(const QString& fileName) {
+QString desktopId(const QString& fileName) {
     // Exactly ".desktop": neither the standard nor GIO take another case.
     if (fileName.size() <= suffix.size() || !fileName.endsWith(suffix, Qt::CaseSensitive))
         return {};
@@ -44,11 +44,11 @@ bool isApplicationId(const QString& id) {
     return !id.isEmpty() && !id.startsWith(u'.') && !id.contains(u'/') && !id.contains(QChar());
 }
 
-QString entryFileName(const QString& desktopFileId) {
-    return desktopFileId + suffix;
+QString entryFileName(const QString& id) {
+    return id + suffix;
 }
 
-QString desktopFileIdOfPath(const QString& path, const QStringList& folders) {
+QString desktopIdOfPath(const QString& path, const QStringList& folders) {
     QString relative = QFileInfo(path).fileName();
     for (const QString& folder : folders) {
         if (path.size() > folder.size() + 1 && path.startsWith(folder) &&
@@ -62,7 +62,7 @@ QString desktopFileIdOfPath(const QString& path, const QStringList& folders) {
         if (part.isEmpty() || part.startsWith(u'.'))
             return {};
     }
-    const QString id = desktopFileId(parts.last());
+    const QString id = desktopId(parts.last());
     if (id.isEmpty())
         return {};
     return QStringList(parts.first(parts.size() - 1)).join(u'-') +

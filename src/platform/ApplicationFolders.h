@@ -13,19 +13,19 @@ QStringList inPrecedenceOrder(
 
 // The desktop file ID of an entry file name ("org.gnome.TextEditor.desktop"),
 // or an empty string when the name is not a desktop entry's.
-QString desktopFileId(const QString& fileName);
+QString desktopId(const QString& fileName);
 
-// Whether `desktopFileId` can name an application: not empty, and not the
+// Whether `desktopId` can name an application: not empty, and not the
 // name of a hidden file ("." and ".." included), as the catalogue skips those.
-bool isApplicationId(const QString& desktopFileId);
+bool isApplicationId(const QString& desktopId);
 
 // The file name of the entry with the given ID.
-QString entryFileName(const QString& desktopFileId);
+QString entryFileName(const QString& desktopId);
 
 // The desktop file ID of the entry at `path`: its path below the first of
 // `folders` that holds it, folders joined with '-' ("wine-Programs-Notepad"),
 // or its file name's ID when none does; empty when the path is not an entry's
 // (a hidden file or folder on the way).
-QString desktopFileIdOfPath(const QString& path, const QStringList& folders);
+QString desktopIdOfPath(const QString& path, const QStringList& folders);
 
 } // namespace ApplicationFolders

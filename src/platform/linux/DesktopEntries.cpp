@@ -45,7 +45,7 @@ bool opensAsApplication(const QString& path) {
 }
 
 QString idOfPath(const QString& path) {
-    return ApplicationFolders::desktopFileIdOfPath(path, ApplicationFolders::inPrecedenceOrder());
+    return ApplicationFolders::desktopIdOfPath(path, ApplicationFolders::inPrecedenceOrder());
 }
 
 } // namespace DesktopEntries

@@ -14,7 +14,7 @@ std::optional<QString> GioDefaultApplications::defaultApplicationFor(const QStri
     const char* id = g_app_info_get_id(info.get());
     if (!id)
         return std::nullopt;
-    const QString desktopId = ApplicationFolders::desktopFileId(QString::fromUtf8(id));
+    const QString desktopId = ApplicationFolders::desktopId(QString::fromUtf8(id));
     if (desktopId.isEmpty())
         return std::nullopt;
     return desktopId;
