@@ -3,12 +3,7 @@
 #include "state/TrovendaleViewModel.h"
 
 std::optional<AppSet> CommandContext::findSet(const QString& name) const {
-    for (const auto& set : viewModel.appSets()) {
-        if (set.name == name)
-            return set;
-    }
-    viewModel.setError(TrovendaleError::appSetNotFound());
-    return std::nullopt;
+    return viewModel.appSetNamed(name);
 }
 
 std::optional<AppSet> CommandContext::findSetById(const QString& id) const {

@@ -33,13 +33,13 @@ void IncomingLinks::handle(const QUrl& link) {
     const IncomingLink asked = IncomingLink::parse(link);
     switch (asked.kind) {
     case IncomingLink::Kind::launchSet:
-        if (const std::optional<AppSet> set = setNamed(asked.setName))
+        if (const std::optional<AppSet> set = m_viewModel.appSetNamed(asked.setName))
             m_actions.launch(*set);
         else
             m_actions.showWindow(); // for the alert
         return;
     case IncomingLink::Kind::showSet:
-        if (const std::optional<AppSet> set = setNamed(asked.setName))
+        if (const std::optional<AppSet> set = m_viewModel.appSetNamed(asked.setName))
             m_viewModel.setSelectedSet(set);
         m_actions.showWindow();
         return;
@@ -57,13 +57,4 @@ void IncomingLinks::importSetFiles(const QStringList& paths) {
     m_actions.showWindow(); // the question needs the window
     if (m_actions.importSetFiles)
         m_actions.importSetFiles(paths);
-}
-
-std::optional<AppSet> IncomingLinks::setNamed(const QString& name) const {
-    for (const AppSet& set : m_viewModel.appSets()) {
-        if (set.name == name)
-            return set;
-    }
-    m_viewModel.setError(TrovendaleError::appSetNotFound());
-    return std::nullopt;
 }

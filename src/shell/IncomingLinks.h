@@ -34,8 +34,6 @@ public:
 
 private:
     void importSetFiles(const QStringList& paths);
-    // The set of exactly this name; none, with the not-found alert, otherwise.
-    std::optional<AppSet> setNamed(const QString& name) const;
 
     TrovendaleViewModel& m_viewModel;
     Actions m_actions;

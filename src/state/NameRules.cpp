@@ -26,6 +26,12 @@ QString trimmed(const QString& text) {
     return text.mid(start, end - start);
 }
 
+bool isTaken(const QString& name, const QList<AppSet>& sets, const QUuid& except) {
+    return std::any_of(sets.begin(), sets.end(), [&](const AppSet& set) {
+        return set.name == name && (except.isNull() || set.id != except);
+    });
+}
+
 QString incremented(QString digits) {
     for (qsizetype i = digits.size() - 1; i >= 0; --i) {
         if (digits[i] != u'9') {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUuid>
 #include <optional>
 
 struct AppSet;
@@ -11,6 +12,9 @@ namespace NameRules {
 // Trims spaces and tabs (Unicode space separators and tab) from both ends;
 // line breaks stay.
 QString trimmed(const QString& text);
+
+// Whether a set of `sets` other than the one with id `except` is named `name`.
+bool isTaken(const QString& name, const QList<AppSet>& sets, const QUuid& except = {});
 
 // The name for a copy of a set named `name`, unique among `sets`:
 // Work -> Work 2, Work 2 -> Work 3 when Work exists, Workshop 7 counts for Work.

@@ -273,6 +273,15 @@ std::optional<AppSet> TrovendaleViewModel::appSet(const QUuid& id) const {
     return m_appSets.at(position);
 }
 
+std::optional<AppSet> TrovendaleViewModel::appSetNamed(const QString& name) {
+    const auto it = std::find_if(m_appSets.begin(), m_appSets.end(),
+                                 [&name](const AppSet& set) { return set.name == name; });
+    if (it != m_appSets.end())
+        return *it;
+    setError(TrovendaleError::appSetNotFound());
+    return std::nullopt;
+}
+
 std::optional<AppSet> TrovendaleViewModel::createAppSet(QString name, UndoManager* undoManager) {
     const StoredSetsGuard guard = StoredSetsGuard::take(*this);
     if (!guard.held())
@@ -286,9 +295,7 @@ std::optional<AppSet> TrovendaleViewModel::createAppSet(QString name, UndoManage
         setError(TrovendaleError::noAppsSelected());
         return std::nullopt;
     }
-    const bool taken = std::any_of(m_appSets.begin(), m_appSets.end(),
-                                   [&](const AppSet& set) { return set.name == trimmedName; });
-    if (taken) {
+    if (NameRules::isTaken(trimmedName, m_appSets)) {
         setError(TrovendaleError::duplicateName(trimmedName));
         return std::nullopt;
     }
@@ -488,10 +495,7 @@ std::optional<TrovendaleError> TrovendaleViewModel::renameProblem(const QUuid& i
     const QString trimmedName = NameRules::trimmed(newName);
     if (trimmedName.isEmpty())
         return TrovendaleError::emptyName();
-    const bool taken = std::any_of(m_appSets.begin(), m_appSets.end(), [&](const AppSet& set) {
-        return set.id != id && set.name == trimmedName;
-    });
-    if (taken)
+    if (NameRules::isTaken(trimmedName, m_appSets, id))
         return TrovendaleError::duplicateName(trimmedName);
     if (positionOf(id) < 0)
         return TrovendaleError::appSetNotFound();
@@ -510,9 +514,7 @@ QString TrovendaleViewModel::freeName(const QString& name, const QUuid& id,
                                       const QList<AppSet>& sets) {
     QList<AppSet> others = sets;
     others.removeIf([&id](const AppSet& other) { return other.id == id; });
-    const bool taken = std::any_of(others.begin(), others.end(),
-                                   [&name](const AppSet& other) { return other.name == name; });
-    return taken ? NameRules::uniqueCopyName(name, others) : name;
+    return NameRules::isTaken(name, others) ? NameRules::uniqueCopyName(name, others) : name;
 }
 
 bool TrovendaleViewModel::addApplications(QUuid id, QStringList bundleIds) {

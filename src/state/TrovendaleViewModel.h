@@ -36,6 +36,8 @@ public:
     void setAppSets(QList<AppSet> sets);
     // The set with this id in the current list, if there is one.
     std::optional<AppSet> appSet(const QUuid& id) const;
+    // The set of exactly this name; none, with the not-found error, otherwise.
+    std::optional<AppSet> appSetNamed(const QString& name);
     // Its position in the current list, or -1.
     int positionOf(const QUuid& id) const;
     // The applications ticked in a picker, in the order they were ticked.

@@ -102,13 +102,8 @@ NewSetDialog::NewSetDialog(TrovendaleViewModel& viewModel, UndoManager* undoMana
 
 bool NewSetDialog::canCreate() const {
     const QString name = NameRules::trimmed(m_name->text());
-    if (name.isEmpty() || m_viewModel.selectedApps().isEmpty())
-        return false;
-    for (const AppSet& set : m_viewModel.appSets()) {
-        if (set.name == name)
-            return false;
-    }
-    return true;
+    return !name.isEmpty() && !m_viewModel.selectedApps().isEmpty() &&
+           !NameRules::isTaken(name, m_viewModel.appSets());
 }
 
 void NewSetDialog::refresh() {
