@@ -396,6 +396,18 @@
         <source>Failed to open file: %1</source>
         <translation>Die Datei konnte nicht geöffnet werden: %1</translation>
     </message>
+    <message>
+        <source>Not a valid web link</source>
+        <translation>Kein gültiger Weblink</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Datei nicht gefunden</translation>
+    </message>
+    <message>
+        <source>%1 cannot open this file</source>
+        <translation>%1 kann diese Datei nicht öffnen</translation>
+    </message>
 </context>
 <context>
     <name>LaunchOrderDialog</name>

@@ -396,6 +396,18 @@
         <source>Failed to open file: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Not a valid web link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot open this file</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LaunchOrderDialog</name>

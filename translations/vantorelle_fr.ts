@@ -396,6 +396,18 @@
         <source>Failed to open file: %1</source>
         <translation>Impossible d’ouvrir le fichier&#xa0;: %1</translation>
     </message>
+    <message>
+        <source>Not a valid web link</source>
+        <translation>Lien web non valide</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Fichier introuvable</translation>
+    </message>
+    <message>
+        <source>%1 cannot open this file</source>
+        <translation>%1 ne peut pas ouvrir ce fichier</translation>
+    </message>
 </context>
 <context>
     <name>LaunchOrderDialog</name>

@@ -129,6 +129,20 @@ std::optional<QString> LaunchConfigRules::firstInvalidItem(LaunchType type,
     return std::nullopt;
 }
 
+std::optional<QString> LaunchConfigRules::itemProblem(LaunchType type, const QString& item,
+                                                      const AppInfo& app) const {
+    if (type == LaunchType::url) {
+        if (item.trimmed().isEmpty() || !LinkInput::isValidLinkInput(item))
+            return tr("Not a valid web link");
+        return std::nullopt;
+    }
+    if (!m_helper.fileExists(item))
+        return tr("File not found");
+    if (!applicationAcceptsFile(item, app))
+        return tr("%1 cannot open this file").arg(app.name);
+    return std::nullopt;
+}
+
 bool LaunchConfigRules::isConfigurationValid(LaunchType type, const QStringList& paths,
                                              const QStringList& links, const AppInfo& app) const {
     return !firstInvalidItem(type, paths, links, app);

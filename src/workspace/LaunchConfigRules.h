@@ -46,6 +46,10 @@ public:
     bool applicationAcceptsFile(const QString& path, const AppInfo& app) const;
     bool isConfigurationValid(LaunchType type, const QStringList& paths, const QStringList& links,
                               const AppInfo& app) const;
+    // Why this file (type file) or link (type url) keeps the configuration
+    // from being saved, for the sheet to show under its row; none if it is fine.
+    std::optional<QString> itemProblem(LaunchType type, const QString& item,
+                                       const AppInfo& app) const;
     // The first file or link that makes the configuration invalid, if any.
     std::optional<QString> firstInvalidItem(LaunchType type, const QStringList& paths,
                                             const QStringList& links, const AppInfo& app) const;

@@ -165,6 +165,8 @@ private Q_SLOTS:
         QCOMPARE(sheet.urlStrings(), QStringList{QString()});
         QVERIFY(!sheet.saveButton()->isEnabled());
         QVERIFY(!sheet.testButton()->isEnabled());
+        // The row at fault says why.
+        QCOMPARE(sheet.itemProblems(), QStringList{QStringLiteral("Not a valid web link")});
     }
 
     void saveKeepsAValidTypedLink_data() {
@@ -199,14 +201,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("exists");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("a text file") << "notes.txt" << true << true;
-        QTest::newRow("a file that is gone") << "notes.txt" << false << false;
-        QTest::newRow("a file the application does not take") << "photo.png" << true << false;
+        QTest::addColumn<QStringList>("problems"); // under the rows, as the sheet opens
+        QTest::newRow("a text file") << "notes.txt" << true << true << QStringList{};
+        QTest::newRow("a file that is gone")
+            << "notes.txt" << false << false << QStringList{"File not found"};
+        QTest::newRow("a file the application does not take")
+            << "photo.png" << true << false << QStringList{"Example cannot open this file"};
     }
     void testAndSaveFollowTheListedFiles() {
         QFETCH(QString, name);
         QFETCH(bool, exists);
         QFETCH(bool, valid);
+        QFETCH(QStringList, problems);
         SheetWorld world;
         const QByteArray png("\x89PNG\r\n\x1a\n", 8);
         QString path = world.file(name, name.endsWith(".png") ? png : QByteArray("text\n"));
@@ -219,6 +225,7 @@ private Q_SLOTS:
         QCOMPARE(sheet.saveButton()->isEnabled(), valid);
         QCOMPARE(drawnInAccent(sheet.saveButton()), valid);
         QVERIFY(!drawnInAccent(sheet.cancelButton()));
+        QCOMPARE(sheet.itemProblems(), problems);
     }
 
     // The sheet's keys wherever the focus is: Ctrl+Return saves, Ctrl+Escape

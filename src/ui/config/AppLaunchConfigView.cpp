@@ -209,6 +209,21 @@ QString AppLaunchConfigView::errorMessage() const {
     return m_error;
 }
 
+QStringList AppLaunchConfigView::itemProblems() const {
+    QStringList problems;
+    for (QVBoxLayout* rows : {m_fileRows, m_linkRows}) {
+        if (!rows || !rows->parentWidget()->isVisibleTo(this))
+            continue;
+        for (int i = 0; i < rows->count(); ++i) {
+            QWidget* row = rows->itemAt(i)->widget();
+            if (const auto* reason =
+                    row ? row->findChild<QLabel*>(QStringLiteral("itemProblem")) : nullptr)
+                problems.append(reason->text());
+        }
+    }
+    return problems;
+}
+
 QString AppLaunchConfigView::hint() const {
     if (!m_links.isEmpty())
         return tr("Will open in %1").arg(m_app.name);
@@ -253,7 +268,7 @@ void AppLaunchConfigView::refresh() {
 }
 
 QWidget* AppLaunchConfigView::itemRow(const QString& title, const QString& detail,
-                                      const QString& item, QStringList& list) {
+                                      const QString& item, QStringList& list, LaunchType type) {
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 4);
@@ -272,6 +287,17 @@ QWidget* AppLaunchConfigView::itemRow(const QString& title, const QString& detai
             QFontMetrics(detailLabel->font()).elidedText(detail, Qt::ElideMiddle, textWidth));
         detailLabel->setToolTip(detail);
         texts->addWidget(detailLabel);
+    }
+    // The row at fault says why Save and Test are off.
+    if (const std::optional<QString> problem = m_rules.itemProblem(type, item, m_app)) {
+        colour(titleLabel, UiStyle::red(palette()));
+        auto* reason = plainLabel(*problem, row);
+        reason->setObjectName(QStringLiteral("itemProblem"));
+        reason->setWordWrap(true);
+        UiStyle::applyFont(reason, UiStyle::TextStyle::caption);
+        colour(reason, UiStyle::red(palette()));
+        texts->addWidget(reason);
+        row->setAccessibleDescription(*problem);
     }
     layout->addLayout(texts, 1);
     // A blank entry still gets a name a screen reader can say.
@@ -297,9 +323,10 @@ void AppLaunchConfigView::rebuildRows() {
         }
     }
     for (const QString& path : std::as_const(m_paths))
-        m_fileRows->addWidget(itemRow(QFileInfo(path).fileName(), path, path, m_paths));
+        m_fileRows->addWidget(
+            itemRow(QFileInfo(path).fileName(), path, path, m_paths, LaunchType::file));
     for (const QString& link : std::as_const(m_links))
-        m_linkRows->addWidget(itemRow(linkTitle(link), QString(), link, m_links));
+        m_linkRows->addWidget(itemRow(linkTitle(link), QString(), link, m_links, LaunchType::url));
 }
 
 void AppLaunchConfigView::addPickedFile(const PickedFile& picked) {

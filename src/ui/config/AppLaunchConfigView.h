@@ -31,6 +31,8 @@ public:
     const QStringList& urlStrings() const { return m_links; }
     QString errorMessage() const;
     QString hint() const;
+    // The reasons shown under the rows at fault, in row order.
+    QStringList itemProblems() const;
     bool isSupported() const {
         return m_capabilities.supportsFiles || m_capabilities.supportsLinks;
     }
@@ -64,7 +66,7 @@ private:
     void startTest();
     QCoro::Task<> runTest();
     QWidget* itemRow(const QString& title, const QString& detail, const QString& item,
-                     QStringList& list);
+                     QStringList& list, LaunchType type);
 
     AppInfo m_app;
     LaunchConfigRules& m_rules;
