@@ -408,6 +408,14 @@
         <source>%1 cannot open this file</source>
         <translation>%1 kann diese Datei nicht öffnen</translation>
     </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot read the files</source>
+        <translation>Die Dateien können nicht gelesen werden</translation>
+    </message>
 </context>
 <context>
     <name>LaunchOrderDialog</name>

@@ -408,6 +408,14 @@
         <source>%1 cannot open this file</source>
         <translation>%1 ne peut pas ouvrir ce fichier</translation>
     </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>Impossible de lire %1 : %2</translation>
+    </message>
+    <message>
+        <source>Cannot read the files</source>
+        <translation>Impossible de lire les fichiers</translation>
+    </message>
 </context>
 <context>
     <name>LaunchOrderDialog</name>

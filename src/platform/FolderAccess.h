@@ -16,6 +16,8 @@ public:
     virtual bool isSandboxed() const = 0;
     // True when the program may read the file or folder at `path`.
     virtual bool canRead(const QString& path) const = 0;
+    // Why the file at `path` cannot be read ("Permission denied"); empty when it can.
+    virtual QString whyUnreadable(const QString& path) const = 0;
     // Starts access to a folder the user granted; true when access was obtained.
     virtual bool startAccessing(const QUrl& folder) = 0;
     virtual void stopAccessing(const QUrl& folder) = 0;

@@ -35,6 +35,17 @@ bool containsIgnoringCase(const QStringList& entries, const QString& text) {
     return entries.contains(text, Qt::CaseInsensitive);
 }
 
+// "Cannot read notes.txt: Permission denied", for the first file of `paths`
+// that cannot be read.
+UserText unreadableFileText(const QStringList& paths, const FolderAccess& access) {
+    for (const QString& path : paths) {
+        if (const QString why = access.whyUnreadable(path); !why.isEmpty())
+            return userText(QT_TRANSLATE_NOOP("LaunchConfigRules", "Cannot read %1: %2"),
+                            {QFileInfo(path).fileName(), why});
+    }
+    return userText(QT_TRANSLATE_NOOP("LaunchConfigRules", "Cannot read the files"));
+}
+
 } // namespace
 
 LaunchConfigRules::LaunchConfigRules(WorkspaceHelper& helper, DefaultApplications& defaults,
@@ -195,10 +206,13 @@ QCoro::Task<UserText> LaunchConfigRules::testConfiguration(QString bundleId, QSt
     } catch (const WorkspaceError& error) {
         switch (error.kind()) {
         case WorkspaceError::Kind::fileAccessDenied:
-            errorText = userText(QT_TRANSLATE_NOOP("LaunchConfigRules",
-                                                   "Cannot access %1. Please grant access when "
-                                                   "prompted."),
-                                 {error.url().fileName()});
+            // Outside a sandbox nothing prompts: what the user may read is the system's say.
+            errorText = m_access.isSandboxed()
+                            ? userText(QT_TRANSLATE_NOOP("LaunchConfigRules",
+                                                         "Cannot access %1. Please grant access "
+                                                         "when prompted."),
+                                       {error.url().fileName()})
+                            : unreadableFileText(items, m_access);
             break;
         case WorkspaceError::Kind::openFailed:
             errorText = userText(QT_TRANSLATE_NOOP("LaunchConfigRules", "Failed to open file: %1"),

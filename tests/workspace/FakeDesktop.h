@@ -93,6 +93,9 @@ public:
 
     bool isSandboxed() const override { return sandboxed; }
     bool canRead(const QString& path) const override;
+    QString whyUnreadable(const QString& path) const override {
+        return canRead(path) ? QString() : QStringLiteral("Permission denied");
+    }
     bool startAccessing(const QUrl& folder) override;
     void stopAccessing(const QUrl& folder) override;
 

@@ -239,8 +239,12 @@ private Q_SLOTS:
                                              << "Could not find application";
         QTest::newRow("file gone") << "gone"
                                    << "File not found: b.txt";
+        QTest::newRow("access refused in a sandbox")
+            << "refused, sandboxed"
+            << "Cannot access Docs. Please grant access when prompted.";
+        // Nothing prompts outside a sandbox: the file cannot be read, and why.
         QTest::newRow("access refused") << "refused"
-                                        << "Cannot access Docs. Please grant access when prompted.";
+                                        << "Cannot read a.txt: Permission denied";
         QTest::newRow("open failed") << "fails"
                                      << "Failed to open file: No such program";
     }
@@ -253,8 +257,9 @@ private Q_SLOTS:
         world.desktop.addFile("/home/u/Docs/a.txt");
         if (setup != "gone")
             world.desktop.addFile("/home/u/Docs/b.txt");
-        if (setup == "refused")
+        if (setup.startsWith("refused"))
             world.access.unreadable.insert("/home/u/Docs/a.txt");
+        world.access.sandboxed = setup.endsWith("sandboxed");
         if (setup == "fails")
             world.desktop.setLaunchFailure("org.editor", "No such program");
         const QString result =

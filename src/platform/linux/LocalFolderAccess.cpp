@@ -3,6 +3,8 @@
 #include "SandboxDetection.h"
 
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 bool LocalFolderAccess::isSandboxed() const {
@@ -12,6 +14,13 @@ bool LocalFolderAccess::isSandboxed() const {
 bool LocalFolderAccess::canRead(const QString& path) const {
     const QByteArray name = QFile::encodeName(path);
     return ::access(name.constData(), R_OK) == 0;
+}
+
+QString LocalFolderAccess::whyUnreadable(const QString& path) const {
+    const QByteArray name = QFile::encodeName(path);
+    if (::access(name.constData(), R_OK) == 0)
+        return {};
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 bool LocalFolderAccess::startAccessing(const QUrl& folder) {

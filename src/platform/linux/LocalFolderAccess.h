@@ -8,6 +8,7 @@ class LocalFolderAccess final : public FolderAccess {
 public:
     bool isSandboxed() const override;
     bool canRead(const QString& path) const override;
+    QString whyUnreadable(const QString& path) const override;
     bool startAccessing(const QUrl& folder) override;
     void stopAccessing(const QUrl& folder) override;
 };
