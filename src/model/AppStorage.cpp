@@ -42,10 +42,12 @@ QByteArray AppStorage::encode(const QList<AppSet>& sets) const {
 void AppStorage::save(const QList<AppSet>& sets) {
     const QByteArray bytes = encode(sets);
     if (m_unreadable) {
-        if (!m_defaults.keepCopy(appSetsKey, *m_unreadable))
+        const std::optional<QString> kept = m_defaults.keepCopy(appSetsKey, *m_unreadable);
+        if (!kept)
             throw AppStorageError(AppStorageError::Kind::persistenceFailed,
                                   QStringLiteral("could not set the unreadable app sets aside"));
         m_unreadable.reset();
+        m_setAside = kept;
     }
     if (!m_defaults.setValue(appSetsKey, bytes))
         throw AppStorageError(AppStorageError::Kind::persistenceFailed,

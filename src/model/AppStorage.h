@@ -30,6 +30,11 @@ public:
     // (taking it reads the settings again) the answer is final.
     bool changedSinceLoad() const;
 
+    // A document load() could not read, which the next save sets aside.
+    bool holdsUnreadable() const { return m_unreadable.has_value(); }
+    // Where a save set the unreadable document aside, once one did.
+    const std::optional<QString>& setAsideCopy() const { return m_setAside; }
+
     QByteArray encode(const QList<AppSet>& sets) const;
     const QString appSetsKey;
 
@@ -37,4 +42,5 @@ private:
     SettingsStore& m_defaults;
     std::optional<QByteArray> m_unreadable;
     std::optional<QByteArray> m_known; // the stored text last loaded or saved
+    std::optional<QString> m_setAside;
 };

@@ -22,8 +22,9 @@ public:
     virtual void registerDefaults(const QVariantMap& defaults) = 0;
     virtual QString lastWriteError() const = 0;
     // Keeps a copy of bytes that are about to be replaced (an unreadable
-    // document) beside the settings, never to be deleted by the program.
-    virtual bool keepCopy(const QString& key, const QByteArray& bytes) = 0;
+    // document) beside the settings, never to be deleted by the program;
+    // gives where the copy is, none when it could not be kept.
+    virtual std::optional<QString> keepCopy(const QString& key, const QByteArray& bytes) = 0;
 
     // The stored value as the store holds it (the text of the file), or none
     // when nothing is stored under the key; defaults do not count.

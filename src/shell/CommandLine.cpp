@@ -10,6 +10,7 @@
 #include "QuitCommand.h"
 #include "SetCommands.h"
 #include "TerminalText.h"
+#include "model/AppStorage.h"
 #include "platform/SettingsLocking.h"
 #include "platform/SystemClock.h"
 #include "platform/linux/IniSettingsStore.h"
@@ -126,9 +127,17 @@ Invocation parse(const QStringList& arguments) {
 // Prints every error the view model publishes while a command runs.
 class ErrorPrinter {
 public:
-    ErrorPrinter(TrovendaleViewModel& viewModel, QTextStream& err) : m_err(err) {
-        if (viewModel.error()) // published during start-up
-            print(*viewModel.error());
+    // A command that changes sets holds back a start-up failure to decode
+    // them: whether it is the command's failure depends on what it does.
+    ErrorPrinter(TrovendaleViewModel& viewModel, QTextStream& err, bool holdLoadFailure)
+        : m_err(err) {
+        if (const auto& error = viewModel.error()) { // published during start-up
+            if (holdLoadFailure && error->kind() == TrovendaleError::Kind::loadFailed &&
+                viewModel.services().storage.holdsUnreadable())
+                m_loadFailure = error;
+            else
+                print(*error);
+        }
         QObject::connect(&viewModel, &TrovendaleViewModel::errorChanged, &viewModel,
                          [this, &viewModel] {
                              if (viewModel.error())
@@ -137,6 +146,23 @@ public:
     }
     bool printedAny() const { return m_count > 0; }
 
+    // Once the command is done: a change it saved set the unreadable sets
+    // aside, and the load failure is only a warning that says where they are.
+    // Without one it fails the command, as it would a read.
+    void finish(const std::optional<QString>& setAside) {
+        if (!m_loadFailure)
+            return;
+        if (setAside) {
+            m_err << "vantorelle: warning: "
+                  << TerminalText::escaped(m_loadFailure->errorDescription())
+                  << "; the unreadable sets were kept in " << TerminalText::escaped(*setAside)
+                  << Qt::endl;
+        } else {
+            print(*m_loadFailure);
+        }
+        m_loadFailure.reset();
+    }
+
 private:
     void print(const TrovendaleError& error) {
         m_err << TerminalText::escaped(error.errorDescription()) << Qt::endl;
@@ -144,6 +170,7 @@ private:
     }
     QTextStream& m_err;
     int m_count = 0;
+    std::optional<TrovendaleError> m_loadFailure;
 };
 
 // Log lines (--verbose) name files and sets too: they go on to the handler
@@ -215,7 +242,7 @@ QCoro::Task<int> run(QStringList arguments) {
     // Editing and listing need no catalogue refresh and no folder watcher.
     AppComposition::Options options{false, false, access == Access::changes};
     TrovendaleViewModel viewModel(composition.services(options));
-    ErrorPrinter errors(viewModel, err);
+    ErrorPrinter errors(viewModel, err, access == Access::changes);
     QObject::connect(&viewModel, &TrovendaleViewModel::warned, &viewModel,
                      [&err](const QString& text) {
                          err << "vantorelle: warning: " << TerminalText::escaped(text) << Qt::endl;
@@ -223,6 +250,7 @@ QCoro::Task<int> run(QStringList arguments) {
     CommandContext context{viewModel, out, err, composition.launchConfigRules()};
     const CommandStatus status = co_await invocation.subcommand->handler(context, invocation.args);
     out.flush();
+    errors.finish(viewModel.services().storage.setAsideCopy());
     if (status == CommandStatus::usageError) {
         err << "Usage: vantorelle " << invocation.subcommand->synopsis << '\n';
         co_return 2;

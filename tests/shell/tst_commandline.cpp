@@ -438,11 +438,15 @@ private Q_SLOTS:
         QCOMPARE(listed.err, error);
         QCOMPARE(contentOf(settingsFile()), damaged);
 
-        const Result created = run({"create", "Fresh", "x"});
-        QCOMPARE(created.exitCode, 1); // the start-up error is still reported
+        // The change is made: the load failure is a warning naming the copy.
+        const Result created = run({"create", "Fresh", "org.editor"});
+        QCOMPARE(created.exitCode, 0);
         QCOMPARE(list(), QStringLiteral("Fresh\t1\tnever\n"));
         const QStringList kept = settingsFolder().entryList({"appSets-unreadable-*.json"});
         QCOMPARE(kept.size(), 1);
+        QCOMPARE(created.err, "vantorelle: warning: " + error.chopped(1) +
+                                  "; the unreadable sets were kept in " +
+                                  settingsFolder().filePath(kept.first()) + '\n');
         // The value as it was: its bytes when it was data, else its text in the file.
         QByteArray value = damaged.mid(damaged.indexOf("appSets=") + 8);
         value.truncate(value.indexOf('\n'));

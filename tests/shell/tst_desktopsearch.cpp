@@ -73,6 +73,8 @@ class TestDesktopSearch : public QObject {
             environment.remove("DBUS_SESSION_BUS_ADDRESS");
             environment.remove("XDG_ACTIVATION_TOKEN");
             environment.remove("DESKTOP_STARTUP_ID");
+            // A desktop in use: the catalogue is cached (create does not scan).
+            QCOMPARE(run({"apps"}).exitCode, 0);
             for (const char* name : {"Work Apps", "Homework", "Play"})
                 QCOMPARE(run({"create", name, "org.example.Marker"}).exitCode, 0);
             // The catalogue cached, as a user's is: results show the applications' icons

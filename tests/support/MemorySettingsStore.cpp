@@ -24,11 +24,11 @@ void MemorySettingsStore::registerDefaults(const QVariantMap& defaults) {
         m_defaults.insert(it.key(), it.value());
 }
 
-bool MemorySettingsStore::keepCopy(const QString& key, const QByteArray& bytes) {
+std::optional<QString> MemorySettingsStore::keepCopy(const QString& key, const QByteArray& bytes) {
     if (m_failWrites)
-        return false;
+        return std::nullopt;
     m_kept.append({key, bytes});
-    return true;
+    return QStringLiteral("%1-unreadable-%2").arg(key).arg(m_kept.size());
 }
 
 std::optional<QByteArray> MemorySettingsStore::storedText(const QString& key) const {

@@ -15,7 +15,7 @@ public:
     QString lastWriteError() const override {
         return m_failWrites ? QStringLiteral("disk full") : QString();
     }
-    bool keepCopy(const QString& key, const QByteArray& bytes) override;
+    std::optional<QString> keepCopy(const QString& key, const QByteArray& bytes) override;
     std::optional<QByteArray> storedText(const QString& key) const override;
     QString readError(const QString&) const override { return m_readError; }
     LockAttempt tryLockForChanges() override;

@@ -90,12 +90,12 @@ void IniSettingsStore::registerDefaults(const QVariantMap& defaults) {
         m_defaults.insert(it.key(), it.value());
 }
 
-bool IniSettingsStore::keepCopy(const QString& key, const QByteArray& bytes) {
+std::optional<QString> IniSettingsStore::keepCopy(const QString& key, const QByteArray& bytes) {
     const auto kept = IniFile::keepBeside(fileFor(key).path(), key, QStringLiteral("json"), bytes);
     if (!kept)
         m_lastError =
             QStringLiteral("cannot keep a copy of %1 beside %2").arg(key, fileFor(key).path());
-    return kept.has_value();
+    return kept;
 }
 
 std::optional<QByteArray> IniSettingsStore::storedText(const QString& key) const {

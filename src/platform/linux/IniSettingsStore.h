@@ -23,7 +23,7 @@ public:
     bool remove(const QString& key) override;
     void registerDefaults(const QVariantMap& defaults) override;
     QString lastWriteError() const override { return m_lastError; }
-    bool keepCopy(const QString& key, const QByteArray& bytes) override;
+    std::optional<QString> keepCopy(const QString& key, const QByteArray& bytes) override;
     std::optional<QByteArray> storedText(const QString& key) const override;
     QString readError(const QString& key) const override;
     LockAttempt tryLockForChanges() override;
