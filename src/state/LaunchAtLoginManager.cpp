@@ -8,7 +8,7 @@ LaunchAtLoginManager::LaunchAtLoginManager(LoginItem& item, LineSink& lines, QOb
     m_enabled = m_item.status() == LoginItem::Status::Enabled;
 }
 
-void LaunchAtLoginManager::toggleLaunchAtLogin() {
+void LaunchAtLoginManager::setLaunchAtLogin(bool enabled) {
     using Status = LoginItem::Status;
     const Status status = m_item.status();
     QString error;
@@ -16,14 +16,14 @@ void LaunchAtLoginManager::toggleLaunchAtLogin() {
     case Status::NotRegistered:
     case Status::RequiresApproval:
     case Status::NotFound:
-        if (m_item.registerItem(error)) {
-            setEnabled(true);
+        if (!enabled || m_item.registerItem(error)) {
+            setEnabled(enabled);
             return;
         }
         break;
     case Status::Enabled:
-        if (m_item.unregisterItem(error)) {
-            setEnabled(false);
+        if (enabled || m_item.unregisterItem(error)) {
+            setEnabled(enabled);
             return;
         }
         break;

@@ -18,9 +18,10 @@ public:
 
     bool isEnabled() const { return m_enabled; }
 
-    // Registers or unregisters by the registration's status at this moment,
-    // not by isEnabled, so that a change made outside the program is respected.
-    void toggleLaunchAtLogin();
+    // Makes the registration what the user asked for, from its status at this
+    // moment, not from isEnabled: a registration removed outside the program
+    // while a box showed it on is not written again when the box is unticked.
+    void setLaunchAtLogin(bool enabled);
     // Reads the registration again, for a view that shows it after a while.
     void refresh();
 

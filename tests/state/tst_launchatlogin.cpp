@@ -33,37 +33,43 @@ private Q_SLOTS:
 
     // The status at the moment of the toggle decides, whatever the manager
     // published before: a registration changed elsewhere is respected.
-    void toggleFollowsTheStatusOfTheMoment_data() {
+    void theStateAskedForIsReachedFromTheStatusOfTheMoment_data() {
         QTest::addColumn<int>("statusAtStart");
-        QTest::addColumn<int>("statusAtToggle");
+        QTest::addColumn<int>("statusAtChange");
+        QTest::addColumn<bool>("asked");
         QTest::addColumn<QString>("failure");
         QTest::addColumn<int>("registrations");
         QTest::addColumn<int>("unregistrations");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QStringList>("lines");
 
-        QTest::newRow("not registered") << 0 << 0 << QString() << 1 << 0 << true << QStringList();
-        QTest::newRow("enabled") << 1 << 1 << QString() << 0 << 1 << false << QStringList();
+        QTest::newRow("not registered, on")
+            << 0 << 0 << true << QString() << 1 << 0 << true << QStringList();
+        QTest::newRow("enabled, off")
+            << 1 << 1 << false << QString() << 0 << 1 << false << QStringList();
         QTest::newRow("requires approval registers again")
-            << 2 << 2 << QString() << 1 << 0 << true << QStringList();
-        QTest::newRow("not found") << 3 << 3 << QString() << 1 << 0 << true << QStringList();
-        QTest::newRow("enabled elsewhere since")
-            << 0 << 1 << QString() << 0 << 1 << false << QStringList();
-        QTest::newRow("disabled elsewhere since")
-            << 1 << 0 << QString() << 1 << 0 << true << QStringList();
+            << 2 << 2 << true << QString() << 1 << 0 << true << QStringList();
+        QTest::newRow("not found, on")
+            << 3 << 3 << true << QString() << 1 << 0 << true << QStringList();
+        // Changed outside while the box showed the old state: nothing is written.
+        QTest::newRow("enabled elsewhere since, on")
+            << 0 << 1 << true << QString() << 0 << 0 << true << QStringList();
+        QTest::newRow("removed elsewhere since, off")
+            << 1 << 0 << false << QString() << 0 << 0 << false << QStringList();
         QTest::newRow("unknown status changes nothing")
-            << 1 << 42 << QString() << 0 << 0 << true
+            << 1 << 42 << false << QString() << 0 << 0 << true
             << QStringList{"Unknown launch at login status: 42"};
         QTest::newRow("registration fails")
-            << 0 << 0 << "disk full" << 1 << 0 << false
+            << 0 << 0 << true << "disk full" << 1 << 0 << false
             << QStringList{"Failed to toggle launch at login: disk full"};
         QTest::newRow("unregistration fails")
-            << 1 << 1 << "not permitted" << 0 << 1 << true
+            << 1 << 1 << false << "not permitted" << 0 << 1 << true
             << QStringList{"Failed to toggle launch at login: not permitted"};
     }
-    void toggleFollowsTheStatusOfTheMoment() {
+    void theStateAskedForIsReachedFromTheStatusOfTheMoment() {
         QFETCH(int, statusAtStart);
-        QFETCH(int, statusAtToggle);
+        QFETCH(int, statusAtChange);
+        QFETCH(bool, asked);
         QFETCH(QString, failure);
         QFETCH(bool, enabled);
         QFETCH(int, registrations);
@@ -75,11 +81,11 @@ private Q_SLOTS:
         LaunchAtLoginManager manager(item, written);
         const bool before = manager.isEnabled();
         const QSignalSpy changes(&manager, &LaunchAtLoginManager::isEnabledChanged);
-        item.setStatusValue(statusAtToggle);
+        item.setStatusValue(statusAtChange);
         if (!failure.isEmpty())
             item.failNextChange(failure);
 
-        manager.toggleLaunchAtLogin();
+        manager.setLaunchAtLogin(asked);
 
         QCOMPARE(item.registrations(), registrations);
         QCOMPARE(item.unregistrations(), unregistrations);

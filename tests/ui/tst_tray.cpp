@@ -470,6 +470,20 @@ private Q_SLOTS:
         QCOMPARE(f.loginLines.lines,
                  QStringList({"Failed to toggle launch at login: Read-only file system"}));
 
+        // Removed outside while the box shows it on: unticking writes nothing.
+        f.loginItem.setStatus(LoginItem::Status::NotRegistered);
+        change(box, way);
+        QVERIFY(!box->isChecked());
+        QCOMPARE(f.loginItem.registrations(), 1);
+        QCOMPARE(f.loginItem.unregistrations(), 2); // the first and the failed one
+        QCOMPARE(f.loginItem.status(), LoginItem::Status::NotRegistered);
+
+        // Added outside: the box follows when the dialog comes forward again.
+        f.loginItem.setStatus(LoginItem::Status::Enabled);
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(dialog, &activate);
+        QVERIFY(box->isChecked());
+
         // Switched off outside the program: the box follows when Preferences opens again.
         dialog->close();
         f.loginItem.setStatus(LoginItem::Status::NotRegistered);

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -33,9 +34,10 @@ PreferencesDialog::PreferencesDialog(MenuBarManager& menuBar, LaunchAtLoginManag
     if (m_launchAtLogin) {
         m_startAtLogin = new QCheckBox(tr("Start at login"), this);
         layout->addWidget(m_startAtLogin);
-        // The box shows what the toggle reached: a failed one leaves it as it was.
-        connect(m_startAtLogin, &QCheckBox::toggled, this, [this] {
-            m_launchAtLogin->toggleLaunchAtLogin();
+        // The box asks for its new state; it then shows what was reached: a
+        // failed change leaves it as the registration is.
+        connect(m_startAtLogin, &QCheckBox::toggled, this, [this](bool checked) {
+            m_launchAtLogin->setLaunchAtLogin(checked);
             showState();
         });
         connect(m_launchAtLogin, &LaunchAtLoginManager::isEnabledChanged, this,
@@ -51,6 +53,17 @@ PreferencesDialog::PreferencesDialog(MenuBarManager& menuBar, LaunchAtLoginManag
 
 void PreferencesDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    readAgain();
+}
+
+bool PreferencesDialog::event(QEvent* event) {
+    // Back in front: the user may have changed the registration elsewhere.
+    if (event->type() == QEvent::WindowActivate)
+        readAgain();
+    return QDialog::event(event);
+}
+
+void PreferencesDialog::readAgain() {
     // The registration may have been changed outside the program meanwhile.
     if (m_launchAtLogin)
         m_launchAtLogin->refresh();

@@ -24,8 +24,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    void readAgain();
     void showState();
 
     MenuBarManager& m_menuBar;

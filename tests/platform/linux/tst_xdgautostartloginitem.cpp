@@ -135,13 +135,13 @@ private Q_SLOTS:
         QCOMPARE(item.status(), before);
         QCOMPARE(manager.isEnabled(), before == Status::Enabled);
 
-        manager.toggleLaunchAtLogin();
+        manager.setLaunchAtLogin(!manager.isEnabled());
         QCOMPARE(lines.lines, QStringList());
         QCOMPARE(item.status(), after);
         QCOMPARE(manager.isEnabled(), after == Status::Enabled);
         QCOMPARE(fixture.userCopy(), userAfter);
-        // A second toggle undoes the first as the desktop sees it.
-        manager.toggleLaunchAtLogin();
+        // A second change undoes the first as the desktop sees it.
+        manager.setLaunchAtLogin(before == Status::Enabled);
         QCOMPARE(item.status(), before);
         QCOMPARE(manager.isEnabled(), before == Status::Enabled);
     }
@@ -208,7 +208,7 @@ private Q_SLOTS:
             std::optional<FileSizeLimit> limit;
             if (failure == "disk full")
                 limit.emplace(16);
-            manager.toggleLaunchAtLogin();
+            manager.setLaunchAtLogin(!enabled);
         }
         QFile::setPermissions(fixture.autostartFolder(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -250,7 +250,7 @@ private Q_SLOTS:
         RecordedLines lines;
         LaunchAtLoginManager manager(item, lines);
         QCOMPARE(item.status(), Status::Enabled); // there, and taken as starting the program
-        manager.toggleLaunchAtLogin();
+        manager.setLaunchAtLogin(false);
         QCOMPARE(lines.lines.size(), 1);
         QVERIFY2(lines.lines.first().contains(message), qPrintable(lines.lines.first()));
         const QFileInfo after(fixture.userEntry());
