@@ -290,8 +290,10 @@ int parent(int argc, char** argv) {
             << ratio(median(start), median(bareStart)) << " (goal <= 1.5); peak memory "
             << median(memory) / 1024 << " MB, bare " << median(bareMemory) / 1024 << " MB, ratio "
             << ratio(median(memory), median(bareMemory)) << " (goal <= 1.5); a rename "
-            << median(rename) << " ms on the main thread, " << ratio(median(rename), 16)
-            << " of a 16 ms frame (write and sync, excluded: " << median(writing) << " ms)\n";
+            << median(rename) << " ms on the main thread (" << median(renameCpu)
+            << " ms of its CPU time), " << ratio(median(rename), 16)
+            << " of a 16 ms frame (goal <= 1; the file's write and sync, " << median(writing)
+            << " ms, excluded)\n";
         out << "  idle window after a save made elsewhere (read in " << follow
             << " ms): CPU time in the next " << idleSeconds << " s " << idle
             << " ms (goal <= 20)\n";

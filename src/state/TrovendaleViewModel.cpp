@@ -74,6 +74,7 @@ TrovendaleViewModel::~TrovendaleViewModel() {
 void TrovendaleViewModel::setAppSets(QList<AppSet> sets) {
     Q_EMIT objectWillChange();
     m_appSets = std::move(sets);
+    m_positions.clear();
     Q_EMIT appSetsChanged();
     // After the new list is out: a slot that follows the selection must not
     // find the gone set still published.
@@ -254,9 +255,13 @@ void TrovendaleViewModel::updateMenuBar() {
 // --- Editing ------------------------------------------------------------------
 
 int TrovendaleViewModel::positionOf(const QUuid& id) const {
-    const auto it = std::find_if(m_appSets.begin(), m_appSets.end(),
-                                 [&id](const AppSet& set) { return set.id == id; });
-    return it == m_appSets.end() ? -1 : int(it - m_appSets.begin());
+    // Made once per list, at the first lookup: the search asks for many sets in a row.
+    if (m_positions.isEmpty() && !m_appSets.isEmpty()) {
+        m_positions.reserve(m_appSets.size());
+        for (int position = int(m_appSets.size()) - 1; position >= 0; --position)
+            m_positions.insert(m_appSets.at(position).id, position); // the first one wins
+    }
+    return m_positions.value(id, -1);
 }
 
 int TrovendaleViewModel::positionOrReportMissing(const QUuid& id) {

@@ -9,6 +9,7 @@
 #include "platform/UndoManager.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <functional>
@@ -203,6 +204,7 @@ private:
     bool m_rescanWaiting = false; // a folder change waits its delay; later ones join it
 
     QList<AppSet> m_appSets;
+    mutable QHash<QUuid, int> m_positions; // of m_appSets by id, made at the first lookup
     QStringList m_selectedApps;
     QList<AppInfo> m_installedApps;
     bool m_isLoading = false;
