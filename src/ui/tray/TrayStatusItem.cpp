@@ -8,6 +8,27 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+namespace {
+// Which tray the menu goes to; the toolkit decides once, when the icon is made.
+bool menuIsExported = false;
+
+// What a title is after menuTitle() wrote it for an XEmbed tray.
+QString unescapedForXEmbed(const QString& title) {
+    QString text = title;
+    return text.replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
+// Titles written before the toolkit chose the exported menu, written again for it.
+void retitle(QMenu& menu) {
+    for (QAction* action : menu.actions()) {
+        if (!action->isSeparator())
+            action->setText(TrayStatusItem::menuTitle(unescapedForXEmbed(action->text())));
+        if (QMenu* submenu = action->menu())
+            retitle(*submenu);
+    }
+}
+} // namespace
+
 TrayStatusItem::TrayStatusItem(TrayHost& host, Handlers handlers)
     : m_host(host), m_handlers(std::move(handlers)), m_menu(std::make_unique<QMenu>()),
       m_lines(std::make_unique<TrayMenuLines>(*m_menu)) {
@@ -36,6 +57,11 @@ void TrayStatusItem::showIcon() {
     m_icon = new QSystemTrayIcon(ProgramIcon::icon(), this);
     m_icon->setToolTip(tr("Vantorelle"));
     m_icon->setContextMenu(m_menu.get());
+    // A menu exported over D-Bus has a platform menu; one an XEmbed tray shows has none.
+    if (m_menu->platformMenu() && !menuIsExported) {
+        menuIsExported = true;
+        retitle(*m_menu);
+    }
     connect(m_icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason why) {
                 // A left click opens the program; the right click opens the menu by itself.
@@ -47,7 +73,16 @@ void TrayStatusItem::showIcon() {
 
 QString TrayStatusItem::menuTitle(const QString& text) {
     QString title = text;
-    return title.replace(QLatin1Char('&'), QLatin1String("&&"));
+    if (!menuIsExported) // a QMenu drawn by the toolkit: "&&" is an '&'
+        return title.replace(QLatin1Char('&'), QLatin1String("&&"));
+    // The exported menu's host takes '_' as the mnemonic mark and "__" as an
+    // underscore; the toolkit's exporter turns the first '&' into '_' and
+    // passes the others as they are. An '&' put before the first one is the
+    // one it turns, and the host shows the one after it.
+    title.replace(QLatin1Char('_'), QLatin1String("__"));
+    if (const qsizetype ampersand = title.indexOf(QLatin1Char('&')); ampersand >= 0)
+        title.insert(ampersand, QLatin1Char('&'));
+    return title;
 }
 
 void TrayStatusItem::setMenu(QList<MenuEntry> entries) {

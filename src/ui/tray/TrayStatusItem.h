@@ -28,7 +28,8 @@ public:
     // None until a tray is there.
     QSystemTrayIcon* icon() const { return m_icon; }
 
-    // Names as menu titles: an '&' is shown, not taken for a mnemonic.
+    // Names as menu titles, shown as written (no '&' or '_' taken for a
+    // mnemonic), for the kind of tray the menu goes to.
     static QString menuTitle(const QString& text);
 
 private:

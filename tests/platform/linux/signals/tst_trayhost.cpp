@@ -7,6 +7,7 @@
 
 #include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
@@ -124,6 +125,43 @@ QString toolTipTitle(const QVariant& value) {
     return title;
 }
 
+// Every label of a com.canonical.dbusmenu GetLayout reply, submenus included.
+void collectLabels(const QDBusArgument& item, QStringList& labels) {
+    int id = 0;
+    QVariantMap properties;
+    item.beginStructure();
+    item >> id >> properties;
+    if (properties.contains(QStringLiteral("label")))
+        labels.append(properties.value(QStringLiteral("label")).toString());
+    item.beginArray();
+    while (!item.atEnd()) {
+        QDBusVariant child;
+        item >> child;
+        collectLabels(qvariant_cast<QDBusArgument>(child.variant()), labels);
+    }
+    item.endArray();
+    item.endStructure();
+}
+
+QStringList menuLabels(const QDBusMessage& reply) {
+    QStringList labels;
+    if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 2)
+        collectLabels(qvariant_cast<QDBusArgument>(reply.arguments().at(1)), labels);
+    return labels;
+}
+
+// A dbusmenu label as the tray shows it: "__" is an underscore, a lone '_'
+// marks the mnemonic of the character after it.
+QString shownLabel(const QString& label) {
+    QString shown;
+    for (qsizetype i = 0; i < label.size(); ++i) {
+        if (label[i] == u'_' && i + 1 < label.size())
+            ++i;
+        shown.append(label[i]);
+    }
+    return shown;
+}
+
 } // namespace
 
 // The desktop's tray host on a bus and an X server of the test's own.
@@ -214,6 +252,16 @@ private Q_SLOTS:
             environment.insert(QStringLiteral("ASAN_OPTIONS"),
                                environment.value(QStringLiteral("ASAN_OPTIONS")) +
                                    QStringLiteral(":strict_string_checks=0"));
+        // Names the menu formats would take for mnemonics.
+        const QStringList names{QStringLiteral("Under_score"), QStringLiteral("&&"),
+                                QStringLiteral("A&B_c")};
+        for (const QString& name : names) {
+            QProcess create;
+            create.setProcessEnvironment(environment);
+            create.start(QStringLiteral(VANTORELLE_BINARY),
+                         {QStringLiteral("create"), name, QStringLiteral("org.example.App")});
+            QVERIFY(create.waitForFinished(20000));
+        }
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -246,6 +294,29 @@ private Q_SLOTS:
         const QDBusReply<QDBusVariant> toolTip = trayBus.call(ask);
         QVERIFY2(toolTip.isValid(), qPrintable(toolTip.error().message()));
         QCOMPARE(toolTipTitle(toolTip.value().variant()), QStringLiteral("Vantorelle"));
+
+        // The menu as the tray reads it: each name shows as written.
+        QDBusMessage askMenu = QDBusMessage::createMethodCall(
+            watcher.items.first(), QStringLiteral("/StatusNotifierItem"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        askMenu << QStringLiteral("org.kde.StatusNotifierItem") << QStringLiteral("Menu");
+        const QDBusReply<QDBusVariant> menuPath = trayBus.call(askMenu);
+        QVERIFY2(menuPath.isValid(), qPrintable(menuPath.error().message()));
+        const QString path = qvariant_cast<QDBusObjectPath>(menuPath.value().variant()).path();
+        QDBusMessage layout = QDBusMessage::createMethodCall(
+            watcher.items.first(), path, QStringLiteral("com.canonical.dbusmenu"),
+            QStringLiteral("GetLayout"));
+        layout << 0 << -1 << QStringList{QStringLiteral("label")};
+        QStringList labels;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (labels = menuLabels(trayBus.call(layout))).contains("Under__score"), 20000);
+        QStringList shown;
+        for (const QString& label : labels)
+            shown.append(shownLabel(label));
+        for (const QString& name : names)
+            QVERIFY2(shown.contains(name), qPrintable(labels.join(u'|')));
+        QVERIFY2(labels.contains(QStringLiteral("_&&")), qPrintable(labels.join(u'|')));
+        QVERIFY2(labels.contains(QStringLiteral("A_&B__c")), qPrintable(labels.join(u'|')));
 
         program.terminate();
         QVERIFY(program.waitForFinished(10000));
