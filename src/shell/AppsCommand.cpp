@@ -31,10 +31,11 @@ std::optional<QList<AppInfo>> cachedApps(const SettingsStore& settings) {
 
 QList<AppInfo> installedApps(CommandContext& context, bool rescan) {
     TrovendaleViewModel& viewModel = context.viewModel;
-    SettingsStore& settings = viewModel.services().settings;
     if (rescan)
-        settings.remove(SettingsKeys::appsLastUpdateTime);
+        viewModel.forgetCatalogueUpdateTime();
     QCoro::waitFor(viewModel.loadInstalledApps());
+    // What follows may read the cache's file, and the command may end.
+    QCoro::waitFor(viewModel.catalogueCacheWritten());
     return viewModel.installedApps();
 }
 

@@ -30,6 +30,11 @@ protected:
     // The roles whose data differ between two versions of one row; empty when equal.
     virtual QList<int> changedRoles(const Row& before, const Row& after) const = 0;
 
+    // Linear in the old and new lists: keys are found through hashes. A few
+    // scattered changes arrive as range removals and insertions; many, or a
+    // new order, as one removal at the end, one insertion at the end and one
+    // layout change between them, so that a burst of 1,000 new rows among
+    // 20,000 costs the views three updates rather than 1,000.
     void applyRows(const QList<Row>& target) {
         if (m_rows.isEmpty()) {
             if (target.isEmpty())
@@ -39,49 +44,157 @@ protected:
             endInsertRows();
             return;
         }
-        QSet<Key> wanted;
-        wanted.reserve(target.size());
-        for (const Row& row : target)
-            wanted.insert(keyOf(row));
+        QHash<Key, int> targetRow;
+        targetRow.reserve(target.size());
+        for (int position = 0; position < target.size(); ++position)
+            targetRow.insert(keyOf(target.at(position)), position);
+        QSet<Key> present;
+        present.reserve(m_rows.size());
+        int changes = 0; // runs of removed rows, runs of new rows, rows out of order
+        int lastKept = -1;
+        for (int row = 0; row < m_rows.size(); ++row) {
+            const Key key = keyOf(m_rows.at(row));
+            present.insert(key);
+            const auto found = targetRow.constFind(key);
+            if (found == targetRow.cend()) {
+                if (row == 0 || targetRow.contains(keyOf(m_rows.at(row - 1))))
+                    ++changes;
+                continue;
+            }
+            if (*found < lastKept)
+                ++changes;
+            lastKept = *found;
+        }
+        for (int position = 0; position < target.size(); ++position) {
+            if (!present.contains(keyOf(target.at(position))) &&
+                (position == 0 || present.contains(keyOf(target.at(position - 1)))))
+                ++changes;
+        }
+        if (targetRow.size() < target.size())
+            replaceAll(target); // a key twice: no row of it can be followed
+        else if (changes <= maxRangeChanges)
+            applyAsRanges(target, targetRow, present);
+        else
+            applyInBulk(target, targetRow, present);
+    }
+
+private:
+    static constexpr int maxRangeChanges = 16;
+
+    void applyAsRanges(const QList<Row>& target, const QHash<Key, int>& targetRow,
+                       const QSet<Key>& present) {
         for (int row = int(m_rows.size()) - 1; row >= 0; --row) {
-            if (wanted.contains(keyOf(m_rows.at(row))))
+            if (targetRow.contains(keyOf(m_rows.at(row))))
                 continue;
             int first = row;
-            while (first > 0 && !wanted.contains(keyOf(m_rows.at(first - 1))))
+            while (first > 0 && !targetRow.contains(keyOf(m_rows.at(first - 1))))
                 --first;
             beginRemoveRows({}, first, row);
             m_rows.remove(first, row - first + 1);
             endRemoveRows();
             row = first;
         }
-        for (int position = 0; position < target.size(); ++position) {
-            const Row& next = target.at(position);
-            const Key key = keyOf(next);
+        int position = 0;
+        while (position < target.size()) {
+            const Key key = keyOf(target.at(position));
             if (position < m_rows.size() && keyOf(m_rows.at(position)) == key) {
-                updateRow(position, next);
-                continue;
-            }
-            int found = -1;
-            for (int row = position + 1; row < m_rows.size(); ++row) {
-                if (keyOf(m_rows.at(row)) == key) {
-                    found = row;
-                    break;
-                }
-            }
-            if (found >= 0) {
+                updateRow(position, target.at(position));
+                ++position;
+            } else if (present.contains(key)) {
+                // A row out of order, of which there are only a few.
+                int found = position + 1;
+                while (keyOf(m_rows.at(found)) != key)
+                    ++found;
                 beginMoveRows({}, found, found, {}, position);
                 m_rows.move(found, position);
                 endMoveRows();
-                updateRow(position, next);
+                updateRow(position, target.at(position));
+                ++position;
             } else {
-                beginInsertRows({}, position, position);
-                m_rows.insert(position, next);
+                int end = position + 1;
+                while (end < target.size() && !present.contains(keyOf(target.at(end))))
+                    ++end;
+                beginInsertRows({}, position, end - 1);
+                m_rows.insert(position, end - position, target.at(position));
+                for (int row = position + 1; row < end; ++row)
+                    m_rows[row] = target.at(row);
                 endInsertRows();
+                position = end;
             }
         }
     }
 
-private:
+    void applyInBulk(const QList<Row>& target, const QHash<Key, int>& targetRow,
+                     const QSet<Key>& present) {
+        // The rows that go are moved behind the kept ones, then removed at once.
+        QList<int> newRowOf(m_rows.size());
+        int kept = 0;
+        for (int row = 0; row < m_rows.size(); ++row) {
+            if (targetRow.contains(keyOf(m_rows.at(row))))
+                newRowOf[row] = kept++;
+        }
+        if (kept < m_rows.size()) {
+            int gone = kept;
+            for (int row = 0; row < m_rows.size(); ++row) {
+                if (!targetRow.contains(keyOf(m_rows.at(row))))
+                    newRowOf[row] = gone++;
+            }
+            permute(newRowOf);
+            beginRemoveRows({}, kept, int(m_rows.size()) - 1);
+            m_rows.resize(kept);
+            endRemoveRows();
+        }
+        // The new rows are appended at once, then everything takes its place.
+        const int added = int(target.size()) - kept;
+        if (added > 0) {
+            beginInsertRows({}, kept, int(target.size()) - 1);
+            m_rows.reserve(target.size());
+            for (const Row& row : target) {
+                if (!present.contains(keyOf(row)))
+                    m_rows.append(row);
+            }
+            endInsertRows();
+        }
+        newRowOf.resize(m_rows.size());
+        bool moves = false;
+        for (int row = 0; row < m_rows.size(); ++row) {
+            newRowOf[row] = targetRow.value(keyOf(m_rows.at(row)));
+            moves = moves || newRowOf[row] != row;
+        }
+        if (moves)
+            permute(newRowOf);
+        for (int position = 0; position < target.size(); ++position)
+            updateRow(position, target.at(position));
+    }
+
+    void replaceAll(const QList<Row>& target) {
+        beginRemoveRows({}, 0, int(m_rows.size()) - 1);
+        m_rows.clear();
+        endRemoveRows();
+        if (target.isEmpty())
+            return;
+        beginInsertRows({}, 0, int(target.size()) - 1);
+        m_rows = target;
+        endInsertRows();
+    }
+
+    // Puts each row at newRowOf[row] in one layout change that carries the
+    // persistent indexes (selections, open editors) along.
+    void permute(const QList<int>& newRowOf) {
+        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        QList<Row> rows(m_rows.size());
+        for (int row = 0; row < m_rows.size(); ++row)
+            rows[newRowOf.at(row)] = std::move(m_rows[row]);
+        m_rows = std::move(rows);
+        const QModelIndexList before = persistentIndexList();
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex& index : before)
+            after.append(this->index(newRowOf.at(index.row()), index.column()));
+        changePersistentIndexList(before, after);
+        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
     void updateRow(int position, const Row& next) {
         const QList<int> roles = changedRoles(m_rows.at(position), next);
         m_rows[position] = next;

@@ -1,5 +1,6 @@
 #include "TrovendaleViewModel.h"
 
+#include "CatalogCacheWriter.h"
 #include "CatalogScanQueue.h"
 #include "CopyNames.h"
 #include "NameRules.h"
@@ -55,6 +56,9 @@ TrovendaleViewModel::TrovendaleViewModel(const ViewModelServices& services, QObj
         saveAppSets();
 
     loadCachedInstalledApps();
+    m_cacheWriter = std::make_unique<CatalogCacheWriter>(settings);
+    connect(m_cacheWriter.get(), &CatalogCacheWriter::writeFailed, this,
+            &TrovendaleViewModel::warnOfFailedCacheWrite);
     m_services.notifications.addObserver(Notifications::updateMenuBarSets, this,
                                          [this](const QVariantMap&) { updateMenuBar(); });
     setUpFileWatcher();
@@ -750,6 +754,7 @@ QCoro::Task<QStringList> TrovendaleViewModel::quitAppSet(AppSet set) {
 // --- The catalogue ------------------------------------------------------------
 
 void TrovendaleViewModel::loadCachedInstalledApps() {
+    m_catalogueUpdateTime = m_services.settings.doubleValue(SettingsKeys::appsLastUpdateTime);
     const auto bytes = m_services.settings.data(SettingsKeys::cachedInstalledApps);
     if (!bytes)
         return;
@@ -764,9 +769,8 @@ void TrovendaleViewModel::loadCachedInstalledApps() {
 QCoro::Task<> TrovendaleViewModel::loadInstalledApps() {
     // A fresh time stamp counts only over a cache that was read: without
     // one, the catalogue would stay empty until the hour passes.
-    const double lastUpdate = m_services.settings.doubleValue(SettingsKeys::appsLastUpdateTime);
     if (m_catalogueKnown &&
-        secondsSinceEpoch(m_services.clock.now()) - lastUpdate < catalogLifetimeSeconds)
+        secondsSinceEpoch(m_services.clock.now()) - m_catalogueUpdateTime < catalogLifetimeSeconds)
         co_return;
     if (!m_services.catalog)
         co_return;
@@ -792,18 +796,24 @@ QCoro::Task<> TrovendaleViewModel::loadInstalledApps() {
 }
 
 void TrovendaleViewModel::saveInstalledAppsCache(const QList<AppInfo>& apps) {
-    SettingsStore& settings = m_services.settings;
-    // The time stamp only follows a cache that was written. The cache is
-    // only a head start for the next scan: failing it fails no command.
-    if (!settings.setValue(SettingsKeys::cachedInstalledApps,
-                           JsonText::write(RecordJson::encode(apps))) ||
-        !settings.setValue(SettingsKeys::appsLastUpdateTime,
-                           secondsSinceEpoch(m_services.clock.now()))) {
-        const QString text =
-            QStringLiteral("Failed to save the application cache: ") + settings.lastWriteError();
-        qCWarning(trovendaleLog).noquote() << text;
-        Q_EMIT warned(text);
-    }
+    m_catalogueUpdateTime = secondsSinceEpoch(m_services.clock.now());
+    m_cacheWriter->save(apps, m_catalogueUpdateTime);
+}
+
+void TrovendaleViewModel::forgetCatalogueUpdateTime() {
+    m_catalogueUpdateTime = 0;
+    m_cacheWriter->forgetUpdateTime();
+}
+
+QCoro::Task<> TrovendaleViewModel::catalogueCacheWritten() {
+    return m_cacheWriter->written();
+}
+
+void TrovendaleViewModel::warnOfFailedCacheWrite(const QString& why) {
+    // The cache is only a head start for the next scan: failing it fails no command.
+    const QString text = QStringLiteral("Failed to save the application cache: ") + why;
+    qCWarning(trovendaleLog).noquote() << text;
+    Q_EMIT warned(text);
 }
 
 void TrovendaleViewModel::setUpFileWatcher() {
@@ -830,6 +840,6 @@ QCoro::Task<> TrovendaleViewModel::rescanAfterFolderChange() {
     if (!self)
         co_return;
     m_rescanWaiting = false;
-    m_services.settings.remove(SettingsKeys::appsLastUpdateTime);
+    forgetCatalogueUpdateTime();
     co_await loadInstalledApps();
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class CatalogCacheWriter;
 class CatalogScanQueue;
 class FolderWatcher;
 
@@ -135,7 +136,12 @@ public:
     // The catalogue.
     void loadCachedInstalledApps();
     QCoro::Task<> loadInstalledApps();
+    // Queued to the cache's writer: the window goes on at once.
     void saveInstalledAppsCache(const QList<AppInfo>& apps);
+    // The next load scans, whatever the cache's age, here and at the next start.
+    void forgetCatalogueUpdateTime();
+    // Done when every cache write asked so far has ended.
+    QCoro::Task<> catalogueCacheWritten();
     void setUpFileWatcher();
     void handleFolderChange();
 
@@ -168,6 +174,7 @@ Q_SIGNALS:
 private:
     // Publishes the store's last write error as a failed save.
     void reportFailedWrite();
+    void warnOfFailedCacheWrite(const QString& why);
     // positionOf for an edit of that set: a set that is not there is
     // published as appSetNotFound.
     int positionOrReportMissing(const QUuid& id);
@@ -199,9 +206,11 @@ private:
     ViewModelServices m_services;
     std::unique_ptr<FolderWatcher> m_fileWatcher;
     std::unique_ptr<CatalogScanQueue> m_scans;
-    int m_loadsRunning = 0;       // isLoading is true while any load waits for its scan
-    quint64 m_appliedScan = 0;    // the latest scan whose catalogue is shown
-    bool m_rescanWaiting = false; // a folder change waits its delay; later ones join it
+    std::unique_ptr<CatalogCacheWriter> m_cacheWriter; // alone touches the cache's keys
+    double m_catalogueUpdateTime = 0; // the cache's time stamp, as last read or asked for
+    int m_loadsRunning = 0;           // isLoading is true while any load waits for its scan
+    quint64 m_appliedScan = 0;        // the latest scan whose catalogue is shown
+    bool m_rescanWaiting = false;     // a folder change waits its delay; later ones join it
 
     QList<AppSet> m_appSets;
     mutable QHash<QUuid, int> m_positions; // of m_appSets by id, made at the first lookup

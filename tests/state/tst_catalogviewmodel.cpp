@@ -108,11 +108,14 @@ struct CatalogFixture : ViewModelFixture {
         viewModel = std::make_unique<TrovendaleViewModel>(s);
         return *viewModel;
     }
-    // Runs what is due and waits for the scans on the worker thread to be applied.
+    // Runs what is due and waits for the scans on the worker thread to be
+    // applied and their cache written.
     void settle() {
         clock.runUntilIdle();
-        if (viewModel)
+        if (viewModel) {
             QTRY_VERIFY(!viewModel->isLoading());
+            QCoro::waitFor(viewModel->catalogueCacheWritten());
+        }
         clock.runUntilIdle();
     }
     double nowSeconds() const { return clock.now().toMSecsSinceEpoch() / 1000.0; }

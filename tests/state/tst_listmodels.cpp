@@ -7,6 +7,7 @@
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 AppInfo app(const QString& name, const QString& id) {
@@ -92,6 +93,69 @@ private Q_SLOTS:
         vm.setInstalledApps({app("Editor", "org.editor"), app("Mail 2", "org.mail")});
         QCOMPARE(column(model), QStringList({"Editor", "Mail 2"}));
         QCOMPARE(mail.row(), 1);
+        QCOMPARE(resets.size(), 0);
+    }
+
+    // Scattered and bulk changes alike end on the new list, carry persistent
+    // indexes along by identifier and never reset the model.
+    void catalogueChangesFollowEveryRowByIdentifier_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        const auto numbered = [](int from, int to, int step) {
+            QStringList ids;
+            for (int n = from; n < to; n += step)
+                ids << QStringLiteral("app%1").arg(n, 4, 10, QLatin1Char('0'));
+            return ids;
+        };
+        QTest::newRow("a few inserted and removed")
+            << QStringList{"b", "c", "d", "f"} << QStringList{"a", "b", "d", "e", "f", "g"};
+        QTest::newRow("many inserted between") << numbered(0, 400, 2) << numbered(0, 400, 1);
+        QTest::newRow("many removed between") << numbered(0, 400, 1) << numbered(0, 400, 3);
+        QTest::newRow("many inserted and removed") << numbered(0, 400, 2) << numbered(0, 400, 3);
+        QTest::newRow("one moved")
+            << QStringList{"a", "b", "c", "d"} << QStringList{"a", "d", "b", "c"};
+        QStringList reversed = numbered(0, 100, 1);
+        std::reverse(reversed.begin(), reversed.end());
+        QTest::newRow("reversed, some new") << numbered(0, 100, 2) << reversed;
+        QTest::newRow("all gone") << QStringList{"a", "b"} << QStringList{};
+        QTest::newRow("a key twice") << QStringList{"a", "b"} << QStringList{"b", "a", "b"};
+    }
+    void catalogueChangesFollowEveryRowByIdentifier() {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        const auto apps = [](const QStringList& ids, const QString& suffix) {
+            QList<AppInfo> list;
+            for (const QString& id : ids)
+                list << app(id + suffix, id);
+            return list;
+        };
+        ViewModelFixture f;
+        TrovendaleViewModel& vm = f.make();
+        AppCatalogModel model(vm);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        vm.setInstalledApps(apps(before, {}));
+        QList<QPersistentModelIndex> held;
+        for (int row = 0; row < model.rowCount(); ++row)
+            held << model.index(row);
+        vm.setInstalledApps(apps(after, QStringLiteral(" 2")));
+        QCOMPARE(column(model, AppCatalogModel::BundleIdRole), after);
+        QCOMPARE(column(model), [&] {
+            QStringList names;
+            for (const QString& id : after)
+                names << id + QStringLiteral(" 2");
+            return names;
+        }());
+        if (QSet<QString>(after.begin(), after.end()).size() == after.size()) {
+            for (int row = 0; row < before.size(); ++row) {
+                const bool kept = after.contains(before.at(row));
+                QCOMPARE(held.at(row).isValid(), kept);
+                if (kept)
+                    QCOMPARE(held.at(row).data(AppCatalogModel::BundleIdRole).toString(),
+                             before.at(row));
+            }
+        }
         QCOMPARE(resets.size(), 0);
     }
 

@@ -1,6 +1,9 @@
 #include "MemorySettingsStore.h"
 
+#include <QMutexLocker>
+
 QVariant MemorySettingsStore::value(const QString& key) const {
+    const QMutexLocker locker(&m_mutex);
     return m_values.contains(key) ? m_values.value(key) : m_defaults.value(key);
 }
 
@@ -8,6 +11,7 @@ bool MemorySettingsStore::setValue(const QString& key, const QVariant& value) {
     if (m_failWrites)
         return false;
     ++m_writes;
+    const QMutexLocker locker(&m_mutex);
     m_values.insert(key, value);
     return true;
 }
@@ -15,6 +19,7 @@ bool MemorySettingsStore::setValue(const QString& key, const QVariant& value) {
 bool MemorySettingsStore::remove(const QString& key) {
     if (m_failWrites)
         return false;
+    const QMutexLocker locker(&m_mutex);
     m_values.remove(key);
     return true;
 }
@@ -32,6 +37,7 @@ std::optional<QString> MemorySettingsStore::keepCopy(const QString& key, const Q
 }
 
 std::optional<QByteArray> MemorySettingsStore::storedText(const QString& key) const {
+    const QMutexLocker locker(&m_mutex);
     if (!m_values.contains(key))
         return std::nullopt;
     const QVariant stored = m_values[key];

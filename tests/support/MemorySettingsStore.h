@@ -3,9 +3,12 @@
 #include "platform/SettingsStore.h"
 
 #include <QList>
+#include <QMutex>
 #include <QPair>
+#include <atomic>
 
-// Settings held in memory, with switches to make reads and writes fail.
+// Settings held in memory, with switches to make reads and writes fail. The
+// catalogue cache is written from a worker thread: the values are guarded.
 class MemorySettingsStore final : public SettingsStore {
 public:
     QVariant value(const QString& key) const override;
@@ -21,6 +24,7 @@ public:
     LockAttempt tryLockForChanges() override;
 
     void setFailWrites(bool fail) { m_failWrites = fail; }
+    // Read once no write runs on another thread.
     void setReadError(const QString& error) { m_readError = error; }
     const QVariantMap& stored() const { return m_values; }
     const QList<QPair<QString, QByteArray>>& keptCopies() const { return m_kept; }
@@ -29,12 +33,13 @@ public:
     bool isLocked() const { return m_locksHeld > 0; }
 
 private:
+    mutable QMutex m_mutex;
     QVariantMap m_values;
     QVariantMap m_defaults;
     QList<QPair<QString, QByteArray>> m_kept;
     QString m_readError;
-    bool m_failWrites = false;
-    int m_writes = 0;
+    std::atomic<bool> m_failWrites = false;
+    std::atomic<int> m_writes = 0;
     int m_locksTaken = 0;
     int m_locksHeld = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "model/SettingsKeys.h"
 
+#include <QMutexLocker>
 #include <QStandardPaths>
 
 using namespace std::chrono_literals;
@@ -64,14 +65,22 @@ bool IniSettingsStore::remove(const QString& key) {
 }
 
 bool IniSettingsStore::write(const QString& key, const std::optional<QVariant>& value) {
-    IniFile& file = fileFor(key);
+    QString error;
+    const bool written = writeFile(fileFor(key), key, value, error);
+    const QMutexLocker locker(&m_errorMutex);
+    m_lastError = error;
+    return written;
+}
+
+bool IniSettingsStore::writeFile(IniFile& file, const QString& key,
+                                 const std::optional<QVariant>& value, QString& error) {
     bool busy = false;
-    if (!file.lock(writeLockWait, m_lastError, busy))
+    if (!file.lock(writeLockWait, error, busy))
         return false;
     const HeldLock held(file);
     // A file that could not be read is never replaced by what little is known of it.
     if (!file.readError().isEmpty()) {
-        m_lastError = file.readError();
+        error = file.readError();
         return false;
     }
     QVariantMap values = file.values();
@@ -79,10 +88,7 @@ bool IniSettingsStore::write(const QString& key, const std::optional<QVariant>& 
         values.insert(key, *value);
     else if (!values.remove(key))
         return true;
-    if (!file.write(values, m_lastError))
-        return false;
-    m_lastError.clear();
-    return true;
+    return file.write(values, error);
 }
 
 void IniSettingsStore::registerDefaults(const QVariantMap& defaults) {
@@ -92,9 +98,11 @@ void IniSettingsStore::registerDefaults(const QVariantMap& defaults) {
 
 std::optional<QString> IniSettingsStore::keepCopy(const QString& key, const QByteArray& bytes) {
     const auto kept = IniFile::keepBeside(fileFor(key).path(), key, QStringLiteral("json"), bytes);
-    if (!kept)
+    if (!kept) {
+        const QMutexLocker locker(&m_errorMutex);
         m_lastError =
             QStringLiteral("cannot keep a copy of %1 beside %2").arg(key, fileFor(key).path());
+    }
     return kept;
 }
 

@@ -3,12 +3,16 @@
 #include "IniFile.h"
 #include "platform/SettingsStore.h"
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <memory>
 
 // The settings as INI files: the main file, and a second file for the
 // catalogue cache keys so that saving a set never rewrites the catalogue.
 // Every write replaces its file with complete content that has reached the
 // disk, under the file's lock, over what the file holds at that moment.
+// The two files are apart: one thread may write the cache's keys while
+// another writes the settings.
 class IniSettingsStore final : public SettingsStore {
 public:
     IniSettingsStore(const QString& settingsFile, const QString& cacheFile);
@@ -22,7 +26,10 @@ public:
     bool setValue(const QString& key, const QVariant& value) override;
     bool remove(const QString& key) override;
     void registerDefaults(const QVariantMap& defaults) override;
-    QString lastWriteError() const override { return m_lastError; }
+    QString lastWriteError() const override {
+        const QMutexLocker locker(&m_errorMutex);
+        return m_lastError;
+    }
     std::optional<QString> keepCopy(const QString& key, const QByteArray& bytes) override;
     std::optional<QByteArray> storedText(const QString& key) const override;
     QString readError(const QString& key) const override;
@@ -35,9 +42,12 @@ private:
     IniFile& fileFor(const QString& key);
     const IniFile& fileFor(const QString& key) const;
     bool write(const QString& key, const std::optional<QVariant>& value);
+    static bool writeFile(IniFile& file, const QString& key, const std::optional<QVariant>& value,
+                          QString& error);
 
     IniFile m_settings;
     IniFile m_cache;
     QVariantMap m_defaults;
+    mutable QMutex m_errorMutex;
     QString m_lastError;
 };
