@@ -63,6 +63,7 @@ ViewModelServices AppComposition::services(const Options& options) {
         services.menuEntries = m_menuEntries.get();
     services.refreshCatalogAtStartUp = options.refreshCatalogAtStartUp;
     services.saveAtFirstStart = options.saveAtFirstStart;
+    services.readCatalogueCacheAtStart = options.readCatalogueCacheAtStart;
     if (options.watchFolders)
         services.watcherFactory = m_watchers.get();
     return services;

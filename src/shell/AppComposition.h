@@ -32,6 +32,7 @@ public:
         bool watchFolders = true;
         bool refreshCatalogAtStartUp = true;
         bool saveAtFirstStart = true; // false for commands that only read
+        bool readCatalogueCacheAtStart = true;
     };
 
     AppComposition();

@@ -17,6 +17,7 @@
 #include "state/TrovendaleViewModel.h"
 
 #include <QLoggingCategory>
+#include <QSet>
 #include <QTextStream>
 #include <functional>
 #include <memory>
@@ -76,6 +77,14 @@ const Subcommand* findSubcommand(const QString& name) {
             return &subcommand;
     }
     return nullptr;
+}
+
+// The commands that look up installed applications' names without loading the
+// catalogue first; the others decode the cache only if they load it.
+bool usesCatalogueAtOnce(const Subcommand& subcommand) {
+    static const QSet<QString> names{QStringLiteral("configure"), QStringLiteral("test"),
+                                     QStringLiteral("launch"), QStringLiteral("quit")};
+    return names.contains(QLatin1String(subcommand.name));
 }
 
 struct Invocation {
@@ -240,7 +249,8 @@ QCoro::Task<int> run(QStringList arguments) {
         }
     }
     // Editing and listing need no catalogue refresh and no folder watcher.
-    AppComposition::Options options{false, false, access == Access::changes};
+    AppComposition::Options options{false, false, access == Access::changes,
+                                    usesCatalogueAtOnce(*invocation.subcommand)};
     TrovendaleViewModel viewModel(composition.services(options));
     ErrorPrinter errors(viewModel, err, access == Access::changes);
     QObject::connect(&viewModel, &TrovendaleViewModel::warned, &viewModel,

@@ -55,7 +55,8 @@ TrovendaleViewModel::TrovendaleViewModel(const ViewModelServices& services, QObj
     if (m_services.saveAtFirstStart && m_isFirstLaunch && loaded && m_appSets.isEmpty())
         saveAppSets();
 
-    loadCachedInstalledApps();
+    if (services.readCatalogueCacheAtStart)
+        loadCachedInstalledApps();
     m_cacheWriter = std::make_unique<CatalogCacheWriter>(settings);
     connect(m_cacheWriter.get(), &CatalogCacheWriter::writeFailed, this,
             &TrovendaleViewModel::warnOfFailedCacheWrite);
@@ -754,6 +755,7 @@ QCoro::Task<QStringList> TrovendaleViewModel::quitAppSet(AppSet set) {
 // --- The catalogue ------------------------------------------------------------
 
 void TrovendaleViewModel::loadCachedInstalledApps() {
+    m_cacheRead = true;
     m_catalogueUpdateTime = m_services.settings.doubleValue(SettingsKeys::appsLastUpdateTime);
     const auto bytes = m_services.settings.data(SettingsKeys::cachedInstalledApps);
     if (!bytes)
@@ -767,6 +769,8 @@ void TrovendaleViewModel::loadCachedInstalledApps() {
 }
 
 QCoro::Task<> TrovendaleViewModel::loadInstalledApps() {
+    if (!m_cacheRead)
+        loadCachedInstalledApps();
     // A fresh time stamp counts only over a cache that was read: without
     // one, the catalogue would stay empty until the hour passes.
     if (m_catalogueKnown &&
@@ -801,6 +805,9 @@ void TrovendaleViewModel::saveInstalledAppsCache(const QList<AppInfo>& apps) {
 }
 
 void TrovendaleViewModel::forgetCatalogueUpdateTime() {
+    // Read before the writer may touch the cache.
+    if (!m_cacheRead)
+        loadCachedInstalledApps();
     m_catalogueUpdateTime = 0;
     m_cacheWriter->forgetUpdateTime();
 }

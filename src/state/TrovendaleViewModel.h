@@ -226,6 +226,7 @@ private:
     bool m_isFirstLaunch = true;
     // installedApps holds what a readable cache or a scan gave.
     bool m_catalogueKnown = false;
+    bool m_cacheRead = false; // the cache was decoded, or found missing or unreadable
 
     LaunchProgress m_launchProgress;
     CancellationSource m_launchCancellation; // owns every running launch's token

@@ -26,6 +26,9 @@ struct ViewModelServices {
     CatalogSource* catalog = nullptr;     // none: the catalogue is the cache alone
     FolderWatcherFactory* watcherFactory = nullptr; // none: no rescans on folder changes
     bool refreshCatalogAtStartUp = true;
+    // false: the catalogue cache is decoded by the first load of the catalogue,
+    // for commands that never show it.
+    bool readCatalogueCacheAtStart = true;
     // false: a start that only reads (a listing) stores nothing, not even the
     // empty list of a first start.
     bool saveAtFirstStart = true;

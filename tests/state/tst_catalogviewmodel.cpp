@@ -226,6 +226,24 @@ private Q_SLOTS:
         QCOMPARE(f.settings.doubleValue(SettingsKeys::appsLastUpdateTime), f.nowSeconds());
     }
 
+    // A command that never shows the catalogue does not decode the cache; one
+    // that loads it later finds the cache as the window would.
+    void cacheReadAtTheFirstLoadWhenNotAtStart() {
+        CatalogFixture f;
+        const QList<AppInfo> cached{app("Cached", "cached")};
+        f.cache(cached);
+        f.stampCache(60);
+        ViewModelServices s = f.services();
+        s.catalog = &f.catalog;
+        s.refreshCatalogAtStartUp = false;
+        s.readCatalogueCacheAtStart = false;
+        f.viewModel = std::make_unique<TrovendaleViewModel>(s);
+        QVERIFY(f.viewModel->installedApps().isEmpty());
+        QCoro::waitFor(f.viewModel->loadInstalledApps());
+        QCOMPARE(f.viewModel->installedApps(), cached);
+        QCOMPARE(f.catalog.scans, 0); // the cache is fresh
+    }
+
     void noRefreshWhenNotAsked() {
         CatalogFixture f;
         f.start(false);
