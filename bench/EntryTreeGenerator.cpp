@@ -118,9 +118,17 @@ qint64 EntryTreeGenerator::generate(int count) {
                                QFileDevice::ExeOwner | QFileDevice::ExeGroup |
                                QFileDevice::ExeOther);
     }
-    std::mt19937 random(20240305);
+    return write(0, count, 20240305);
+}
+
+qint64 EntryTreeGenerator::add(int first, int count) {
+    return write(first, count, quint32(first));
+}
+
+qint64 EntryTreeGenerator::write(int first, int count, quint32 seed) const {
+    std::mt19937 random(seed);
     qint64 total = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = first; i < first + count; ++i) {
         const QByteArray text = entry(i, random);
         QFile file(entriesFolder() +
                    QStringLiteral("/org.example.App%1.desktop").arg(i, 5, 10, QLatin1Char('0')));

@@ -14,6 +14,8 @@ public:
     // <root>/data (an empty user folder), <root>/system/applications with
     // `count` entries, <root>/bin with the programs. Returns the entry sizes' total.
     qint64 generate(int count);
+    // Writes `count` more entries, numbered from `first`, as a package install would.
+    qint64 add(int first, int count);
 
     QString dataHome() const { return m_root + QStringLiteral("/data"); }
     QString dataDirs() const { return m_root + QStringLiteral("/system"); }
@@ -21,5 +23,7 @@ public:
     QString searchPath() const { return m_root + QStringLiteral("/bin:/usr/bin:/bin"); }
 
 private:
+    qint64 write(int first, int count, quint32 seed) const;
+
     QString m_root;
 };

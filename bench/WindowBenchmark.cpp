@@ -124,14 +124,24 @@ int childProgram(int argc, char** argv, bool startUpOnly) {
     FirstPaint repaint(sheet->grid()->availableView()->viewport(),
                        [&refiltered] { refiltered = true; });
     timer.restart();
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    // "7": of the generated applications, those whose number has the digit 7 (their
+    // names and identifiers end in it, the words hold no digit): 542 of 2,000.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
     QCoreApplication::sendEvent(search, &press);
     QCoreApplication::sendEvent(search, &release);
     waitFor(refiltered);
     report("refilter-ms", milliseconds(timer));
     report("refilter-matches", sheet->grid()->matchCount());
     return 0;
+}
+
+// How many of the numbers below `count` have the digit 7.
+int withDigitSeven(int count) {
+    int found = 0;
+    for (int n = 0; n < count; ++n)
+        found += QString::number(n).contains(QLatin1Char('7')) ? 1 : 0;
+    return found;
 }
 
 // 2,000 installed applications, their catalogue cached and fresh, and 100 sets.
@@ -194,6 +204,7 @@ int parent(int argc, char** argv) {
     prepareUser(root.path(), environment);
 
     QList<double> bareStart, bareMemory, programStart, programMemory, sheetOpen, refilter;
+    int refilterMatches = 0;
     QMap<QString, QList<double>> phases;
     for (int i = 0; i < runs; ++i) {
         const Run bare = runChild(QStringLiteral("--child-bare"), environment);
@@ -204,6 +215,7 @@ int parent(int argc, char** argv) {
         programMemory << program.peakKb;
         sheetOpen << program.values.value(QStringLiteral("sheet-open-ms"));
         refilter << program.values.value(QStringLiteral("refilter-ms"));
+        refilterMatches = int(program.values.value(QStringLiteral("refilter-matches")));
         for (auto it = program.values.cbegin(); it != program.values.cend(); ++it)
             phases[it.key()] << it.value();
     }
@@ -221,7 +233,9 @@ int parent(int argc, char** argv) {
         << " (goal <= 1.3)\n";
     out << "new-set sheet over " << appCount << " applications: opening to first paint "
         << median(sheetOpen) << " ms (goal < 100), re-filtering after one character "
-        << median(refilter) << " ms (goal < 16)\n";
+        << median(refilter) << " ms (goal < 16), leaving " << refilterMatches << " of " << appCount
+        << " applications ("
+        << (refilterMatches == withDigitSeven(appCount) ? "as expected" : "WRONG COUNT") << ")\n";
     out << "window's own figures (medians):";
     for (auto it = phases.cbegin(); it != phases.cend(); ++it)
         out << ' ' << it.key() << '=' << median(it.value());

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <vector>
 
 // A list model over rows that carry a key. A new list is applied as the row
 // removals, moves, insertions and dataChanged signals that turn the old list
@@ -155,16 +156,36 @@ private:
             }
             endInsertRows();
         }
+        // Every row takes its place and its new values at once; the changed
+        // ones, next to each other, share one dataChanged (a rescan gives
+        // every entry a new record identifier).
         newRowOf.resize(m_rows.size());
+        std::vector<bool> changed(target.size(), false);
+        QList<int> roles;
         bool moves = false;
         for (int row = 0; row < m_rows.size(); ++row) {
-            newRowOf[row] = targetRow.value(keyOf(m_rows.at(row)));
-            moves = moves || newRowOf[row] != row;
+            const int position = targetRow.value(keyOf(m_rows.at(row)));
+            newRowOf[row] = position;
+            moves = moves || position != row;
+            for (int role : changedRoles(m_rows.at(row), target.at(position))) {
+                changed[position] = true;
+                if (!roles.contains(role))
+                    roles.append(role);
+            }
         }
         if (moves)
-            permute(newRowOf);
-        for (int position = 0; position < target.size(); ++position)
-            updateRow(position, target.at(position));
+            permute(newRowOf, target);
+        else
+            m_rows = target;
+        for (int first = 0; first < target.size(); ++first) {
+            if (!changed[first])
+                continue;
+            int end = first + 1;
+            while (end < target.size() && changed[end])
+                ++end;
+            Q_EMIT dataChanged(index(first), index(end - 1), roles);
+            first = end;
+        }
     }
 
     void replaceAll(const QList<Row>& target) {
@@ -181,11 +202,15 @@ private:
     // Puts each row at newRowOf[row] in one layout change that carries the
     // persistent indexes (selections, open editors) along.
     void permute(const QList<int>& newRowOf) {
-        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
         QList<Row> rows(m_rows.size());
         for (int row = 0; row < m_rows.size(); ++row)
-            rows[newRowOf.at(row)] = std::move(m_rows[row]);
-        m_rows = std::move(rows);
+            rows[newRowOf.at(row)] = m_rows.at(row);
+        permute(newRowOf, rows);
+    }
+    // The same, the rows in their new places being `placed`.
+    void permute(const QList<int>& newRowOf, const QList<Row>& placed) {
+        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        m_rows = placed;
         const QModelIndexList before = persistentIndexList();
         QModelIndexList after;
         after.reserve(before.size());

@@ -34,11 +34,12 @@ SetRowDelegate::SetRowDelegate(TrovendaleViewModel& viewModel, AppIconCache& ico
 }
 
 void SetRowDelegate::indexCatalogue() {
+    const QList<AppInfo> apps = m_viewModel.installedApps();
     m_iconSources.clear();
-    for (const AppInfo& app : m_viewModel.installedApps()) {
-        if (!m_iconSources.contains(app.bundleIdentifier)) // the first with that identifier
-            m_iconSources.insert(app.bundleIdentifier, app.icon.sourcePath);
-    }
+    m_iconSources.reserve(apps.size());
+    // Backwards, so that the first with an identifier is the one kept.
+    for (auto app = apps.crbegin(); app != apps.crend(); ++app)
+        m_iconSources.insert(app->bundleIdentifier, app->icon.sourcePath);
 }
 
 QString SetRowDelegate::countText(int count) {
