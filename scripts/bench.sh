@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Vantorelle needs, builds the benchmarks in Release and runs them: the catalogue
 # scan, the main-thread stall during a set launch, the window against a bare Qt window, the window
-# while 1,000 entries are installed at once, and the
-# desktop's search over 1,000 sets.
+# while 1,000 entries are installed at once, and the desktop's search over 1,000 sets.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
