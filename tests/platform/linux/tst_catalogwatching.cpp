@@ -11,6 +11,7 @@
 #include "platform/linux/InotifyFolderWatcher.h"
 #include "state/TrovendaleViewModel.h"
 
+#include <QCoroTask>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +55,7 @@ struct Running {
     void settle() {
         clock.runUntilIdle();
         QTRY_VERIFY(!viewModel->isLoading());
+        QCoro::waitFor(viewModel->catalogueCacheWritten());
     }
     QString path(const char* name) const { return folder.filePath(QLatin1String(name)); }
     // The events arrive in real time and wait out one second together in virtual
@@ -63,6 +65,7 @@ struct Running {
         clock.advance(1s);
         QCOMPARE(clock.pendingSleeps(), 0);
         QTRY_VERIFY(!viewModel->isLoading());
+        QCoro::waitFor(viewModel->catalogueCacheWritten()); // on the writer's thread
     }
 };
 
