@@ -65,10 +65,14 @@ QCoro::Task<> CatalogCacheWriter::drive() {
 }
 
 QString CatalogCacheWriter::write(SettingsStore& settings, const Request& request) {
-    const bool written =
-        request.apps ? settings.setValue(SettingsKeys::cachedInstalledApps,
-                                         JsonText::write(RecordJson::encode(*request.apps))) &&
-                           settings.setValue(SettingsKeys::appsLastUpdateTime, request.updateTime)
-                     : settings.remove(SettingsKeys::appsLastUpdateTime);
+    if (!request.apps) {
+        // A stamp that stays only costs the next start its scan, which the
+        // save after this rescan brings up to date anyway.
+        settings.remove(SettingsKeys::appsLastUpdateTime);
+        return {};
+    }
+    const bool written = settings.setValue(SettingsKeys::cachedInstalledApps,
+                                           JsonText::write(RecordJson::encode(*request.apps))) &&
+                         settings.setValue(SettingsKeys::appsLastUpdateTime, request.updateTime);
     return written ? QString() : settings.lastWriteError();
 }

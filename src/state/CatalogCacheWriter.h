@@ -34,7 +34,7 @@ public:
     bool isIdle() const { return !m_running; }
 
 Q_SIGNALS:
-    // On the main thread; `error` is the store's reason.
+    // On the main thread, for a catalogue that could not be saved; `error` is the store's reason.
     void writeFailed(const QString& error);
     void idle();
 
