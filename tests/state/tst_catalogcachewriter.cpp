@@ -48,7 +48,7 @@ public:
         memory.registerDefaults(defaults);
     }
     QString lastWriteError() const override { return memory.lastWriteError(); }
-    bool keepCopy(const QString& key, const QByteArray& bytes) override {
+    std::optional<QString> keepCopy(const QString& key, const QByteArray& bytes) override {
         return memory.keepCopy(key, bytes);
     }
     std::optional<QByteArray> storedText(const QString& key) const override {
