@@ -231,6 +231,10 @@
         <source>No application is installed that opens folders.</source>
         <translation>Es ist keine Anwendung installiert, die Ordner öffnet.</translation>
     </message>
+    <message>
+        <source>Place...</source>
+        <translation>Platzieren …</translation>
+    </message>
 </context>
 <context>
     <name>AppStorageError</name>
@@ -555,6 +559,112 @@ Lizenz: %1</translation>
     <message>
         <source>Search by app name or ID</source>
         <translation>Nach App-Name oder ID suchen</translation>
+    </message>
+</context>
+<context>
+    <name>PlaceDialog</name>
+    <message>
+        <source>Place “%1”</source>
+        <translation>„%1“ platzieren</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>Beliebig</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>Aktuelle</translation>
+    </message>
+    <message>
+        <source>Workspace %1</source>
+        <translation>Arbeitsfläche %1</translation>
+    </message>
+    <message>
+        <source>%1 (workspace %2)</source>
+        <translation>%1 (Arbeitsfläche %2)</translation>
+    </message>
+    <message>
+        <source>Workspace</source>
+        <translation>Arbeitsfläche</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keiner</translation>
+    </message>
+    <message>
+        <source>Maximised</source>
+        <translation>Maximiert</translation>
+    </message>
+    <message>
+        <source>Left half</source>
+        <translation>Linke Hälfte</translation>
+    </message>
+    <message>
+        <source>Right half</source>
+        <translation>Rechte Hälfte</translation>
+    </message>
+    <message>
+        <source>As it is now</source>
+        <translation>Wie jetzt</translation>
+    </message>
+    <message>
+        <source>As it was placed (%1×%2)</source>
+        <translation>Wie platziert (%1×%2)</translation>
+    </message>
+    <message>
+        <source>Place on screen</source>
+        <translation>Platz auf dem Bildschirm</translation>
+    </message>
+    <message>
+        <source>&amp;Workspace:</source>
+        <translation>&amp;Arbeitsfläche:</translation>
+    </message>
+    <message>
+        <source>&amp;Place:</source>
+        <translation>&amp;Platz:</translation>
+    </message>
+    <message>
+        <source>This desktop does not let one application move another&apos;s windows. The placement is kept and used on other desktops.</source>
+        <translation>Diese Arbeitsumgebung lässt kein Programm die Fenster eines anderen verschieben. Die Platzierung bleibt gespeichert und gilt in anderen Arbeitsumgebungen.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Place</source>
+        <translation>Platzieren</translation>
+    </message>
+</context>
+<context>
+    <name>PlacementSummary</name>
+    <message>
+        <source>Current workspace</source>
+        <translation>Aktuelle Arbeitsfläche</translation>
+    </message>
+    <message>
+        <source>Workspace “%1”</source>
+        <translation>Arbeitsfläche „%1“</translation>
+    </message>
+    <message>
+        <source>Workspace %1</source>
+        <translation>Arbeitsfläche %1</translation>
+    </message>
+    <message>
+        <source>maximised</source>
+        <translation>maximiert</translation>
+    </message>
+    <message>
+        <source>left half</source>
+        <translation>linke Hälfte</translation>
+    </message>
+    <message>
+        <source>right half</source>
+        <translation>rechte Hälfte</translation>
+    </message>
+    <message>
+        <source>%1×%2 at %3, %4</source>
+        <translation>%1×%2 bei %3, %4</translation>
     </message>
 </context>
 <context>

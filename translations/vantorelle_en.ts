@@ -231,6 +231,10 @@
         <source>No application is installed that opens folders.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Place...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AppStorageError</name>
@@ -552,6 +556,112 @@ Licence: %1</source>
     </message>
     <message>
         <source>Search by app name or ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PlaceDialog</name>
+    <message>
+        <source>Place “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Workspace %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (workspace %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Workspace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximised</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left half</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right half</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>As it is now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>As it was placed (%1×%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Place on screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Workspace:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Place:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This desktop does not let one application move another&apos;s windows. The placement is kept and used on other desktops.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Place</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PlacementSummary</name>
+    <message>
+        <source>Current workspace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Workspace “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Workspace %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>maximised</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>left half</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>right half</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1×%2 at %3, %4</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -231,6 +231,10 @@
         <source>No application is installed that opens folders.</source>
         <translation>Aucune application installée n’ouvre les dossiers.</translation>
     </message>
+    <message>
+        <source>Place...</source>
+        <translation>Placer…</translation>
+    </message>
 </context>
 <context>
     <name>AppStorageError</name>
@@ -555,6 +559,112 @@ Licence&#xa0;: %1</translation>
     <message>
         <source>Search by app name or ID</source>
         <translation>Rechercher par nom d’app ou identifiant</translation>
+    </message>
+</context>
+<context>
+    <name>PlaceDialog</name>
+    <message>
+        <source>Place “%1”</source>
+        <translation>Placer « %1 »</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>N’importe lequel</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>Actuel</translation>
+    </message>
+    <message>
+        <source>Workspace %1</source>
+        <translation>Espace de travail %1</translation>
+    </message>
+    <message>
+        <source>%1 (workspace %2)</source>
+        <translation>%1 (espace de travail %2)</translation>
+    </message>
+    <message>
+        <source>Workspace</source>
+        <translation>Espace de travail</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>Maximised</source>
+        <translation>Maximisée</translation>
+    </message>
+    <message>
+        <source>Left half</source>
+        <translation>Moitié gauche</translation>
+    </message>
+    <message>
+        <source>Right half</source>
+        <translation>Moitié droite</translation>
+    </message>
+    <message>
+        <source>As it is now</source>
+        <translation>Comme maintenant</translation>
+    </message>
+    <message>
+        <source>As it was placed (%1×%2)</source>
+        <translation>Comme placée (%1×%2)</translation>
+    </message>
+    <message>
+        <source>Place on screen</source>
+        <translation>Place à l’écran</translation>
+    </message>
+    <message>
+        <source>&amp;Workspace:</source>
+        <translation>&amp;Espace de travail :</translation>
+    </message>
+    <message>
+        <source>&amp;Place:</source>
+        <translation>&amp;Place :</translation>
+    </message>
+    <message>
+        <source>This desktop does not let one application move another&apos;s windows. The placement is kept and used on other desktops.</source>
+        <translation>Ce bureau ne permet pas à une application de déplacer les fenêtres d’une autre. Le placement est conservé et utilisé sur les autres bureaux.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Place</source>
+        <translation>Placer</translation>
+    </message>
+</context>
+<context>
+    <name>PlacementSummary</name>
+    <message>
+        <source>Current workspace</source>
+        <translation>Espace de travail actuel</translation>
+    </message>
+    <message>
+        <source>Workspace “%1”</source>
+        <translation>Espace de travail « %1 »</translation>
+    </message>
+    <message>
+        <source>Workspace %1</source>
+        <translation>Espace de travail %1</translation>
+    </message>
+    <message>
+        <source>maximised</source>
+        <translation>maximisée</translation>
+    </message>
+    <message>
+        <source>left half</source>
+        <translation>moitié gauche</translation>
+    </message>
+    <message>
+        <source>right half</source>
+        <translation>moitié droite</translation>
+    </message>
+    <message>
+        <source>%1×%2 at %3, %4</source>
+        <translation>%1×%2 à %3, %4</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "SetMembersModel.h"
 
 #include "MemberOrder.h"
+#include "PlacementSummary.h"
 #include "TrovendaleViewModel.h"
 
 #include <QHash>
@@ -23,6 +24,11 @@ QList<SetMember> SetMembersModel::membersOf(const AppSet& set, const QList<AppIn
         }
         return std::nullopt;
     };
+    const auto placementFor = [&set](const QString& bundleId) -> std::optional<AppPlacement> {
+        if (const AppPlacement* placement = set.arrangement.placementOf(bundleId))
+            return *placement;
+        return std::nullopt;
+    };
     const QSet<QString> wanted(set.applications.begin(), set.applications.end());
     QHash<QString, AppInfo> installed;
     for (const AppInfo& app : catalogue) {
@@ -37,13 +43,13 @@ QList<SetMember> SetMembersModel::membersOf(const AppSet& set, const QList<AppIn
             continue;
         found.insert(bundleId);
         if (const auto app = installed.constFind(bundleId); app != installed.constEnd()) {
-            members.append({*app, true, configFor(bundleId)});
+            members.append({*app, true, configFor(bundleId), placementFor(bundleId)});
             continue;
         }
         AppInfo missing;
         missing.name = bundleId;
         missing.bundleIdentifier = bundleId;
-        members.append({missing, false, configFor(bundleId)});
+        members.append({missing, false, configFor(bundleId), placementFor(bundleId)});
     }
     return members;
 }
@@ -57,9 +63,17 @@ QVariant SetMembersModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const SetMember& member = rows().at(index.row());
-    const auto summary = member.installed && member.config
-                             ? configurationSummary(member.app, member.config->action)
-                             : std::nullopt;
+    auto summary = member.installed && member.config
+                       ? configurationSummary(member.app, member.config->action)
+                       : std::nullopt;
+    // "Workspace 2 · left half" after what the application is handed.
+    if (member.installed && member.placement) {
+        const QString placed = PlacementSummary::text(*member.placement);
+        if (summary && !placed.isEmpty())
+            summary->text += QStringLiteral(" · ") + placed;
+        else if (!placed.isEmpty())
+            summary = ConfigurationSummary{QString(), placed};
+    }
     switch (role) {
     case Qt::DisplayRole:
         return member.app.name;

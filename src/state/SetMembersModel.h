@@ -3,8 +3,9 @@
 #include "ConfigurationSummary.h"
 #include "KeyedListModel.h"
 #include "model/AppInfo.h"
-#include "model/AppSet.h"
 #include "model/AppLaunchConfig.h"
+#include "model/AppPlacement.h"
+#include "model/AppSet.h"
 
 #include <QUuid>
 
@@ -17,6 +18,7 @@ struct SetMember {
     AppInfo app;
     bool installed = true;
     std::optional<AppLaunchConfig> config; // the set's first configuration for it
+    std::optional<AppPlacement> placement; // where its windows go at launch
 
     friend bool operator==(const SetMember&, const SetMember&) = default;
 };

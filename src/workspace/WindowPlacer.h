@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <optional>
 
 // Moves the windows of launched applications to their workspaces and places,
 // where the session lets one program move another's windows.
@@ -27,6 +28,9 @@ public:
     // Returns once no placing is under way (a command that launched a set
     // waits for it before it ends).
     virtual QCoro::Task<> settled() = 0;
+    // Where the application's main window is now (its workspace, maximised,
+    // a half or a rectangle of its monitor); none when no window of it is open.
+    virtual QCoro::Task<std::optional<AppPlacement>> currentPlacement(QString bundleId) = 0;
     // Shows the workspace numbered from 1.
     virtual void showWorkspace(int number) = 0;
     // The desktop's workspaces, by name where it names them, else by number.

@@ -17,6 +17,9 @@ public:
                       QString::number(placement.workspace.value_or(-1)));
     }
     QCoro::Task<> settled() override { co_return; }
+    QCoro::Task<std::optional<AppPlacement>> currentPlacement(QString) override {
+        co_return std::nullopt;
+    }
     void showWorkspace(int number) override { shown.append(number); }
     QStringList workspaceNames() override { return {}; }
     QList<MonitorArea> monitors() override { return {}; }

@@ -18,6 +18,7 @@
 #include "ui/controls/NameInputField.h"
 #include "ui/controls/SearchField.h"
 #include "ui/detail/AppSetDetailView.h"
+#include "ui/detail/PlaceDialog.h"
 #include "ui/picker/AppGrid.h"
 #include "ui/picker/AppGridView.h"
 #include "ui/sets/DetailColumn.h"
@@ -129,8 +130,34 @@ int main(int argc, char* argv[]) {
                                                     QStringLiteral("https://example.com")})},
                                work);
     viewModel.addApplications(work, {QStringLiteral("org.example.Uninstalled")});
+    {
+        SetArrangement arrangement;
+        AppPlacement browser;
+        browser.bundleId = QStringLiteral("org.example.WebBrowser");
+        browser.workspace = 2;
+        browser.place = AppPlacement::Place::maximised;
+        AppPlacement terminal;
+        terminal.bundleId = QStringLiteral("org.example.Terminal");
+        terminal.workspace = 3;
+        terminal.place = AppPlacement::Place::leftHalf;
+        arrangement.placements = {browser, terminal};
+        viewModel.saveArrangement(work, arrangement);
+    }
     viewModel.setSelectedSet(viewModel.appSet(work));
     shoot(out, QStringLiteral("detail") + suffix);
+
+    if (AppSetDetailView* pane = window.detailColumn()->detailView()) {
+        const int row = pane->members()->rowOf(QStringLiteral("org.example.Terminal"));
+        pane->place(pane->members()->index(row, 0));
+        settle();
+        if (PlaceDialog* sheet = pane->placeSheet()) {
+            shoot(out, QStringLiteral("place") + suffix);
+            sheet->reject();
+        }
+        settle();
+        window.activateWindow();
+        settle();
+    }
 
     // The configuration sheet: files, links with an invalid one typed, and an
     // application that takes neither. The listed file exists, so the

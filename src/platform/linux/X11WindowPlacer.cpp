@@ -103,6 +103,35 @@ void X11WindowPlacer::apply(quint32 window, const AppPlacement& placement) {
     m_desktop->moveResize(window, *frame);
 }
 
+std::optional<AppPlacement> X11WindowPlacer::placementOf(quint32 window) {
+    const std::optional<X11WindowState> state = m_desktop->stateOf(window);
+    if (!state)
+        return std::nullopt;
+    AppPlacement placement;
+    if (state->maximised)
+        placement.place = AppPlacement::Place::maximised;
+    else
+        placement = PlacementGeometry::placementOf(state->frame, m_desktop->monitors());
+    if (state->desktop != X11WindowState::onAllDesktops)
+        placement.workspace = state->desktop + 1;
+    return placement;
+}
+
+QCoro::Task<std::optional<AppPlacement>> X11WindowPlacer::currentPlacement(QString bundleId) {
+    const QList<qint64> processes = co_await m_running.tiedProcessTree(bundleId);
+    const QList<X11Window> windows = m_windows->topLevels();
+    // The topmost of its windows is the one the user sees as its main window.
+    for (auto window = windows.crbegin(); window != windows.crend(); ++window) {
+        if (window->pid > 0 && processes.contains(window->pid)) {
+            std::optional<AppPlacement> placement = placementOf(window->id);
+            if (placement)
+                placement->bundleId = bundleId;
+            co_return placement;
+        }
+    }
+    co_return std::nullopt;
+}
+
 void X11WindowPlacer::showWorkspace(int number) {
     if (number >= 1 && number <= m_desktop->desktopCount())
         m_desktop->showDesktop(number - 1);

@@ -36,6 +36,9 @@ public:
 
     void place(QString bundleId, AppPlacement placement) override;
     QCoro::Task<> settled() override;
+    QCoro::Task<std::optional<AppPlacement>> currentPlacement(QString bundleId) override;
+    // A window's placement as the window manager shows it now.
+    std::optional<AppPlacement> placementOf(quint32 window);
     void showWorkspace(int number) override;
     QStringList workspaceNames() override;
     QList<MonitorArea> monitors() override;

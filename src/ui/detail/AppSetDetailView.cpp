@@ -2,6 +2,7 @@
 
 #include "LaunchOrderDialog.h"
 #include "MemberRowDelegate.h"
+#include "PlaceDialog.h"
 #include "RelativeDate.h"
 #include "platform/Clock.h"
 #include "platform/FileViewer.h"
@@ -17,6 +18,7 @@
 #include "ui/controls/Symbols.h"
 #include "ui/controls/UiStyle.h"
 #include "ui/picker/AppPickerDialog.h"
+#include "workspace/WindowPlacer.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -163,6 +165,53 @@ AppSetDetailView::AppSetDetailView(AppSet set, TrovendaleViewModel& viewModel,
 
 AppSet AppSetDetailView::currentSet() const {
     return m_viewModel.appSet(m_set.id).value_or(m_set);
+}
+
+PlaceDialog* AppSetDetailView::placeSheet() const {
+    return m_placeSheet;
+}
+
+void AppSetDetailView::place(const QModelIndex& index) {
+    if (!index.isValid() || m_placeSheet)
+        return;
+    const AppInfo app = index.data(SetMembersModel::AppInfoRole).value<AppInfo>();
+    startOnNextTurn(this, [this, app] { return openPlaceSheet(app); });
+}
+
+QCoro::Task<> AppSetDetailView::openPlaceSheet(AppInfo app) {
+    QPointer<AppSetDetailView> self(this);
+    PlaceDialog::Choices choices{app.name, {}, std::nullopt, false};
+    if (WindowPlacer* placer = m_viewModel.services().placer) {
+        choices.canPlace = true;
+        choices.workspaces = placer->workspaceNames();
+        choices.asItIs = co_await placer->currentPlacement(app.bundleIdentifier);
+        if (!self)
+            co_return;
+    }
+    if (m_placeSheet)
+        co_return;
+    AppPlacement current;
+    current.bundleId = app.bundleIdentifier;
+    if (const AppPlacement* stored = currentSet().arrangement.placementOf(app.bundleIdentifier))
+        current = *stored;
+    m_placeSheet = new PlaceDialog(choices, current, this);
+    m_placeSheet->setAttribute(Qt::WA_DeleteOnClose);
+    PlaceDialog* sheet = m_placeSheet;
+    connect(sheet, &QDialog::accepted, this, [this, sheet] {
+        const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
+        const std::optional<AppSet> set = m_viewModel.appSet(m_set.id);
+        if (!guard.held() || !set)
+            return;
+        const AppPlacement chosen = sheet->placement();
+        SetArrangement arrangement = set->arrangement;
+        arrangement.placements.removeIf([&chosen](const AppPlacement& placement) {
+            return placement.bundleId == chosen.bundleId;
+        });
+        if (chosen.workspace || chosen.place != AppPlacement::Place::none)
+            arrangement.placements.append(chosen);
+        m_viewModel.saveArrangement(m_set.id, arrangement);
+    });
+    sheet->open();
 }
 
 AppLaunchConfigView* AppSetDetailView::configSheet() const {
@@ -343,6 +392,8 @@ QMenu* AppSetDetailView::rowMenu(const QModelIndex& index) {
                         [this, row] { reveal(row); });
         menu->addSeparator();
     }
+    menu->addAction(tr("Place..."), this, [this, row] { place(row); });
+    menu->addSeparator();
     menu->addAction(Symbols::icon(QStringLiteral("trash")), tr("Remove from Set"), this,
                     [this, row] { remove(row); });
     return menu;

@@ -3,10 +3,12 @@
 #include "DetailContext.h"
 #include "model/AppSet.h"
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
 class AppLaunchConfigView;
+class PlaceDialog;
 class AppPickerDialog;
 class LaunchOrderDialog;
 class BusyIndicator;
@@ -55,6 +57,9 @@ public:
     QAction* configureAction() const { return m_configure; }
     AppPickerDialog* pickerSheet() const;
     AppLaunchConfigView* configSheet() const;
+    PlaceDialog* placeSheet() const;
+    // Opens the "Place" sheet for the row's application.
+    void place(const QModelIndex& index);
 
     // The context menu of a row, owned by the caller.
     QMenu* rowMenu(const QModelIndex& index);
@@ -78,6 +83,7 @@ private:
     void openOrderSheet();
     void configure(const QModelIndex& index);
     void openConfigSheet(const AppInfo& app, bool isNewlyAdded);
+    QCoro::Task<> openPlaceSheet(AppInfo app);
     void remove(const QModelIndex& index);
     void reveal(const QModelIndex& index);
     AppSet currentSet() const;
@@ -105,4 +111,5 @@ private:
     QAction* m_configure;
     QPointer<AppPickerDialog> m_picker;
     QPointer<AppLaunchConfigView> m_configSheet;
+    QPointer<PlaceDialog> m_placeSheet;
 };
