@@ -198,9 +198,8 @@ QCoro::Task<> AppSetDetailView::openPlaceSheet(AppInfo app) {
     m_placeSheet->setAttribute(Qt::WA_DeleteOnClose);
     PlaceDialog* sheet = m_placeSheet;
     connect(sheet, &QDialog::accepted, this, [this, sheet] {
-        const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
         const std::optional<AppSet> set = m_viewModel.appSet(m_set.id);
-        if (!guard.held() || !set)
+        if (!set)
             return;
         const AppPlacement chosen = sheet->placement();
         SetArrangement arrangement = set->arrangement;
