@@ -102,6 +102,8 @@ void appendDate(QByteArray& out, const QDateTime& date) {
     out += "Z\"";
 }
 
+} // namespace
+
 void appendSet(QByteArray& out, const AppSet& set) {
     // A set that arranges the desktop (few do) is written by the JSON writer,
     // as is one with a date it refuses, with the reason.
@@ -141,8 +143,6 @@ void appendSet(QByteArray& out, const AppSet& set) {
     appendString(out, set.name);
     out += '}';
 }
-
-} // namespace
 
 QByteArray write(const QList<AppSet>& sets) {
     QByteArray out;

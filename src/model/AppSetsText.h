@@ -11,4 +11,6 @@
 // saving many sets costs little more than copying their text.
 namespace AppSetsText {
 QByteArray write(const QList<AppSet>& sets);
-}
+// One set's object, appended to `out`.
+void appendSet(QByteArray& out, const AppSet& set);
+} // namespace AppSetsText

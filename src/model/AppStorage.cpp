@@ -40,7 +40,7 @@ QByteArray AppStorage::encode(const QList<AppSet>& sets) const {
 }
 
 void AppStorage::save(const QList<AppSet>& sets) {
-    const QByteArray bytes = encode(sets);
+    const QByteArray bytes = m_writer.write(sets);
     if (m_unreadable) {
         const std::optional<QString> kept = m_defaults.keepCopy(appSetsKey, *m_unreadable);
         if (!kept)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppSet.h"
+#include "AppSetsWriter.h"
 
 #include <QByteArray>
 #include <optional>
@@ -40,6 +41,7 @@ public:
 
 private:
     SettingsStore& m_defaults;
+    AppSetsWriter m_writer; // keeps each set's text from the last save
     std::optional<QByteArray> m_unreadable;
     std::optional<QByteArray> m_known; // the stored text last loaded or saved
     std::optional<QString> m_setAside;

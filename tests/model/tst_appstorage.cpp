@@ -124,8 +124,21 @@ private Q_SLOTS:
     void documentIsTheJsonWritersText() {
         QFETCH(QList<AppSet>, sets);
         MemorySettingsStore settings;
-        QCOMPARE(AppStorage(settings).encode(sets),
+        AppStorage storage(settings);
+        QCOMPARE(storage.encode(sets),
                  JsonText::write(RecordJson::encode(sets, DateForm::iso8601Utc)));
+        // Saved again after changes, from the sets' texts kept since the last save.
+        storage.save(sets);
+        QList<AppSet> changed = sets;
+        if (!changed.isEmpty()) {
+            changed.first().name += QStringLiteral(" renamed");
+            changed.append(changed.takeFirst());
+            changed.removeAt(changed.size() / 2);
+        }
+        changed.prepend(setNamed("New"));
+        storage.save(changed);
+        QCOMPARE(settings.data("appSets"),
+                 std::optional(JsonText::write(RecordJson::encode(changed, DateForm::iso8601Utc))));
     }
 
     void fractionsOfSecondsAreNotKept() {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "AppSet.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QUuid>
+
+// Writes the stored sets' document as AppSetsText does, keeping each set's
+// text from the last document: a set that did not change since is copied,
+// not written again, so that a change of one set among thousands costs
+// little more than copying the document.
+class AppSetsWriter {
+public:
+    QByteArray write(const QList<AppSet>& sets);
+
+private:
+    struct Written {
+        AppSet set;
+        QByteArray text;
+    };
+    QHash<QUuid, Written> m_written;
+    qsizetype m_lastSize = 0;
+};
