@@ -25,6 +25,7 @@
 #include <cstring>
 #include <grp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -112,7 +113,14 @@ class TestSingleInstance : public QObject {
         QProcess process;
         QString log;
 
-        explicit Primary(const Home& home, const QStringList& arguments = {"--background"}) {
+        // descriptors: the most the process may have open, when not the system's.
+        explicit Primary(const Home& home, const QStringList& arguments = {"--background"},
+                         rlim_t descriptors = 0) {
+            if (descriptors > 0)
+                process.setChildProcessModifier([descriptors] {
+                    const rlimit limit{descriptors, descriptors};
+                    ::setrlimit(RLIMIT_NOFILE, &limit);
+                });
             process.setProcessEnvironment(home.environment);
             process.setWorkingDirectory(home.dir.path());
             process.start(program, arguments);
@@ -331,6 +339,48 @@ private Q_SLOTS:
         int status = 0;
         ::waitpid(listener, &status, 0);
         QVERIFY(!contentOf(home.marker()).contains("launched"));
+    }
+
+    // Connections that never send a line, more than the window takes or has
+    // descriptors for: refused or timed out, and the socket keeps working.
+    void aFloodOfIdleConnectionsLeavesTheSocketWorking_data() {
+        QTest::addColumn<int>("descriptors"); // 0: the system's limit
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("more than it takes") << 0 << "Refused a connection to the instance socket";
+        QTest::newRow("out of descriptors")
+            << 24 << "Cannot take a connection to the instance socket now";
+    }
+    void aFloodOfIdleConnectionsLeavesTheSocketWorking() {
+        QFETCH(int, descriptors);
+        QFETCH(QString, logged);
+        QTemporaryDir noBus;
+        Home home("unix:path=" + noBus.filePath("bus"));
+        Primary primary(home, {"--background"}, rlim_t(descriptors));
+        QTRY_VERIFY2_WITH_TIMEOUT(primary.ready(), primary.story().constData(), 30000);
+        std::vector<std::unique_ptr<QLocalSocket>> idle;
+        for (int i = 0; i < 60; ++i) {
+            auto& peer = idle.emplace_back(std::make_unique<QLocalSocket>());
+            peer->connectToServer(home.socket());
+            QVERIFY(peer->waitForConnected(10000));
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(primary.logged(logged), primary.story().constData(), 20000);
+        if (descriptors == 0) {
+            // Each one ends: refused at once, or after a few seconds of silence.
+            const auto allClosed = [&idle] {
+                return std::all_of(idle.begin(), idle.end(), [](const auto& peer) {
+                    return peer->state() == QLocalSocket::UnconnectedState;
+                });
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(allClosed(), 30000);
+        }
+        idle.clear();
+        QVERIFY(QFileInfo::exists(home.socket()));
+        QCOMPARE(primary.process.state(), QProcess::Running);
+        // The next start hands over to it: no second window.
+        const ProgramResult link = home.run({"vantorelle://launch?set=Marker"});
+        QVERIFY2(link.exitCode == 0, qPrintable(link.err));
+        QTRY_VERIFY_WITH_TIMEOUT(contentOf(home.marker()).contains("launched"), 20000);
+        QVERIFY2(!link.err.contains("listening at"), qPrintable(link.err));
     }
 
     // On X11, for real: the hidden window maps and takes the focus from the

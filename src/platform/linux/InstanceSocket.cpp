@@ -5,12 +5,19 @@
 #include "platform/LogChannel.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -19,6 +26,14 @@ constexpr qint64 maximumRequest = 1024 * 1024;
 constexpr int connectTimeoutMs = 2000;
 constexpr int answerTimeoutMs = 10000;
 const QByteArray okAnswer = QByteArrayLiteral("ok\n");
+// A later start writes its line at once: a peer that has not in this time is
+// not one, and gives its descriptor back.
+constexpr int idleTimeoutMs = 5000;
+// Far more than starts at once; a process that opens more is refused.
+constexpr int maximumPeers = 32;
+// After a failed accept (out of descriptors): the socket stays, the
+// connection waits in the kernel's queue, and is taken this much later.
+constexpr int acceptRetryMs = 500;
 
 // The user of the process at the other end, from the kernel.
 bool peerIsThisUser(const QLocalSocket& peer) {
@@ -52,6 +67,19 @@ QString InstanceSocket::defaultPath(QString& why) {
 
 InstanceSocket::InstanceSocket(QString path, QObject* parent)
     : QObject(parent), m_path(std::move(path)) {}
+
+InstanceSocket::~InstanceSocket() {
+    if (m_listener < 0)
+        return;
+    struct stat listening {
+    }, named{};
+    // Only the socket that is ours: a later instance may listen there by now.
+    const QByteArray name = QFile::encodeName(m_path);
+    if (::fstat(m_listener, &listening) == 0 && ::lstat(name.constData(), &named) == 0 &&
+        listening.st_ino == named.st_ino && listening.st_dev == named.st_dev)
+        ::unlink(name.constData());
+    ::close(m_listener);
+}
 
 InstanceSocket::Claim InstanceSocket::claim(const InstanceRequest& request) {
     m_problem.clear();
@@ -104,30 +132,88 @@ InstanceSocket::Delivery InstanceSocket::deliver(const InstanceRequest& request)
     return Delivery::failed;
 }
 
+// The listening socket is the program's own, not a QLocalServer: that one
+// closes and deletes its socket on the first failed accept, and the next
+// start would become a second instance.
 bool InstanceSocket::listen() {
-    if (!m_server) {
-        m_server = new QLocalServer(this);
-        m_server->setSocketOptions(QLocalServer::UserAccessOption);
-        connect(m_server, &QLocalServer::newConnection, this, &InstanceSocket::accept);
+    const QByteArray name = QFile::encodeName(m_path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (name.isEmpty() || size_t(name.size()) >= sizeof address.sun_path) {
+        m_problem = tr("cannot listen at %1: the path is too long").arg(m_path);
+        return false;
     }
-    if (m_server->listen(m_path))
-        return true;
-    m_problem = tr("cannot listen at %1: %2").arg(m_path, m_server->errorString());
-    return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    // Only the user may connect; the folder is the user's alone as well.
+    if (listener < 0 ||
+        ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(name.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(listener, 64) != 0) {
+        const int why = errno;
+        m_problem =
+            tr("cannot listen at %1: %2").arg(m_path, QString::fromLocal8Bit(std::strerror(why)));
+        if (listener >= 0) {
+            struct stat bound {};
+            if (why != EADDRINUSE && ::lstat(name.constData(), &bound) == 0 &&
+                S_ISSOCK(bound.st_mode))
+                ::unlink(name.constData());
+            ::close(listener);
+        }
+        return false;
+    }
+    m_listener = listener;
+    m_incoming = new QSocketNotifier(qintptr(listener), QSocketNotifier::Read, this);
+    connect(m_incoming, &QSocketNotifier::activated, this, &InstanceSocket::accept);
+    return true;
 }
 
 void InstanceSocket::accept() {
-    while (QLocalSocket* peer = m_server->nextPendingConnection()) {
-        connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-        if (!peerIsThisUser(*peer)) {
-            qCWarning(trovendaleLog) << "Refused a connection to the instance socket from another "
-                                        "user";
-            peer->abort();
-            peer->deleteLater();
+    for (;;) {
+        const int descriptor = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (descriptor >= 0) {
+            take(descriptor);
             continue;
         }
-        connect(peer, &QLocalSocket::readyRead, this, [this, peer] { receive(peer); });
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return;
+        qCWarning(trovendaleLog).noquote()
+            << "Cannot take a connection to the instance socket now:" << std::strerror(errno);
+        m_incoming->setEnabled(false);
+        QTimer::singleShot(acceptRetryMs, m_incoming,
+                           [notifier = m_incoming] { notifier->setEnabled(true); });
+        return;
     }
+}
+
+void InstanceSocket::take(int descriptor) {
+    // The peers are this object's children until they are gone.
+    if (findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly).size() >= maximumPeers) {
+        ::close(descriptor);
+        qCWarning(trovendaleLog) << "Refused a connection to the instance socket: already"
+                                 << maximumPeers << "open";
+        return;
+    }
+    auto* peer = new QLocalSocket(this);
+    if (!peer->setSocketDescriptor(descriptor)) {
+        ::close(descriptor);
+        delete peer;
+        return;
+    }
+    connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+    if (!peerIsThisUser(*peer)) {
+        qCWarning(trovendaleLog) << "Refused a connection to the instance socket from another "
+                                    "user";
+        peer->abort();
+        peer->deleteLater();
+        return;
+    }
+    QTimer::singleShot(idleTimeoutMs, peer, [peer] {
+        peer->abort();
+        peer->deleteLater();
+    });
+    connect(peer, &QLocalSocket::readyRead, this, [this, peer] { receive(peer); });
 }
 
 void InstanceSocket::receive(QLocalSocket* peer) {

@@ -5,8 +5,8 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
 class QLocalSocket;
+class QSocketNotifier;
 
 // The running instance's way in where there is no session bus: a local
 // socket in the user's runtime folder that only the user can open, and
@@ -24,6 +24,7 @@ public:
     // empty, with `why`, when the user has none.
     static QString defaultPath(QString& why);
     explicit InstanceSocket(QString path, QObject* parent = nullptr);
+    ~InstanceSocket() override; // a socket it listens at goes with it
 
     // Hands the request to the instance that listens at the path, or, when
     // none does, listens there itself.
@@ -42,9 +43,11 @@ private:
     Delivery deliver(const InstanceRequest& request);
     bool listen();
     void accept();
+    void take(int descriptor);
     void receive(QLocalSocket* peer);
 
     QString m_path;
-    QLocalServer* m_server = nullptr;
+    int m_listener = -1;
+    QSocketNotifier* m_incoming = nullptr;
     QString m_problem;
 };
