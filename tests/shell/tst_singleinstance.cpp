@@ -348,7 +348,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("logged");
         QTest::newRow("more than it takes") << 0 << "Refused a connection to the instance socket";
         QTest::newRow("out of descriptors")
-            << 24 << "Cannot take a connection to the instance socket now";
+            << 36 << "Cannot take a connection to the instance socket now";
     }
     void aFloodOfIdleConnectionsLeavesTheSocketWorking() {
         QFETCH(int, descriptors);
@@ -376,11 +376,15 @@ private Q_SLOTS:
         idle.clear();
         QVERIFY(QFileInfo::exists(home.socket()));
         QCOMPARE(primary.process.state(), QProcess::Running);
-        // The next start hands over to it: no second window.
-        const ProgramResult link = home.run({"vantorelle://launch?set=Marker"});
-        QVERIFY2(link.exitCode == 0, qPrintable(link.err));
-        QTRY_VERIFY_WITH_TIMEOUT(contentOf(home.marker()).contains("launched"), 20000);
+        // The next start hands over to it once the queue has drained; until
+        // then it is told the window is busy, and never becomes a second one.
+        ProgramResult link;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (link = home.run({"vantorelle://launch?set=Marker"})).exitCode == 0, 60000);
         QVERIFY2(!link.err.contains("listening at"), qPrintable(link.err));
+        QTRY_VERIFY_WITH_TIMEOUT(contentOf(home.marker()).contains("launched"), 20000);
+        QVERIFY(QFileInfo::exists(home.socket()));
+        QCOMPARE(primary.process.state(), QProcess::Running);
     }
 
     // On X11, for real: the hidden window maps and takes the focus from the

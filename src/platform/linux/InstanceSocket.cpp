@@ -111,8 +111,16 @@ bool InstanceSocket::handOver(const InstanceRequest& request) {
 InstanceSocket::Delivery InstanceSocket::deliver(const InstanceRequest& request) {
     QLocalSocket socket;
     socket.connectToServer(m_path);
-    if (!socket.waitForConnected(connectTimeoutMs))
+    if (!socket.waitForConnected(connectTimeoutMs)) {
+        // A listener whose queue is full is busy, not gone: its socket is
+        // never taken for one left behind.
+        if (socket.error() == QLocalSocket::SocketTimeoutError) {
+            m_problem = tr("the running Vantorelle did not take the connection (%1)")
+                            .arg(socket.errorString());
+            return Delivery::failed;
+        }
         return Delivery::nobodyThere;
+    }
     // Not even a request of the background kind is taken as handed over.
     if (!peerIsThisUser(socket)) {
         m_problem = tr("another user listens at %1; nothing was sent to it").arg(m_path);
