@@ -373,6 +373,14 @@
         <source>another user listens at %1; nothing was sent to it</source>
         <translation>an %1 lauscht ein anderer Benutzer; ihm wurde nichts gesendet</translation>
     </message>
+    <message>
+        <source>the running Vantorelle did not take the connection (%1)</source>
+        <translation>das laufende Vantorelle hat die Verbindung nicht angenommen (%1)</translation>
+    </message>
+    <message>
+        <source>cannot listen at %1: the path is too long</source>
+        <translation>an %1 kann nicht gelauscht werden: der Pfad ist zu lang</translation>
+    </message>
 </context>
 <context>
     <name>LaunchConfigRules</name>

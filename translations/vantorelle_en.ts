@@ -373,6 +373,14 @@
         <source>another user listens at %1; nothing was sent to it</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the running Vantorelle did not take the connection (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot listen at %1: the path is too long</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LaunchConfigRules</name>

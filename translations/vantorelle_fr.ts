@@ -373,6 +373,14 @@
         <source>another user listens at %1; nothing was sent to it</source>
         <translation>un autre utilisateur écoute sur %1&#x202f;; rien ne lui a été envoyé</translation>
     </message>
+    <message>
+        <source>the running Vantorelle did not take the connection (%1)</source>
+        <translation>le Vantorelle ouvert n’a pas accepté la connexion (%1)</translation>
+    </message>
+    <message>
+        <source>cannot listen at %1: the path is too long</source>
+        <translation>impossible d’écouter sur %1&#xa0;: le chemin est trop long</translation>
+    </message>
 </context>
 <context>
     <name>LaunchConfigRules</name>
