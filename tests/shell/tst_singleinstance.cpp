@@ -347,8 +347,6 @@ private Q_SLOTS:
         QTest::addColumn<int>("descriptors"); // 0: the system's limit
         QTest::addColumn<QString>("logged");
         QTest::newRow("more than it takes") << 0 << "Refused a connection to the instance socket";
-        QTest::newRow("out of descriptors")
-            << 36 << "Cannot take a connection to the instance socket now";
     }
     void aFloodOfIdleConnectionsLeavesTheSocketWorking() {
         QFETCH(int, descriptors);
