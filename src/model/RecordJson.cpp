@@ -25,6 +25,22 @@ const QString currentWorkspaceText = QStringLiteral("current");
 
 constexpr double referenceDateOffset = 978307200.0;
 
+// Qt decodes a percent-encoded noncharacter (U+FFFF, U+FDD0, ...) into
+// replacement characters, so a path holding one would not read back: such a
+// character is written as it is, which JSON carries, and the rest as encoded.
+QString urlText(const QUrl& url) {
+    QString encoded = url.toString(QUrl::FullyEncoded);
+    if (!encoded.contains(u'%'))
+        return encoded;
+    for (const char32_t c : url.path(QUrl::FullyDecoded).toUcs4()) {
+        if (!QChar::isNonCharacter(c))
+            continue;
+        const QString raw = QString::fromUcs4(&c, 1);
+        encoded.replace(QString::fromLatin1(raw.toUtf8().toPercentEncoding()), raw);
+    }
+    return encoded;
+}
+
 // Every date written goes through here. The stored form refuses one it could
 // not read back rather than write it: one such date would make the whole
 // document unreadable.
@@ -153,7 +169,7 @@ QJsonObject encode(const AppInfo& info) {
         {QStringLiteral("bundleIdentifier"), info.bundleIdentifier},
     };
     if (info.url)
-        object.insert(QStringLiteral("url"), info.url->toString(QUrl::FullyEncoded));
+        object.insert(QStringLiteral("url"), urlText(*info.url));
     if (info.version)
         object.insert(QStringLiteral("version"), *info.version);
     return object;

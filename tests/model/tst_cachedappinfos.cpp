@@ -20,9 +20,11 @@ std::optional<QList<AppInfo>> readInFull(const QByteArray& bytes) {
 }
 
 QList<AppInfo> randomApps(QRandomGenerator& random) {
-    static const QStringList alphabet{"a",    "Z",      "0",      "9",          " ",     "_",  "-",
-                                      ".",    "/",      ":",      "\"",         "\\",    "\t", "\n",
-                                      "\x01", "\u00e9", "\u2713", "\U0001F600", "\uFEFF"};
+    static const QStringList alphabet{"a", "Z", "0", "9", " ", "_", "-", ".", "/", ":", "\"", "\\",
+                                      "\t", "\n", "\x01", "\u00e9", "\u2713", "\U0001F600",
+                                      "\uFEFF",
+                                      // Noncharacters: Qt's percent-decoding replaces them.
+                                      "\uFFFF", "\uFDD0"};
     const auto text = [&random](int maxLength) { return randomText(random, alphabet, maxLength); };
     QList<AppInfo> apps;
     const int count = int(random.bounded(4));
