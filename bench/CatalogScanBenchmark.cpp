@@ -262,11 +262,13 @@ int main(int argc, char* argv[]) {
     out << QStringLiteral("growth 10,000 -> 100,000 groups: scan x%1 (linear: about x10)\n")
                .arg(groupScans[1] / groupScans[0], 0, 'f', 1);
 
-    if (const Row* r = row(2000)) {
-        const bool gioTarget = r->scanMs <= 0.35 * r->gioMs;
-        const bool floorTarget = r->scanMs <= 2.5 * r->floorMs;
-        out << "\ntargets at 2,000 entries: scan <= 0.35 x GIO " << (gioTarget ? "met" : "MISSED")
-            << ", scan <= 2.5 x floor " << (floorTarget ? "met" : "MISSED") << '\n';
+    for (const int entries : {2000, 20000}) {
+        if (const Row* r = row(entries)) {
+            out << "\ntargets at " << entries << " entries: scan <= 0.35 x GIO "
+                << (r->scanMs <= 0.35 * r->gioMs ? "met" : "MISSED") << ", scan <= 2.0 x floor "
+                << (r->scanMs <= 2.0 * r->floorMs ? "met" : "MISSED");
+        }
     }
+    out << '\n';
     return 0;
 }
