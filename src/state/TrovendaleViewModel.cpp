@@ -284,10 +284,20 @@ std::optional<AppSet> TrovendaleViewModel::appSet(const QUuid& id) const {
 }
 
 std::optional<AppSet> TrovendaleViewModel::appSetNamed(const QString& name) {
-    const auto it = std::find_if(m_appSets.begin(), m_appSets.end(),
-                                 [&name](const AppSet& set) { return set.name == name; });
-    if (it != m_appSets.end())
-        return *it;
+    const auto named = [this, &name]() -> std::optional<AppSet> {
+        const auto it = std::find_if(m_appSets.begin(), m_appSets.end(),
+                                     [&name](const AppSet& set) { return set.name == name; });
+        return it == m_appSets.end() ? std::nullopt : std::optional<AppSet>(*it);
+    };
+    if (auto set = named())
+        return set;
+    // A command may have saved the set a moment ago, before the window
+    // followed the file: read the sets again when the file changed.
+    if (m_services.settings.changedOnDisk()) {
+        const StoredSetsGuard guard = StoredSetsGuard::take(*this, true);
+        if (auto set = named())
+            return set;
+    }
     setError(TrovendaleError::appSetNotFound());
     return std::nullopt;
 }

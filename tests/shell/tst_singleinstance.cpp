@@ -385,6 +385,22 @@ private Q_SLOTS:
         QCOMPARE(primary.process.state(), QProcess::Running);
     }
 
+    // A set made a moment ago by a command is found by the link that follows
+    // at once, before the window has followed the file on its own.
+    void aLinkFindsASetSavedAMomentAgo() {
+        QTemporaryDir noBus;
+        Home home("unix:path=" + noBus.filePath("bus"));
+        Primary primary(home);
+        QTRY_VERIFY2_WITH_TIMEOUT(primary.ready(), primary.story().constData(), 30000);
+        for (int i = 1; i <= 5; ++i) {
+            const QString name = QStringLiteral("Job%1").arg(i);
+            QCOMPARE(home.run({"create", name, "org.example.Marker"}).exitCode, 0);
+            QCOMPARE(home.run({"vantorelle://launch?set=" + name}).exitCode, 0);
+            QTRY_COMPARE_WITH_TIMEOUT(contentOf(home.marker()).count("launched"), i, 20000);
+        }
+        QVERIFY2(!primary.logged("App set not found"), primary.story().constData());
+    }
+
     // On X11, for real: the hidden window maps and takes the focus from the
     // window that has it, at a later start's request.
     void raisesTheWindowOnX11() {
