@@ -597,7 +597,7 @@ Lizenz: %1</translation>
     </message>
     <message>
         <source>None</source>
-        <translation>Keiner</translation>
+        <translation>Keine</translation>
     </message>
     <message>
         <source>Maximised</source>
@@ -621,7 +621,7 @@ Lizenz: %1</translation>
     </message>
     <message>
         <source>Place on screen</source>
-        <translation>Platz auf dem Bildschirm</translation>
+        <translation>Position auf dem Bildschirm</translation>
     </message>
     <message>
         <source>&amp;Workspace:</source>
@@ -629,7 +629,7 @@ Lizenz: %1</translation>
     </message>
     <message>
         <source>&amp;Place:</source>
-        <translation>&amp;Platz:</translation>
+        <translation>&amp;Position:</translation>
     </message>
     <message>
         <source>This desktop does not let one application move another&apos;s windows. The placement is kept and used on other desktops.</source>

@@ -123,7 +123,7 @@
     </message>
     <message>
         <source>Remove empty entry</source>
-        <translation>Supprimer l’entrée vide</translation>
+        <translation>Retirer l’entrée vide</translation>
     </message>
 </context>
 <context>
@@ -422,7 +422,7 @@
     </message>
     <message>
         <source>Cannot read %1: %2</source>
-        <translation>Impossible de lire %1 : %2</translation>
+        <translation>Impossible de lire %1&#xa0;: %2</translation>
     </message>
     <message>
         <source>Cannot read the files</source>
@@ -573,7 +573,7 @@ Licence&#xa0;: %1</translation>
     <name>PlaceDialog</name>
     <message>
         <source>Place “%1”</source>
-        <translation>Placer « %1 »</translation>
+        <translation>Placer «&#xa0;%1&#xa0;»</translation>
     </message>
     <message>
         <source>Any</source>
@@ -621,15 +621,15 @@ Licence&#xa0;: %1</translation>
     </message>
     <message>
         <source>Place on screen</source>
-        <translation>Place à l’écran</translation>
+        <translation>Position à l’écran</translation>
     </message>
     <message>
         <source>&amp;Workspace:</source>
-        <translation>&amp;Espace de travail :</translation>
+        <translation>&amp;Espace de travail&#xa0;:</translation>
     </message>
     <message>
         <source>&amp;Place:</source>
-        <translation>&amp;Place :</translation>
+        <translation>&amp;Position&#xa0;:</translation>
     </message>
     <message>
         <source>This desktop does not let one application move another&apos;s windows. The placement is kept and used on other desktops.</source>
@@ -652,7 +652,7 @@ Licence&#xa0;: %1</translation>
     </message>
     <message>
         <source>Workspace “%1”</source>
-        <translation>Espace de travail « %1 »</translation>
+        <translation>Espace de travail «&#xa0;%1&#xa0;»</translation>
     </message>
     <message>
         <source>Workspace %1</source>
