@@ -2,6 +2,7 @@
 
 #include "AppComposition.h"
 #include "AppsCommand.h"
+#include "CaptureCommand.h"
 #include "CommandContext.h"
 #include "ConfigCommands.h"
 #include "LaunchCommand.h"
@@ -65,6 +66,7 @@ const Subcommand subcommands[] = {
     {"apps", "apps [--json] [--rescan]", &runNow<AppsCommand::apps>, Access::reads},
     {"launch", "launch NAME | launch --id UUID", &LaunchCommand::launch, Access::launches},
     {"menu", "menu NAME on|off", &runNow<MenuCommand::menu>, Access::changes},
+    {"capture", "capture NAME [--all-workspaces]", &CaptureCommand::capture, Access::changes},
     {"quit", "quit NAME", &QuitCommand::quit, Access::reads},
     {"export", "export NAME [FILE] | export --all [FILE]", &runNow<SetCommands::exportSets>,
      Access::reads},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MonitorArea.h"
+#include "OpenWindow.h"
 #include "model/AppPlacement.h"
 
 #include <QCoroTask>
@@ -31,6 +32,8 @@ public:
     // Where the application's main window is now (its workspace, maximised,
     // a half or a rectangle of its monitor); none when no window of it is open.
     virtual QCoro::Task<std::optional<AppPlacement>> currentPlacement(QString bundleId) = 0;
+    // The windows open now, on the current workspace or on all of them.
+    virtual QCoro::Task<QList<OpenWindow>> openWindows(bool allWorkspaces) = 0;
     // Shows the workspace numbered from 1.
     virtual void showWorkspace(int number) = 0;
     // The desktop's workspaces, by name where it names them, else by number.

@@ -20,6 +20,7 @@ public:
     QCoro::Task<std::optional<AppPlacement>> currentPlacement(QString) override {
         co_return std::nullopt;
     }
+    QCoro::Task<QList<OpenWindow>> openWindows(bool) override { co_return QList<OpenWindow>{}; }
     void showWorkspace(int number) override { shown.append(number); }
     QStringList workspaceNames() override { return {}; }
     QList<MonitorArea> monitors() override { return {}; }

@@ -123,10 +123,14 @@ std::optional<X11WindowState> X11Desktop::stateOf(quint32 window) {
         m_connection.askProperty(window, ewmh->_NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL);
     const auto title = m_connection.askProperty(window, ewmh->_NET_WM_NAME, ewmh->UTF8_STRING);
     const auto plainTitle = m_connection.askProperty(window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
+    const auto transientFor =
+        m_connection.askProperty(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+    const auto type = m_connection.askProperty(window, ewmh->_NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM);
     if (!m_connection.answered()) {
         for (const unsigned int sequence :
              {geometry.sequence, origin.sequence, desktop.sequence, state.sequence,
-              extents.sequence, title.sequence, plainTitle.sequence})
+              extents.sequence, title.sequence, plainTitle.sequence, transientFor.sequence,
+              type.sequence})
             xcb_discard_reply(c, sequence);
         return std::nullopt;
     }
@@ -138,9 +142,13 @@ std::optional<X11WindowState> X11Desktop::stateOf(quint32 window) {
     const QList<quint32> frame = cardinals(m_connection.propertyAnswer(extents));
     const auto utf8Title = m_connection.propertyAnswer(title);
     const auto latinTitle = m_connection.propertyAnswer(plainTitle);
+    const QList<quint32> transient = cardinals(m_connection.propertyAnswer(transientFor));
+    const QList<xcb_atom_t> types = atoms(m_connection.propertyAnswer(type));
     if (!size || !at)
         return std::nullopt;
     X11WindowState result;
+    result.transient = !transient.isEmpty() && transient.first() != XCB_NONE;
+    result.normal = types.isEmpty() || types.contains(ewmh->_NET_WM_WINDOW_TYPE_NORMAL);
     if (!desktops.isEmpty() && desktops.first() != 0xFFFFFFFF)
         result.desktop = int(desktops.first());
     result.maximised = states.contains(ewmh->_NET_WM_STATE_MAXIMIZED_VERT) &&

@@ -17,6 +17,8 @@ struct X11WindowState {
     bool maximised = false;      // both ways
     QRect frame;                 // the outer frame, decorations included, in root coordinates
     QString title;
+    bool transient = false; // a dialog of another window (WM_TRANSIENT_FOR)
+    bool normal = true;     // not a dock, desktop, splash or menu (_NET_WM_WINDOW_TYPE)
 };
 
 // The virtual desktops, monitors and work area of an X11 session, and the

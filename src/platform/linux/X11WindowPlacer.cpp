@@ -9,7 +9,10 @@
 #include "platform/NextTurn.h"
 #include "workspace/PlacementGeometry.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 
 std::unique_ptr<X11WindowPlacer> X11WindowPlacer::open(ProcRunningApplications& running,
                                                        Clock& clock,
@@ -130,6 +133,50 @@ QCoro::Task<std::optional<AppPlacement>> X11WindowPlacer::currentPlacement(QStri
         }
     }
     co_return std::nullopt;
+}
+
+namespace {
+// The desktop entry that launched the process, as GIO-based launchers record
+// it in the environment: its file name without ".desktop".
+QString launchedEntryOf(qint64 pid) {
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!environ.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& variable : environ.read(256 * 1024).split('\0')) {
+        if (variable.startsWith("GIO_LAUNCHED_DESKTOP_FILE=")) {
+            QString name = QFileInfo(QFile::decodeName(variable.mid(26))).fileName();
+            if (name.endsWith(QLatin1String(".desktop")))
+                name.chop(8);
+            return name;
+        }
+    }
+    return {};
+}
+} // namespace
+
+QCoro::Task<QList<OpenWindow>> X11WindowPlacer::openWindows(bool allWorkspaces) {
+    QList<OpenWindow> result;
+    const int current = m_desktop->currentDesktop();
+    const qint64 own = QCoreApplication::applicationPid();
+    for (const X11Window& window : m_windows->topLevels()) {
+        if (window.pid == own)
+            continue;
+        const std::optional<X11WindowState> state = m_desktop->stateOf(window.id);
+        if (!state || state->transient || !state->normal)
+            continue;
+        if (!allWorkspaces && state->desktop != X11WindowState::onAllDesktops &&
+            state->desktop != current)
+            continue;
+        OpenWindow open;
+        open.title = state->title;
+        open.names = {window.gtkApplicationId,
+                      window.pid > 0 ? launchedEntryOf(window.pid) : QString(), window.className,
+                      window.instanceName};
+        open.placement = placementOf(window.id).value_or(AppPlacement{});
+        open.left = state->frame.left();
+        result.append(open);
+    }
+    co_return result;
 }
 
 void X11WindowPlacer::showWorkspace(int number) {

@@ -37,6 +37,7 @@ public:
     void place(QString bundleId, AppPlacement placement) override;
     QCoro::Task<> settled() override;
     QCoro::Task<std::optional<AppPlacement>> currentPlacement(QString bundleId) override;
+    QCoro::Task<QList<OpenWindow>> openWindows(bool allWorkspaces) override;
     // A window's placement as the window manager shows it now.
     std::optional<AppPlacement> placementOf(quint32 window);
     void showWorkspace(int number) override;

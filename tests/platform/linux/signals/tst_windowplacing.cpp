@@ -8,6 +8,7 @@
 #include "platform/linux/X11WindowPlacer.h"
 #include "platform/linux/X11Windows.h"
 #include "platform/linux/XcbConnection.h"
+#include "workspace/SetCapture.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -159,6 +160,35 @@ private Q_SLOTS:
         m_placer->place(running, placement(4, AppPlacement::Place::rect, rect));
         QTRY_COMPARE(state(window).desktop, 3);
         QTRY_COMPARE(state(window).frame, rect);
+    }
+
+    // The windows placed above, captured from all workspaces: three of them,
+    // each with its workspace and place; the stranger's is claimed by no entry.
+    void openWindowsAreCapturedWithTheirPlaces() {
+        QList<AppInfo> installed;
+        for (const char* name : {"Browser", "Editor", "Running"}) {
+            AppInfo app;
+            app.name = QString::fromLatin1(name);
+            app.bundleIdentifier = appId(name);
+            installed.append(app);
+        }
+        const QList<OpenWindow> all = QCoro::waitFor(m_placer->openWindows(true));
+        const SetCapture captured = SetCapture::of(all, installed);
+        QCOMPARE(captured.applications,
+                 (QStringList{appId("Browser"), appId("Editor"), appId("Running")}));
+        QCOMPARE(captured.skippedTitles, QStringList{QStringLiteral("signals test window")});
+        const QList<AppPlacement>& placements = captured.arrangement.placements;
+        QCOMPARE(placements.size(), 3);
+        QCOMPARE(placements[0].workspace, 2);
+        QCOMPARE(placements[0].place, AppPlacement::Place::maximised);
+        QCOMPARE(placements[1].workspace, 3);
+        QCOMPARE(placements[1].place, AppPlacement::Place::leftHalf);
+        QCOMPARE(placements[2].workspace, 4);
+        QCOMPARE(placements[2].place, AppPlacement::Place::rect);
+        QCOMPARE(placements[2].rect, QRect(40, 30, 300, 200));
+        // On the current workspace (the first) only the stranger's window is open.
+        QVERIFY(SetCapture::of(QCoro::waitFor(m_placer->openWindows(false)), installed)
+                    .applications.isEmpty());
     }
 
     void theFirstWorkspaceIsShown() {
