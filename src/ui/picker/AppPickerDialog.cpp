@@ -2,6 +2,7 @@
 
 #include "AppGrid.h"
 #include "AppGridView.h"
+#include "PickerSheet.h"
 #include "SelectionStatus.h"
 #include "platform/NextTurn.h"
 #include "platform/UndoManager.h"
@@ -9,7 +10,6 @@
 #include "ui/controls/SearchField.h"
 #include "ui/controls/SheetParts.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -39,48 +39,16 @@ AppPickerDialog::AppPickerDialog(const AppSet& set, TrovendaleViewModel& viewMod
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(SheetParts::heading(this, tr("Add Applications to \"%1\"").arg(set.name)));
-    auto* searchBlock = new QVBoxLayout;
-    searchBlock->setContentsMargins(16, 12, 16, 12);
-    searchBlock->addWidget(m_search);
-    layout->addLayout(searchBlock);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(SheetParts::divider(this));
-
-    auto* footer = new QHBoxLayout;
-    footer->setContentsMargins(12, 12, 12, 12);
-    footer->setSpacing(8); // the sheet's own layout has none
-    footer->addWidget(m_cancel);
-    footer->addStretch(1);
-    footer->addWidget(m_status);
-    footer->addWidget(m_add);
-    layout->addLayout(footer);
-
-    m_cancel->setAutoDefault(false);
-    m_cancel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Escape));
-    SheetParts::makeProminent(m_add);
-    m_add->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
-    const QList<QWidget*> chain = QList<QWidget*>{m_search->lineEdit()} + m_grid->tabOrder() +
-                                  QList<QWidget*>{m_cancel, m_add};
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        setTabOrder(chain.at(i - 1), chain.at(i));
+    PickerSheet::addSearchAndGrid(layout, m_search, m_grid);
+    PickerSheet::addFooter(layout, this, {m_cancel, nullptr, m_status, m_add});
+    PickerSheet::setUpButtons(this, m_search, m_grid, m_cancel, m_add);
 
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         clearSelection();
         reject();
     });
     connect(m_add, &QPushButton::clicked, this, &AppPickerDialog::addToSet);
-    connect(m_search, &SearchField::textChanged, this, [this](const QString& text) {
-        m_grid->setSearchText(text);
-        refresh();
-    });
-    connect(m_grid, &AppGrid::clearSearchRequested, m_search, &SearchField::clear);
-    connect(m_grid, &AppGrid::toggled, &m_viewModel, &TrovendaleViewModel::toggleSelectedApp);
-    // An application installed while the sheet is open counts at once.
-    connect(m_grid, &AppGrid::contentsChanged, this,
-            [this] { m_search->setResultCount(m_grid->resultCount()); });
-    connect(&m_viewModel, &TrovendaleViewModel::selectedAppsChanged, this,
-            &AppPickerDialog::refresh);
-    connect(&m_viewModel, &TrovendaleViewModel::appSetsChanged, this, &AppPickerDialog::refresh);
+    PickerSheet::connectGrid(this, m_search, m_grid, m_viewModel, [this] { refresh(); });
     refresh();
 }
 

@@ -2,6 +2,7 @@
 
 #include "AppGrid.h"
 #include "AppGridView.h"
+#include "PickerSheet.h"
 #include "SelectionStatus.h"
 #include "platform/NextTurn.h"
 #include "state/NameRules.h"
@@ -10,7 +11,6 @@
 #include "ui/controls/SearchField.h"
 #include "ui/controls/SheetParts.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -57,46 +57,15 @@ NewSetDialog::NewSetDialog(TrovendaleViewModel& viewModel, UndoManager* undoMana
     layout->addLayout(nameBlock);
     layout->addWidget(SheetParts::divider(this));
 
-    auto* searchBlock = new QVBoxLayout;
-    searchBlock->setContentsMargins(16, 12, 16, 12);
-    searchBlock->addWidget(m_search);
-    layout->addLayout(searchBlock);
-    layout->addWidget(m_grid, 1);
-
-    layout->addWidget(SheetParts::divider(this));
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 12, 12, 12);
-    buttons->setSpacing(8); // the sheet's own layout has none
-    buttons->addWidget(m_status);
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_create);
-    layout->addLayout(buttons);
-
-    m_cancel->setAutoDefault(false);
-    m_cancel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Escape));
-    SheetParts::makeProminent(m_create);
-    m_create->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    PickerSheet::addSearchAndGrid(layout, m_search, m_grid);
+    PickerSheet::addFooter(layout, this, {m_status, nullptr, m_cancel, m_create});
     setTabOrder(m_name->lineEdit(), m_search->lineEdit());
-    const QList<QWidget*> chain = QList<QWidget*>{m_search->lineEdit()} + m_grid->tabOrder() +
-                                  QList<QWidget*>{m_cancel, m_create};
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        setTabOrder(chain.at(i - 1), chain.at(i));
+    PickerSheet::setUpButtons(this, m_search, m_grid, m_cancel, m_create);
 
     connect(m_cancel, &QPushButton::clicked, this, &NewSetDialog::cancel);
     connect(m_create, &QPushButton::clicked, this, &NewSetDialog::create);
     connect(m_name, &NameInputField::textChanged, this, &NewSetDialog::refresh);
-    connect(m_search, &SearchField::textChanged, this, [this](const QString& text) {
-        m_grid->setSearchText(text);
-        refresh();
-    });
-    connect(m_grid, &AppGrid::clearSearchRequested, m_search, &SearchField::clear);
-    connect(m_grid, &AppGrid::toggled, &m_viewModel, &TrovendaleViewModel::toggleSelectedApp);
-    // An application installed while the sheet is open counts at once.
-    connect(m_grid, &AppGrid::contentsChanged, this,
-            [this] { m_search->setResultCount(m_grid->resultCount()); });
-    connect(&m_viewModel, &TrovendaleViewModel::selectedAppsChanged, this, &NewSetDialog::refresh);
-    connect(&m_viewModel, &TrovendaleViewModel::appSetsChanged, this, &NewSetDialog::refresh);
+    PickerSheet::connectGrid(this, m_search, m_grid, m_viewModel, [this] { refresh(); });
     refresh();
 }
 
