@@ -276,6 +276,10 @@ int TrovendaleViewModel::positionOrReportMissing(const QUuid& id) {
     return position;
 }
 
+int TrovendaleViewModel::positionUnderLock(const StoredSetsGuard& guard, const QUuid& id) {
+    return guard.held() ? positionOrReportMissing(id) : -1;
+}
+
 std::optional<AppSet> TrovendaleViewModel::appSet(const QUuid& id) const {
     const int position = positionOf(id);
     if (position < 0)
@@ -539,9 +543,7 @@ QString TrovendaleViewModel::freeName(const QString& name, const QUuid& id,
 
 bool TrovendaleViewModel::addApplications(QUuid id, QStringList bundleIds) {
     const StoredSetsGuard guard = StoredSetsGuard::take(*this);
-    if (!guard.held())
-        return false;
-    const int position = positionOrReportMissing(id);
+    const int position = positionUnderLock(guard, id);
     if (position < 0)
         return false;
     QList<AppSet> sets = m_appSets;
@@ -567,9 +569,7 @@ bool TrovendaleViewModel::addApplications(QUuid id, QStringList bundleIds) {
 
 void TrovendaleViewModel::removeApplication(QString bundleId, QUuid id) {
     const StoredSetsGuard guard = StoredSetsGuard::take(*this);
-    if (!guard.held())
-        return;
-    const int position = positionOrReportMissing(id);
+    const int position = positionUnderLock(guard, id);
     if (position < 0)
         return;
     QList<AppSet> sets = m_appSets;
@@ -632,9 +632,7 @@ void TrovendaleViewModel::saveLaunchConfig(AppLaunchConfig config, QUuid id) {
 
 void TrovendaleViewModel::saveArrangement(QUuid id, SetArrangement arrangement) {
     const StoredSetsGuard guard = StoredSetsGuard::take(*this);
-    if (!guard.held())
-        return;
-    const int position = positionOrReportMissing(id);
+    const int position = positionUnderLock(guard, id);
     if (position < 0)
         return;
     QList<AppSet> sets = m_appSets;
@@ -645,9 +643,7 @@ void TrovendaleViewModel::saveArrangement(QUuid id, SetArrangement arrangement) 
 
 void TrovendaleViewModel::setLaunchOrder(QUuid id, AppSet::LaunchOrder order) {
     const StoredSetsGuard guard = StoredSetsGuard::take(*this);
-    if (!guard.held())
-        return;
-    const int position = positionOrReportMissing(id);
+    const int position = positionUnderLock(guard, id);
     if (position < 0)
         return;
     QList<AppSet> sets = m_appSets;
@@ -659,9 +655,7 @@ void TrovendaleViewModel::setLaunchOrder(QUuid id, AppSet::LaunchOrder order) {
 
 bool TrovendaleViewModel::reorderApplications(QUuid id, QStringList applications) {
     const StoredSetsGuard guard = StoredSetsGuard::take(*this);
-    if (!guard.held())
-        return false;
-    const int position = positionOrReportMissing(id);
+    const int position = positionUnderLock(guard, id);
     if (position < 0)
         return false;
     QList<AppSet> sets = m_appSets;

@@ -19,6 +19,7 @@
 class CatalogCacheWriter;
 class CatalogScanQueue;
 class FolderWatcher;
+class StoredSetsGuard;
 
 // The program's single source of state: the sets, the catalogue, the
 // selection, the dialog flags, launch progress and the last error. Every
@@ -178,6 +179,8 @@ private:
     // positionOf for an edit of that set: a set that is not there is
     // published as appSetNotFound.
     int positionOrReportMissing(const QUuid& id);
+    // The same once `guard` holds the lock; -1 without it (its error published).
+    int positionUnderLock(const StoredSetsGuard& guard, const QUuid& id);
     // loadAppSets, telling whether the stored sets could be read.
     bool readStoredSets();
     // The edits behind the public operations, registering their undo with
