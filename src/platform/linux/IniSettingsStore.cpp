@@ -26,7 +26,13 @@ private:
 } // namespace
 
 IniSettingsStore::IniSettingsStore(const QString& settingsFile, const QString& cacheFile)
-    : m_settings(settingsFile), m_cache(cacheFile) {}
+    : m_settings(settingsFile), m_cachePath(cacheFile) {}
+
+IniFile& IniSettingsStore::cacheFile() const {
+    if (!m_cache)
+        m_cache = std::make_unique<IniFile>(m_cachePath);
+    return *m_cache;
+}
 
 std::unique_ptr<IniSettingsStore> IniSettingsStore::forCurrentUser() {
     return std::make_unique<IniSettingsStore>(defaultSettingsFile(), defaultCacheFile());
@@ -43,11 +49,11 @@ QString IniSettingsStore::defaultCacheFile() {
 }
 
 IniFile& IniSettingsStore::fileFor(const QString& key) {
-    return isCacheKey(key) ? m_cache : m_settings;
+    return isCacheKey(key) ? cacheFile() : m_settings;
 }
 
 const IniFile& IniSettingsStore::fileFor(const QString& key) const {
-    return isCacheKey(key) ? m_cache : m_settings;
+    return isCacheKey(key) ? cacheFile() : m_settings;
 }
 
 QVariant IniSettingsStore::value(const QString& key) const {

@@ -45,8 +45,14 @@ private:
     static bool writeFile(IniFile& file, const QString& key, const std::optional<QVariant>& value,
                           QString& error);
 
+    IniFile& cacheFile() const;
+
     IniFile m_settings;
-    IniFile m_cache;
+    // Read at the first use of a cache key, which a command that never shows
+    // the catalogue does not make: the file holds the whole catalogue. Made
+    // on the main thread, before the cache's writer may use it.
+    QString m_cachePath;
+    mutable std::unique_ptr<IniFile> m_cache;
     QVariantMap m_defaults;
     mutable QMutex m_errorMutex;
     QString m_lastError;
