@@ -13,6 +13,7 @@
 
 #include "EntryTreeGenerator.h"
 #include "GeneratedUser.h"
+#include "Measures.h"
 #include "shell/WindowEntry.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/app/MainWindow.h"
@@ -31,6 +32,7 @@
 #include <time.h>
 
 namespace {
+using Measures::median;
 
 constexpr int added = 1000;
 constexpr int setCount = 100;
@@ -124,11 +126,6 @@ Run runChild(const QString& root, int installed, const QProcessEnvironment& envi
     }
     return {values.value(QStringLiteral("longest")), values.value(QStringLiteral("cpu")),
             values.value(QStringLiteral("shown")), values.value(QStringLiteral("written"))};
-}
-
-double median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
 int parent(int argc, char** argv) {

@@ -9,6 +9,7 @@
 
 #include "EntryTreeGenerator.h"
 #include "GeneratedUser.h"
+#include "Measures.h"
 #include "catalog/CatalogOrder.h"
 #include "catalog/DesktopEntryCatalog.h"
 #include "model/AppSet.h"
@@ -32,6 +33,7 @@
 #include <time.h>
 
 namespace {
+using Measures::median;
 
 constexpr auto markerId = "org.example.Marker";
 
@@ -39,11 +41,6 @@ qint64 monotonicNs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return qint64(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-double median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
 struct User {

@@ -2,7 +2,9 @@
 // rows, in one run: start-up to the first paint and peak memory of each
 // (separate processes, medians), a rename's time on the main thread, and the
 // idle window's CPU time after it followed a save made elsewhere.
+#include "FirstPaint.h"
 #include "GeneratedUser.h"
+#include "Measures.h"
 #include "model/AppStorage.h"
 #include "platform/DurableFile.h"
 #include "platform/linux/IniSettingsStore.h"
@@ -28,18 +30,16 @@
 #include <sys/resource.h>
 
 namespace {
+using Measures::median;
+using Measures::milliseconds;
+using Measures::peakKilobytes;
+using Measures::report;
 constexpr int appCount = 2000;
 constexpr int appsPerSet = 5;
 constexpr int runs = 7;
 constexpr int renames = 9;
 constexpr int idleSeconds = 10;
 const QList<int> setCounts{100, 1000, 10000, 20000};
-
-long peakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 double cpuMilliseconds() {
     rusage usage{};
@@ -52,39 +52,6 @@ double threadCpuMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-// Calls `then` once, just after the first paint of `widget` has been handled.
-class FirstPaint : public QObject {
-public:
-    FirstPaint(QWidget* widget, std::function<void()> then) : m_then(std::move(then)) {
-        widget->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && m_then) {
-            watched->removeEventFilter(this);
-            auto then = std::move(m_then);
-            m_then = nullptr;
-            QMetaObject::invokeMethod(this, std::move(then), Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_then;
-};
-
-double milliseconds(const QElapsedTimer& timer) {
-    return timer.nsecsElapsed() / 1e6;
-}
-
-void report(const char* name, double value) {
-    QTextStream(stdout) << name << ' ' << value << Qt::endl;
-}
-
-double median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
 void waitFor(const std::function<bool()>& done) {

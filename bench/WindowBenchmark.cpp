@@ -2,7 +2,9 @@
 // first paint and peak memory of each (separate processes, several runs,
 // medians), and the new-set sheet over 2,000 applications: opening to its
 // first paint and re-filtering after one typed character.
+#include "FirstPaint.h"
 #include "GeneratedUser.h"
+#include "Measures.h"
 #include "shell/WindowEntry.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/app/MainWindow.h"
@@ -26,43 +28,13 @@
 #include <sys/resource.h>
 
 namespace {
+using Measures::median;
+using Measures::milliseconds;
+using Measures::peakKilobytes;
+using Measures::report;
 constexpr int appCount = 2000;
 constexpr int setCount = 100;
 constexpr int runs = 15;
-
-long peakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-// Calls `then` once, just after the first paint of `widget` has been handled.
-class FirstPaint : public QObject {
-public:
-    FirstPaint(QWidget* widget, std::function<void()> then) : m_then(std::move(then)) {
-        widget->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && m_then) {
-            watched->removeEventFilter(this);
-            auto then = std::move(m_then);
-            m_then = nullptr;
-            QMetaObject::invokeMethod(this, std::move(then), Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_then;
-};
-
-double milliseconds(const QElapsedTimer& timer) {
-    return timer.nsecsElapsed() / 1e6;
-}
-
-void report(const char* name, double value) {
-    QTextStream(stdout) << name << ' ' << value << Qt::endl;
-}
 
 // Waits (handling events) until `painted` turns true.
 void waitFor(const bool& painted) {
@@ -188,11 +160,6 @@ Run runChild(const QString& mode, const QProcessEnvironment& environment) {
     child.waitForFinished();
     run.peakKb = run.values.value(QStringLiteral("peak-kb"));
     return run;
-}
-
-double median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
 int parent(int argc, char** argv) {

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+
+// The small measures the benchmarks share, so that each figure means the same
+// in every table.
+namespace Measures {
+// The process's peak resident memory so far.
+long peakKilobytes();
+double milliseconds(const QElapsedTimer& timer);
+// The upper middle value of an even count: the tables report what was seen.
+double median(QList<double> values);
+// One "name value" line on standard output, as the scripts read them.
+void report(const char* name, double value);
+} // namespace Measures
