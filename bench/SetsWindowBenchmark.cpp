@@ -2,6 +2,7 @@
 // rows, in one run: start-up to the first paint and peak memory of each
 // (separate processes, medians), a rename's time on the main thread, and the
 // idle window's CPU time after it followed a save made elsewhere.
+#include "ChildRun.h"
 #include "FirstPaint.h"
 #include "GeneratedUser.h"
 #include "Measures.h"
@@ -178,41 +179,6 @@ void prepareUser(const QString& root, int count, QProcessEnvironment& environmen
                         << appsPerSet << " with a launch configuration" << Qt::endl;
 }
 
-struct Run {
-    double firstPaintMs = 0;
-    QMap<QString, double> values;
-};
-
-Run runChild(const QStringList& arguments, const QProcessEnvironment& environment) {
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer timer;
-    timer.start();
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    Run run;
-    QByteArray pending;
-    for (;;) {
-        child.waitForReadyRead(100);
-        pending += child.readAll();
-        int newline;
-        while ((newline = int(pending.indexOf('\n'))) >= 0) {
-            const QList<QByteArray> words = pending.left(newline).split(' ');
-            pending.remove(0, newline + 1);
-            if (words.size() != 2)
-                continue;
-            if (words[0] == "painted")
-                run.firstPaintMs = milliseconds(timer);
-            else
-                run.values.insert(QString::fromUtf8(words[0]), words[1].toDouble());
-        }
-        if (child.state() == QProcess::NotRunning && child.bytesAvailable() == 0)
-            break;
-    }
-    child.waitForFinished();
-    return run;
-}
-
 QString ratio(double value, double anchor) {
     return QString::number(anchor > 0 ? value / anchor : 0, 'f', 2);
 }
@@ -232,14 +198,14 @@ int parent(int argc, char** argv) {
         QList<double> bareStart, bareMemory, start, memory, rename, renameCpu, writing;
         double idle = -1, follow = -1;
         for (int i = 0; i < runs; ++i) {
-            const Run bare =
-                runChild({QStringLiteral("--child-bare"), QString::number(count)}, environment);
+            const ChildRun bare =
+                ChildRun::of({QStringLiteral("--child-bare"), QString::number(count)}, environment);
             bareStart << bare.firstPaintMs;
             bareMemory << bare.values.value(QStringLiteral("peak-kb"));
             QStringList arguments{QStringLiteral("--child-program")};
             if (i == 0)
                 arguments << QStringLiteral("--idle");
-            const Run program = runChild(arguments, environment);
+            const ChildRun program = ChildRun::of(arguments, environment);
             start << program.firstPaintMs;
             memory << program.values.value(QStringLiteral("peak-kb"));
             rename << program.values.value(QStringLiteral("rename-ms"));

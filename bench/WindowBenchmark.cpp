@@ -2,6 +2,7 @@
 // first paint and peak memory of each (separate processes, several runs,
 // medians), and the new-set sheet over 2,000 applications: opening to its
 // first paint and re-filtering after one typed character.
+#include "ChildRun.h"
 #include "FirstPaint.h"
 #include "GeneratedUser.h"
 #include "Measures.h"
@@ -125,43 +126,6 @@ void prepareUser(const QString& root, QProcessEnvironment& environment) {
                         << Qt::endl;
 }
 
-struct Run {
-    double firstPaintMs = 0;
-    double peakKb = 0;
-    QMap<QString, double> values;
-};
-
-Run runChild(const QString& mode, const QProcessEnvironment& environment) {
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer timer;
-    timer.start();
-    child.start(QCoreApplication::applicationFilePath(), {mode});
-    Run run;
-    QByteArray pending;
-    while (child.state() != QProcess::NotRunning || child.bytesAvailable() > 0) {
-        child.waitForReadyRead(100);
-        pending += child.readAll();
-        int newline;
-        while ((newline = int(pending.indexOf('\n'))) >= 0) {
-            const QList<QByteArray> words = pending.left(newline).split(' ');
-            pending.remove(0, newline + 1);
-            if (words.size() != 2)
-                continue;
-            if (words[0] == "painted")
-                run.firstPaintMs = milliseconds(timer);
-            else
-                run.values.insert(QString::fromUtf8(words[0]), words[1].toDouble());
-        }
-        if (child.state() == QProcess::NotRunning && child.bytesAvailable() == 0)
-            break;
-    }
-    child.waitForFinished();
-    run.peakKb = run.values.value(QStringLiteral("peak-kb"));
-    return run;
-}
-
 int parent(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir root;
@@ -174,12 +138,12 @@ int parent(int argc, char** argv) {
     int refilterMatches = 0;
     QMap<QString, QList<double>> phases;
     for (int i = 0; i < runs; ++i) {
-        const Run bare = runChild(QStringLiteral("--child-bare"), environment);
+        const ChildRun bare = ChildRun::of({QStringLiteral("--child-bare")}, environment);
         bareStart << bare.firstPaintMs;
-        bareMemory << bare.peakKb;
-        const Run program = runChild(QStringLiteral("--child-program"), environment);
+        bareMemory << bare.values.value(QStringLiteral("peak-kb"));
+        const ChildRun program = ChildRun::of({QStringLiteral("--child-program")}, environment);
         programStart << program.firstPaintMs;
-        programMemory << program.peakKb;
+        programMemory << program.values.value(QStringLiteral("peak-kb"));
         sheetOpen << program.values.value(QStringLiteral("sheet-open-ms"));
         refilter << program.values.value(QStringLiteral("refilter-ms"));
         refilterMatches = int(program.values.value(QStringLiteral("refilter-matches")));
