@@ -156,12 +156,7 @@ int main(int argc, char* argv[]) {
     if (!root.isValid())
         return 1;
     const QString path = QFileInfo(root.path()).canonicalFilePath();
-    LaunchFixtureTree::setEnvironment(path);
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(path + QStringLiteral("/cache")));
-    qputenv("XDG_STATE_HOME", QFile::encodeName(path + QStringLiteral("/state")));
-    // No session bus: nothing reaches the user's desktop.
-    qputenv("DBUS_SESSION_BUS_ADDRESS",
-            QFile::encodeName(QStringLiteral("unix:path=") + path + QStringLiteral("/no-bus")));
+    LaunchFixtureTree::setWindowEnvironment(path);
     QApplication app(argc, argv);
     TestWindowLaunch test(path);
     return QTest::qExec(&test, argc, argv);

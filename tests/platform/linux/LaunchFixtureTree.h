@@ -39,6 +39,17 @@ public:
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
 
+    // The same for a window running in the test's own process: its cache and
+    // state stay in the tree, and a bus address that answers nothing keeps it
+    // from reaching the user's desktop.
+    static void setWindowEnvironment(const QString& root) {
+        setEnvironment(root);
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(root + QStringLiteral("/cache")));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(root + QStringLiteral("/state")));
+        qputenv("DBUS_SESSION_BUS_ADDRESS",
+                QFile::encodeName(QStringLiteral("unix:path=") + root + QStringLiteral("/no-bus")));
+    }
+
     // Copies a fixture program into bin/, with the record folder filled in.
     void installProgram(const QString& name) {
         QFile source(QStringLiteral(LAUNCH_FIXTURES_DIR "/") + name);
