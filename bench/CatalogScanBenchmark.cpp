@@ -18,7 +18,7 @@
 #include "model/JsonText.h"
 #include "model/RecordJson.h"
 #include "model/SettingsKeys.h"
-#include "platform/linux/IniSettingsStore.h"
+#include "platform/linux/settings/IniSettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

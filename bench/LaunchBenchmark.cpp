@@ -17,8 +17,8 @@
 #include "model/JsonText.h"
 #include "model/RecordJson.h"
 #include "model/SettingsKeys.h"
-#include "platform/linux/IniSettingsStore.h"
-#include "platform/linux/ProcessTable.h"
+#include "platform/linux/processes/ProcessTable.h"
+#include "platform/linux/settings/IniSettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

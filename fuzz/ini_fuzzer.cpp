@@ -1,7 +1,7 @@
 // Settings files: whatever the plain reading accepts, QSettings reads as the
 // same keys and values.
 #include "QSettingsReading.h"
-#include "platform/linux/IniFormat.h"
+#include "platform/linux/settings/IniFormat.h"
 
 #include <QTemporaryDir>
 #include <cstdlib>

@@ -3,11 +3,11 @@
 #include "DesktopEntryFile.h"
 #include "EntryVerdict.h"
 #include "ProgramLookup.h"
-#include "platform/ApplicationFolderTree.h"
-#include "platform/ApplicationFolders.h"
-#include "platform/EntryFiles.h"
 #include "platform/LogChannel.h"
 #include "platform/SetEntryNames.h"
+#include "platform/files/ApplicationFolderTree.h"
+#include "platform/files/ApplicationFolders.h"
+#include "platform/files/EntryFiles.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
 #include "EntryIcon.h"
 
 #include "DesktopEntryFile.h"
-#include "platform/BoundedFile.h"
+#include "platform/files/BoundedFile.h"
 
 #include <QFile>
 #include <fcntl.h>

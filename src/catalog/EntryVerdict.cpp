@@ -4,7 +4,7 @@
 #include "DesktopEntryFile.h"
 #include "ProgramLookup.h"
 #include "ShellWords.h"
-#include "platform/EntryFiles.h"
+#include "platform/files/EntryFiles.h"
 
 #include <QFile>
 #include <fcntl.h>

@@ -14,7 +14,7 @@
 #include "model/AppStorage.h"
 #include "platform/SettingsLocking.h"
 #include "platform/SystemClock.h"
-#include "platform/linux/IniSettingsStore.h"
+#include "platform/linux/settings/IniSettingsStore.h"
 #include "state/TrovendaleViewModel.h"
 
 #include <QLoggingCategory>

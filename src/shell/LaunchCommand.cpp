@@ -2,7 +2,7 @@
 
 #include "TerminalText.h"
 #include "platform/DesktopNotifier.h"
-#include "platform/linux/FreedesktopNotifier.h"
+#include "platform/linux/bus/FreedesktopNotifier.h"
 #include "state/TrovendaleViewModel.h"
 #include "workspace/WindowPlacer.h"
 

@@ -1,9 +1,9 @@
 #include "TrayShell.h"
 
 #include "platform/LineSink.h"
-#include "platform/linux/DesktopTrayHost.h"
-#include "platform/linux/FreedesktopNotifier.h"
-#include "platform/linux/XdgAutostartLoginItem.h"
+#include "platform/linux/bus/DesktopTrayHost.h"
+#include "platform/linux/bus/FreedesktopNotifier.h"
+#include "platform/linux/entries/XdgAutostartLoginItem.h"
 #include "state/LaunchAtLoginManager.h"
 #include "state/MenuBarManager.h"
 #include "state/TrovendaleViewModel.h"

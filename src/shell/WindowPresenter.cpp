@@ -2,11 +2,11 @@
 
 #include "TerminalText.h"
 #include "platform/LogChannel.h"
-#include "platform/linux/DisplaySession.h"
-#include "platform/linux/StartupMessage.h"
-#include "platform/linux/X11Activator.h"
-#include "platform/linux/X11StartupNotifier.h"
-#include "platform/linux/XcbConnection.h"
+#include "platform/linux/startup/StartupMessage.h"
+#include "platform/linux/startup/X11StartupNotifier.h"
+#include "platform/linux/x11/DisplaySession.h"
+#include "platform/linux/x11/X11Activator.h"
+#include "platform/linux/x11/XcbConnection.h"
 
 #include <QEvent>
 #include <QGuiApplication>

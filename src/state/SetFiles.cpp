@@ -2,8 +2,8 @@
 
 #include "model/AppSetTransfer.h"
 #include "model/DecodingError.h"
-#include "platform/BoundedFile.h"
-#include "platform/DurableFile.h"
+#include "platform/files/BoundedFile.h"
+#include "platform/files/DurableFile.h"
 #include "workspace/WorkspaceHelper.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "catalog/DesktopEntryCatalog.h"
-#include "platform/ApplicationFolderTree.h"
-#include "platform/EntryFiles.h"
+#include "platform/files/ApplicationFolderTree.h"
+#include "platform/files/EntryFiles.h"
 
 #include <QDir>
 #include <QFile>

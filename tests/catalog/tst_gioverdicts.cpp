@@ -5,7 +5,7 @@
 #include "catalog/DesktopContext.h"
 #include "catalog/DesktopEntryCatalog.h"
 #include "catalog/EntryVerdict.h"
-#include "platform/ApplicationFolderTree.h"
+#include "platform/files/ApplicationFolderTree.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -4,7 +4,7 @@
 // application with the configured file.
 #include "LaunchFixtureTree.h"
 #include "model/AppStorage.h"
-#include "platform/linux/IniSettingsStore.h"
+#include "platform/linux/settings/IniSettingsStore.h"
 #include "shell/WindowEntry.h"
 #include "state/SetMembersModel.h"
 #include "state/TrovendaleViewModel.h"

@@ -1,8 +1,8 @@
 #include "WindowStateFile.h"
 
-#include "platform/BoundedFile.h"
-#include "platform/DurableFile.h"
 #include "platform/LogChannel.h"
+#include "platform/files/BoundedFile.h"
+#include "platform/files/DurableFile.h"
 
 #include <QDir>
 #include <QFile>

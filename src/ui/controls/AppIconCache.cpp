@@ -2,7 +2,7 @@
 
 #include "Symbols.h"
 #include "catalog/EntryIcon.h"
-#include "platform/BoundedFile.h"
+#include "platform/files/BoundedFile.h"
 
 #include <QBuffer>
 #include <QFile>

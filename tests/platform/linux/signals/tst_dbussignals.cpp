@@ -1,6 +1,6 @@
 #include "PrivateBus.h"
-#include "platform/linux/DBusApplications.h"
-#include "platform/linux/SystemdScopes.h"
+#include "platform/linux/signals/DBusApplications.h"
+#include "platform/linux/signals/SystemdScopes.h"
 
 #include <QCoroTask>
 #include <QDBusArgument>

@@ -1,6 +1,6 @@
-#include "platform/linux/FlatpakInstances.h"
-#include "platform/linux/SystemdAppProcesses.h"
-#include "platform/linux/SystemdUnitNames.h"
+#include "platform/linux/signals/FlatpakInstances.h"
+#include "platform/linux/signals/SystemdAppProcesses.h"
+#include "platform/linux/signals/SystemdUnitNames.h"
 
 #include <QDir>
 #include <QFile>

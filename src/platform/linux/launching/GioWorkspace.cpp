@@ -1,0 +1,172 @@
+#include "platform/linux/launching/GioWorkspace.h"
+
+#include "platform/linux/entries/DesktopEntries.h"
+#include "platform/linux/launching/SandboxDetection.h"
+#include "platform/linux/processes/LaunchedProcesses.h"
+#include "platform/linux/signals/DesktopSignals.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <unistd.h>
+
+namespace {
+
+struct ChildSetup {
+    QByteArray home;
+    bool enterHome;
+};
+
+// Runs in the child between fork and exec: async-signal-safe calls only.
+void detachChild(gpointer data) {
+    const auto* setup = static_cast<const ChildSetup*>(data);
+    setsid();
+    if (setup->enterHome && chdir(setup->home.constData()) != 0) {
+        // Staying in the inherited folder is the only alternative.
+    }
+}
+
+struct Spawned {
+    LaunchedProcesses* launched;
+    QString desktopId;
+    DesktopSignals* signals;
+};
+
+void recordProcess(GDesktopAppInfo*, GPid pid, gpointer data) {
+    const auto* spawned = static_cast<const Spawned*>(data);
+    spawned->launched->add(spawned->desktopId, qint64(pid));
+    if (spawned->signals)
+        spawned->signals->processLaunched(spawned->desktopId, qint64(pid));
+}
+
+QString entryName(GDesktopAppInfo* info) {
+    return QString::fromUtf8(g_app_info_get_name(G_APP_INFO(info)));
+}
+
+// Hands `items` to the entry: GIO starts one process per item for %f and %u,
+// one for the whole list for %F and %U.
+std::optional<QString> launchEntry(GDesktopAppInfo* info, const QString& desktopId,
+                                   const QList<QUrl>& items, LaunchedProcesses& launched,
+                                   DesktopSignals* signals) {
+    const bool takesLinks = g_app_info_supports_uris(G_APP_INFO(info));
+    GList* uris = nullptr;
+    QList<QByteArray> uriBytes;
+    for (const QUrl& item : items) {
+        // GIO would drop the link, or hand a gvfs path in its place.
+        if (!item.isLocalFile() && !takesLinks) {
+            return QStringLiteral("%1 takes no links and cannot be handed %2")
+                .arg(entryName(info), item.toString());
+        }
+        uriBytes.append(item.toEncoded());
+    }
+    for (const QByteArray& uri : uriBytes)
+        uris = g_list_append(uris, const_cast<char*>(uri.constData()));
+
+    gchar* path = g_desktop_app_info_get_string(info, "Path");
+    ChildSetup setup{QFile::encodeName(QDir::homePath()), !path || !*path};
+    g_free(path);
+    Spawned spawned{&launched, desktopId, signals};
+    GObjectPtr<GAppLaunchContext> context(
+        signals ? G_APP_LAUNCH_CONTEXT(g_object_ref(signals->launchContext()))
+                : g_app_launch_context_new());
+
+    GError* rawError = nullptr;
+    const auto flags =
+        GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
+    const gboolean ok =
+        g_desktop_app_info_launch_uris_as_manager(info, uris, context.get(), flags, &detachChild,
+                                                  &setup, &recordProcess, &spawned, &rawError);
+    g_list_free(uris);
+    GErrorPtr error(rawError);
+    if (!ok)
+        return error ? QString::fromUtf8(error->message)
+                     : QStringLiteral("%1 could not be started").arg(entryName(info));
+    return std::nullopt;
+}
+
+// As launchEntry; the startups it begins are ended if the launch is given up.
+std::optional<QString> launchWatched(GDesktopAppInfo* info, const QString& desktopId,
+                                     const QList<QUrl>& items, LaunchedProcesses& launched,
+                                     DesktopSignals* signals, const CancellationToken& cancel) {
+    if (!signals)
+        return launchEntry(info, desktopId, items, launched, signals);
+    const QStringList before = signals->openStartupIds(desktopId);
+    const std::optional<QString> failure = launchEntry(info, desktopId, items, launched, signals);
+    QStringList begun = signals->openStartupIds(desktopId);
+    begun.removeIf([&before](const QString& id) { return before.contains(id); });
+    signals->endStartupsWhenCancelled(begun, cancel);
+    return failure;
+}
+
+} // namespace
+
+GioWorkspace::GioWorkspace(LaunchedProcesses& launched, DesktopSignals* signals)
+    : m_launched(launched), m_signals(signals) {}
+
+std::optional<QUrl> GioWorkspace::urlForApplication(const QString& bundleId) const {
+    // The winning copy decides alone: one that does not open as an
+    // application hides the copies below it.
+    const QString path = DesktopEntries::winningPath(bundleId);
+    if (!DesktopEntries::opensAsApplication(path))
+        return std::nullopt;
+    return QUrl::fromLocalFile(path);
+}
+
+std::optional<QString> GioWorkspace::bundleIdentifier(const QUrl& location) const {
+    if (!location.isLocalFile())
+        return std::nullopt;
+    const QString path = location.toLocalFile();
+    const QString id = DesktopEntries::idOfPath(path);
+    if (id.isEmpty() || !DesktopEntries::opensAsApplication(path))
+        return std::nullopt;
+    return id;
+}
+
+bool GioWorkspace::fileExists(const QString& path) const {
+    return QFileInfo::exists(path);
+}
+
+bool GioWorkspace::takesLinks(const QUrl& location) const {
+    const auto info = DesktopEntries::loadApplication(location.toLocalFile());
+    return info && g_app_info_supports_uris(G_APP_INFO(info.get()));
+}
+
+QCoro::Task<std::optional<QString>> GioWorkspace::launch(QUrl location, QList<QUrl> items,
+                                                         CancellationToken cancel) {
+    const QString path = location.toLocalFile();
+    const auto info = DesktopEntries::loadApplication(path);
+    if (!info)
+        co_return QStringLiteral("%1 is not an application that can be launched").arg(path);
+    co_return launchWatched(info.get(), DesktopEntries::idOfPath(path), items, m_launched,
+                            m_signals, cancel);
+}
+
+QCoro::Task<std::optional<QString>> GioWorkspace::openWithDefaultHandler(QUrl url,
+                                                                         CancellationToken cancel) {
+    const QByteArray uri = url.toEncoded();
+    if (!SandboxDetection::isSandboxed()) {
+        // Launched like any other application, detached from this process.
+        GObjectPtr<GAppInfo> handler;
+        if (url.isLocalFile()) {
+            GObjectPtr<GFile> file(g_file_new_for_uri(uri.constData()));
+            handler.reset(g_file_query_default_handler(file.get(), nullptr, nullptr));
+        } else {
+            const QByteArray scheme = url.scheme().toUtf8();
+            handler.reset(g_app_info_get_default_for_uri_scheme(scheme.constData()));
+        }
+        if (handler && G_IS_DESKTOP_APP_INFO(handler.get())) {
+            auto* info = G_DESKTOP_APP_INFO(handler.get());
+            const char* file = g_desktop_app_info_get_filename(info);
+            const QString id = file ? DesktopEntries::idOfPath(QFile::decodeName(file)) : QString();
+            const QList<QUrl> items{url};
+            co_return launchWatched(info, id, items, m_launched, m_signals, cancel);
+        }
+    }
+    // Inside a sandbox this goes through the portal.
+    GError* rawError = nullptr;
+    const gboolean ok = g_app_info_launch_default_for_uri(uri.constData(), nullptr, &rawError);
+    GErrorPtr error(rawError);
+    if (!ok)
+        co_return error ? QString::fromUtf8(error->message)
+                        : QStringLiteral("No application opens %1").arg(url.toString());
+    co_return std::nullopt;
+}

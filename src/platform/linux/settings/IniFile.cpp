@@ -1,0 +1,223 @@
+#include "platform/linux/settings/IniFile.h"
+
+#include "platform/LogChannel.h"
+#include "platform/files/BoundedFile.h"
+#include "platform/files/DurableFile.h"
+#include "platform/linux/settings/IniFormat.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QThread>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+QString lockPathFor(const QString& path) {
+    const QFileInfo info(path);
+    return info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral(".lock");
+}
+
+using Stamp = IniFile::Stamp;
+
+struct FileText {
+    bool exists = false;
+    QByteArray bytes;
+    QString error;
+    Stamp stamp;
+};
+
+Stamp stampOf(const struct stat& status) {
+    return {true, quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
+            qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
+Stamp stampAt(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return stampOf(status);
+}
+
+// Far beyond any real store (a set takes a few hundred bytes).
+constexpr qint64 largestFile = qint64(1) << 30;
+
+FileText readText(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return {};
+    if (!info.isFile())
+        return {true,
+                {},
+                QStringLiteral("cannot read %1: not a regular file").arg(path),
+                stampAt(path)};
+    // Opened without waiting, and only as a regular file: a FIFO put in its
+    // place since never holds the window.
+    const BoundedFile::Opened opened =
+        BoundedFile::open(AT_FDCWD, QFile::encodeName(path).constData(), largestFile);
+    QFile file;
+    if (!opened.descriptor.isValid() ||
+        !file.open(opened.descriptor.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        const BoundedFile::Contents refused{std::nullopt, opened.refusal, opened.errorNumber};
+        return {true,
+                {},
+                QStringLiteral("cannot read %1: %2")
+                    .arg(path, opened.refusal == BoundedFile::Refusal::notRegular
+                                   ? QStringLiteral("not a regular file")
+                                   : BoundedFile::refusalText(refused, largestFile)),
+                stampAt(path)};
+    }
+    // The file opened, not what the name may stand for by now.
+    struct stat status {};
+    const Stamp stamp = ::fstat(file.handle(), &status) == 0 ? stampOf(status) : Stamp{};
+    FileText text{true, file.readAll(), {}, stamp};
+    if (file.error() != QFileDevice::NoError)
+        text.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    return text;
+}
+
+} // namespace
+
+IniFile::IniFile(QString path) : m_path(std::move(path)), m_lock(lockPathFor(m_path)) {
+    reload();
+}
+
+std::optional<QByteArray> IniFile::rawValue(const QString& key) const {
+    // Looked for once per content: the sets are compared often, and are long.
+    auto found = m_rawValues.constFind(key);
+    if (found == m_rawValues.cend())
+        found = m_rawValues.insert(key, IniFormat::rawValue(m_text, key));
+    return *found;
+}
+
+bool IniFile::changedOnDisk() const {
+    return stampAt(m_path) != m_stamp;
+}
+
+void IniFile::reload() {
+    FileText text = readText(m_path);
+    m_stamp = text.stamp;
+    if (!text.error.isEmpty()) {
+        m_values.clear();
+        m_text.clear();
+        m_rawValues.clear();
+        m_malformed = false;
+        m_readError = text.error;
+        return;
+    }
+    m_readError.clear();
+    if (text.bytes == m_text && !m_values.isEmpty())
+        return;
+    if (auto plain = IniFormat::readPlain(text.bytes)) {
+        m_values = std::move(*plain);
+        m_text = std::move(text.bytes);
+        m_rawValues.clear();
+        m_malformed = false;
+        return;
+    }
+    // QSettings reads the file by its name: read it again afterwards, so that
+    // a file replaced in between is not taken for the text it replaced.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        parse(text.bytes);
+        FileText again = readText(m_path);
+        m_stamp = again.stamp;
+        if (again.bytes == text.bytes && again.error.isEmpty())
+            break;
+        text = std::move(again);
+    }
+}
+
+void IniFile::parse(const QByteArray& text) {
+    m_values.clear();
+    m_text = text;
+    m_rawValues.clear();
+    m_malformed = false;
+    if (text.isEmpty())
+        return;
+    const QSettings settings(m_path, QSettings::IniFormat);
+    for (const QString& key : settings.allKeys())
+        m_values.insert(key, settings.value(key));
+    // Known only once every section was parsed.
+    m_malformed = settings.status() == QSettings::FormatError;
+}
+
+bool IniFile::write(const QVariantMap& values, QString& error) {
+    const QFileInfo info(m_path);
+    if (!QDir().mkpath(info.absolutePath())) {
+        error = QStringLiteral("cannot write %1: cannot make its folder").arg(m_path);
+        return false;
+    }
+    if (m_malformed) {
+        // QSettings skips what it cannot read: keep the whole file before
+        // the values it did read replace it.
+        const auto kept = keepBeside(m_path, info.completeBaseName(), info.suffix(), m_text);
+        if (!kept) {
+            error = QStringLiteral("cannot set the malformed %1 aside").arg(m_path);
+            return false;
+        }
+        qCWarning(trovendaleLog, "%s was malformed; it was copied to %s", qPrintable(m_path),
+                  qPrintable(*kept));
+        m_malformed = false;
+    }
+
+    QHash<QString, QByteArray> rawValues;
+    const QByteArray text = IniFormat::write(values, &rawValues);
+    if (!DurableFile::replace(m_path, text, error))
+        return false;
+    // Written under the lock: no other change can come between.
+    m_stamp = stampAt(m_path);
+    m_values = values;
+    m_text = text;
+    m_rawValues.clear();
+    for (auto it = rawValues.cbegin(); it != rawValues.cend(); ++it)
+        m_rawValues.insert(it.key(), it.value());
+    m_readError.clear();
+    return true;
+}
+
+bool IniFile::lock(std::chrono::milliseconds wait, QString& error, bool& busy) {
+    busy = false;
+    if (m_lock.holds() == 0)
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+    const QDeadlineTimer deadline(wait);
+    FileLock::Result result = m_lock.tryLock(error);
+    // The holder is another command, done within milliseconds.
+    while (result == FileLock::Result::busy && !deadline.hasExpired()) {
+        QThread::msleep(20);
+        result = m_lock.tryLock(error);
+    }
+    if (result == FileLock::Result::refused)
+        error = QStringLiteral("cannot lock %1: %2").arg(m_path, error);
+    if (result != FileLock::Result::held) {
+        busy = result == FileLock::Result::busy;
+        return false;
+    }
+    if (m_lock.holds() == 1)
+        reload();
+    return true;
+}
+
+void IniFile::unlock() {
+    m_lock.unlock();
+}
+
+std::optional<QString> IniFile::keepBeside(const QString& path, const QString& base,
+                                           const QString& extension, const QByteArray& bytes) {
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir().mkpath(folder);
+    const QString stamp =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    const QString stem = folder + u'/' + base + QStringLiteral("-unreadable-") + stamp;
+    const QString suffix = extension.isEmpty() ? QString() : u'.' + extension;
+    QString copyPath = stem + suffix;
+    for (int n = 2; QFileInfo::exists(copyPath); ++n)
+        copyPath = stem + QStringLiteral("-%1").arg(n) + suffix;
+    QString error;
+    if (!DurableFile::replace(copyPath, bytes, error))
+        return std::nullopt;
+    return copyPath;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/files/FileLock.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVariantMap>
+#include <chrono>
+#include <optional>
+
+// One settings file: its values as last read or written, its replacement by
+// complete content that has reached the disk, and the lock file beside it
+// (NAME.lock for NAME.conf) that serialises the changes of all processes.
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    const QString& path() const { return m_path; }
+    const QVariantMap& values() const { return m_values; }
+    // "cannot read PATH: why" when the file exists but could not be read;
+    // empty when it was read or does not exist.
+    const QString& readError() const { return m_readError; }
+    // A top-level value exactly as the file spells it.
+    std::optional<QByteArray> rawValue(const QString& key) const;
+
+    // Reads the file again when its content changed since it was last read or written.
+    void reload();
+    // Whether the file is another one, or of another size or modification
+    // time, than when it was last read or written here.
+    bool changedOnDisk() const;
+    // Replaces the file with these values: on true the new file is complete
+    // and synced; on false the old file is untouched and `error` says why.
+    // A file QSettings found malformed is first copied aside.
+    bool write(const QVariantMap& values, QString& error);
+
+    // Takes the lock (or one more hold of it, when this process holds it),
+    // waiting up to `wait` for another process to release it; a lock file
+    // whose holder has died is taken over. The first hold reads the file
+    // again. On false `error` says why and `busy` whether another process
+    // holds it (a folder or a link in the lock's place is not worth waiting for).
+    bool lock(std::chrono::milliseconds wait, QString& error, bool& busy);
+    void unlock();
+
+    // Keeps `bytes` beside `path` as BASE-unreadable-<UTC time>.EXT, never overwriting a copy.
+    static std::optional<QString> keepBeside(const QString& path, const QString& base,
+                                             const QString& extension, const QByteArray& bytes);
+
+    // Which file a path names and how it was last written: a replacement
+    // by a rename is another inode, a write in place another size or time.
+    struct Stamp {
+        bool exists = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        friend bool operator==(const Stamp&, const Stamp&) = default;
+    };
+
+private:
+    void parse(const QByteArray& text);
+
+    QString m_path;
+    QVariantMap m_values;
+    QByteArray m_text; // the content last read or written
+    mutable QHash<QString, std::optional<QByteArray>> m_rawValues; // found in m_text so far
+    bool m_malformed = false; // QSettings could not make sense of all of m_text
+    QString m_readError;
+    Stamp m_stamp; // of the file last read or written
+    FileLock m_lock;
+};

@@ -1,0 +1,441 @@
+#include "platform/linux/settings/IniFormat.h"
+
+#include <QDataStream>
+#include <QDateTime>
+#include <QIODevice>
+#include <QMap>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QStringEncoder>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+
+namespace IniFormat {
+
+namespace {
+
+bool isHexDigit(char16_t ch) {
+    return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+}
+
+void appendEscapedKey(const QString& key, QByteArray& out) {
+    static const char hex[] = "0123456789ABCDEF";
+    for (const QChar qch : key) {
+        uint ch = qch.unicode();
+        if (ch == '/') {
+            out += '\\';
+        } else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+                   (ch >= '0' && ch <= '9') || ch == '_' || ch == '-' || ch == '.') {
+            out += char(ch);
+        } else if (ch <= 0xFF) {
+            out += '%';
+            out += hex[ch / 16];
+            out += hex[ch % 16];
+        } else {
+            out += "%U";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += hex[(ch >> shift) & 0xF];
+        }
+    }
+}
+
+QString markedText(const char* marker, const QByteArray& bytes) {
+    // Each byte as one Latin-1 character: the escaping below writes every
+    // byte outside printable ASCII as \xHH, which reads back as that byte.
+    return QLatin1String(marker) + QString::fromLatin1(bytes) + u')';
+}
+
+QString variantText(const QVariant& value) {
+    switch (value.metaType().id()) {
+    case QMetaType::UnknownType:
+        return QStringLiteral("@Invalid()");
+    case QMetaType::QByteArray:
+        return markedText("@ByteArray(", value.toByteArray());
+    case QMetaType::QString:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+    case QMetaType::Float:
+    case QMetaType::Double: {
+        QString text = value.toString();
+        if (text.contains(QChar::Null))
+            return QStringLiteral("@String(") + text + u')';
+        if (text.startsWith(u'@'))
+            text.prepend(u'@');
+        return text;
+    }
+    case QMetaType::QRect: {
+        const QRect r = value.toRect();
+        return QString::asprintf("@Rect(%d %d %d %d)", r.x(), r.y(), r.width(), r.height());
+    }
+    case QMetaType::QSize: {
+        const QSize s = value.toSize();
+        return QString::asprintf("@Size(%d %d)", s.width(), s.height());
+    }
+    case QMetaType::QPoint: {
+        const QPoint p = value.toPoint();
+        return QString::asprintf("@Point(%d %d)", p.x(), p.y());
+    }
+    default: {
+        const bool isDateTime = value.metaType().id() == QMetaType::QDateTime;
+        QByteArray stream;
+        {
+            QDataStream out(&stream, QIODevice::WriteOnly);
+            out.setVersion(isDateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
+            out << value;
+        }
+        return markedText(isDateTime ? "@DateTime(" : "@Variant(", stream);
+    }
+    }
+}
+
+// Writes \xH..H for `ch` at `to`; returns the end.
+char* hexEscape(char* to, char16_t ch) {
+    *to++ = '\\';
+    *to++ = 'x';
+    char digits[4];
+    int count = 0;
+    do {
+        digits[count++] = "0123456789abcdef"[ch & 0xF];
+        ch >>= 4;
+    } while (ch != 0);
+    while (count > 0)
+        *to++ = digits[--count];
+    return to;
+}
+
+// Characters of UTF-16 text, or bytes taken as Latin-1 characters. Written
+// through a pointer into room made once: settings values can be megabytes.
+template <typename Char>
+void appendEscaped(const Char* chars, qsizetype size, bool binary, QByteArray& out) {
+    // What each ASCII character is here: plain (itself), escaped by a
+    // backslash before it, or a separator (which makes the value quoted).
+    enum : quint8 { plainChar = 1, backslashed = 2, separator = 4 };
+    static constexpr auto asciiKinds = [] {
+        std::array<quint8, 128> table{};
+        for (int ch = 0x20; ch < 0x7F; ++ch)
+            table[size_t(ch)] = plainChar;
+        table['"'] = table['\\'] = backslashed;
+        table[';'] |= separator;
+        table[','] |= separator;
+        table['='] |= separator;
+        return table;
+    }();
+    const auto kind = [](char16_t ch) -> quint8 { return ch < 0x80 ? asciiKinds[ch] : 0; };
+    // Quoted when it holds a separator or starts or ends with a space (which
+    // stands for itself, as no escape ends in one).
+    qsizetype escapes = 0;
+    quint8 kinds = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const quint8 k = kind(chars[i]);
+        escapes += !(k & plainChar);
+        kinds |= k;
+    }
+    const bool needsQuotes =
+        (kinds & separator) || (size > 0 && (chars[0] == ' ' || chars[size - 1] == ' '));
+    // An escape is at most six bytes (\xHHHH, or UTF-8), and may turn the hex
+    // digit after it into four.
+    const qsizetype start = out.size();
+    out.resize(start + size + escapes * 9 + 2);
+    char* to = out.data() + start;
+    if (needsQuotes)
+        *to++ = '"';
+    QStringEncoder toUtf8(QStringEncoder::Utf8);
+    bool escapeNextIfHexDigit = false;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t ch = chars[i];
+        // A hex digit right after a \x escape would be read as part of it.
+        if (escapeNextIfHexDigit && isHexDigit(ch)) {
+            to = hexEscape(to, ch);
+            continue;
+        }
+        escapeNextIfHexDigit = false;
+        const quint8 k = kind(ch);
+        if (k & plainChar) {
+            *to++ = char(ch);
+            continue;
+        }
+        if (k & backslashed) {
+            *to++ = '\\';
+            *to++ = char(ch);
+            continue;
+        }
+        const char* named = nullptr;
+        switch (ch) {
+        case '\0':
+            named = "\\0";
+            escapeNextIfHexDigit = true;
+            break;
+        case '\a':
+            named = "\\a";
+            break;
+        case '\b':
+            named = "\\b";
+            break;
+        case '\f':
+            named = "\\f";
+            break;
+        case '\n':
+            named = "\\n";
+            break;
+        case '\r':
+            named = "\\r";
+            break;
+        case '\t':
+            named = "\\t";
+            break;
+        case '\v':
+            named = "\\v";
+            break;
+        default:
+            if (ch <= 0x1F || (ch >= 0x7F && binary)) {
+                to = hexEscape(to, ch);
+                escapeNextIfHexDigit = true;
+            } else if (!binary) {
+                const QByteArray utf8 = toUtf8(QChar(ch));
+                to = std::copy(utf8.begin(), utf8.end(), to);
+            } else {
+                *to++ = char(ch);
+            }
+            continue;
+        }
+        *to++ = named[0];
+        *to++ = named[1];
+    }
+    if (needsQuotes)
+        *to++ = '"';
+    out.truncate(to - out.constData());
+}
+
+void appendEscapedString(const QString& text, QByteArray& out) {
+    // Marked binary values keep one byte per character; other text is UTF-8.
+    const bool binary = text.startsWith(QLatin1String("@ByteArray(")) ||
+                        text.startsWith(QLatin1String("@Variant(")) ||
+                        text.startsWith(QLatin1String("@DateTime("));
+    appendEscaped(reinterpret_cast<const char16_t*>(text.utf16()), text.size(), binary, out);
+}
+
+void appendValue(const QVariant& value, QByteArray& out) {
+    const int type = value.metaType().id();
+    // A one-element list reads back as its element, as QSettings has it.
+    if (type == QMetaType::QStringList ||
+        (type == QMetaType::QVariantList && value.toList().size() != 1)) {
+        const QVariantList items = value.toList();
+        if (items.isEmpty()) {
+            out += "@Invalid()";
+            return;
+        }
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (i != 0)
+                out += ", ";
+            appendEscapedString(variantText(items.at(i)), out);
+        }
+        return;
+    }
+    if (type == QMetaType::QByteArray) {
+        // As its marked text would be, without making that text first: data can be long.
+        const QByteArray marked = "@ByteArray(" + value.toByteArray() + ')';
+        appendEscaped(reinterpret_cast<const uchar*>(marked.constData()), marked.size(), true, out);
+        return;
+    }
+    appendEscapedString(variantText(value), out);
+}
+
+} // namespace
+
+QByteArray write(const QVariantMap& values, QHash<QString, QByteArray>* rawValues) {
+    QMap<QString, QVariantMap> sections;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const qsizetype slash = it.key().indexOf(u'/');
+        if (slash < 0)
+            sections[QString()].insert(it.key(), it.value());
+        else
+            sections[it.key().left(slash)].insert(it.key().mid(slash + 1), it.value());
+    }
+    QByteArray out;
+    for (auto section = sections.begin(); section != sections.end(); ++section) {
+        QByteArray name;
+        appendEscapedKey(section.key(), name);
+        if (!out.isEmpty())
+            out += '\n';
+        if (name.isEmpty())
+            out += "[General]";
+        else if (name.compare("general", Qt::CaseInsensitive) == 0)
+            out += "[%General]";
+        else
+            out += '[' + name + ']';
+        out += '\n';
+        for (auto entry = section->begin(); entry != section->end(); ++entry) {
+            appendEscapedKey(entry.key(), out);
+            out += '=';
+            const qsizetype valueStart = out.size();
+            appendValue(entry.value(), out);
+            if (rawValues && section.key().isEmpty())
+                rawValues->insert(entry.key(), out.sliced(valueStart));
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+std::optional<QByteArray> rawValue(const QByteArray& text, const QString& key) {
+    QByteArray escapedKey;
+    appendEscapedKey(key, escapedKey);
+    std::optional<QByteArray> found; // the last one counts, as when QSettings reads it
+    bool topLevel = true;            // keys before any section belong to [General]
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        // One logical line: it goes on across line ends inside quotes or after
+        // a backslash, and ends at a ';' (a comment) outside quotes.
+        const qsizetype start = pos;
+        qsizetype end = pos;
+        bool inQuotes = false;
+        while (end < text.size()) {
+            const char ch = text.at(end);
+            if ((ch == '\n' || ch == '\r' || ch == ';') && !inQuotes)
+                break;
+            if (ch == '"')
+                inQuotes = !inQuotes;
+            else if (ch == '\\' && end + 1 < text.size())
+                ++end;
+            ++end;
+        }
+        pos = end;
+        while (pos < text.size() && text.at(pos) != '\n' && text.at(pos) != '\r')
+            ++pos; // the rest of a commented line
+        while (pos < text.size() && (text.at(pos) == '\n' || text.at(pos) == '\r'))
+            ++pos;
+
+        const QByteArray line = text.mid(start, end - start).trimmed();
+        if (line.startsWith('[')) {
+            const QByteArray name = line.mid(1, line.indexOf(']') - 1);
+            topLevel = name.compare("general", Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (topLevel && equals > 0 && line.left(equals).trimmed() == escapedKey)
+            found = line.mid(equals + 1).trimmed();
+    }
+    return found;
+}
+
+namespace {
+
+bool isPlainKeyChar(char ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+           ch == '_' || ch == '-' || ch == '.';
+}
+
+bool isPlainKey(QByteArrayView key) {
+    return !key.isEmpty() && std::all_of(key.begin(), key.end(), isPlainKeyChar);
+}
+
+// The bytes a value may spell as themselves: printable ASCII but for the
+// quote and the escape, and outside quotes none of " ,;=", which would have
+// made write() quote the value.
+constexpr std::array<bool, 256> plainBytes(bool quoted) {
+    std::array<bool, 256> plain{};
+    for (int ch = ' '; ch <= '~'; ++ch)
+        plain[size_t(ch)] = ch != '"' && ch != '\\' &&
+                            (quoted || (ch != ' ' && ch != ',' && ch != ';' && ch != '='));
+    return plain;
+}
+constexpr std::array<bool, 256> plainQuoted = plainBytes(true);
+constexpr std::array<bool, 256> plainUnquoted = plainBytes(false);
+
+// Printable ASCII and the escapes write() gives.
+std::optional<QVariant> plainValue(QByteArrayView raw) {
+    const bool quoted = raw.startsWith('"');
+    if (quoted) {
+        if (raw.size() < 2 || !raw.endsWith('"'))
+            return std::nullopt;
+        raw = raw.sliced(1, raw.size() - 2);
+    }
+    const std::array<bool, 256>& isPlain = quoted ? plainQuoted : plainUnquoted;
+    QByteArray text(raw.size(), Qt::Uninitialized); // never longer than its spelling
+    char* out = text.data();
+    bool escaped = false; // text holds a byte written as \xHH
+    qsizetype i = 0;
+    while (i < raw.size()) {
+        const qsizetype runStart = i;
+        while (i < raw.size() && isPlain[uchar(raw[i])])
+            ++i;
+        std::memcpy(out, raw.data() + runStart, size_t(i - runStart));
+        out += i - runStart;
+        if (i == raw.size())
+            break;
+        if (raw[i] != '\\' || ++i == raw.size())
+            return std::nullopt;
+        const char next = raw[i++];
+        if (next == '"' || next == '\\') {
+            *out++ = next;
+            continue;
+        }
+        if (next != 'x')
+            return std::nullopt;
+        // One or two hex digits, as write() gives a byte; a third would be
+        // read as part of the same escape.
+        unsigned value = 0;
+        const char* digits = raw.data() + i;
+        const auto read =
+            std::from_chars(digits, digits + std::min<qsizetype>(3, raw.size() - i), value, 16);
+        const qsizetype length = read.ptr - digits;
+        if (length == 0 || length == 3)
+            return std::nullopt;
+        i += length;
+        *out++ = char(value);
+        escaped = true;
+    }
+    text.truncate(out - text.constData());
+    constexpr QByteArrayView marker = "@ByteArray(";
+    if (text.startsWith(marker) && text.endsWith(')'))
+        return text.sliced(marker.size(), text.size() - marker.size() - 1);
+    if (text.startsWith('@') || escaped)
+        return std::nullopt;
+    return QString::fromLatin1(text);
+}
+
+} // namespace
+
+std::optional<QVariantMap> readPlain(const QByteArray& text) {
+    QVariantMap values;
+    QString group; // "name/" inside [name]; empty in [General]
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        qsizetype end = text.indexOf('\n', pos);
+        if (end < 0)
+            end = text.size();
+        const QByteArrayView line = QByteArrayView(text).sliced(pos, end - pos);
+        pos = end + 1;
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith('[')) {
+            if (!line.endsWith(']'))
+                return std::nullopt;
+            const QByteArrayView name = line.sliced(1, line.size() - 2);
+            if (name == "General")
+                group.clear();
+            else if (isPlainKey(name) && name.compare("general", Qt::CaseInsensitive) != 0)
+                group = QString::fromLatin1(name) + u'/';
+            else
+                return std::nullopt;
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (equals <= 0 || !isPlainKey(line.first(equals)))
+            return std::nullopt;
+        std::optional<QVariant> value = plainValue(line.sliced(equals + 1));
+        const QString key = group + QString::fromLatin1(line.first(equals));
+        if (!value || values.contains(key))
+            return std::nullopt;
+        values.insert(key, std::move(*value));
+    }
+    return values;
+}
+
+} // namespace IniFormat

@@ -1,0 +1,151 @@
+// The plain reading of settings files must give exactly what QSettings gives
+// for every file it accepts, and accept the files this program writes.
+#include "QSettingsReading.h"
+#include "RandomText.h"
+#include "platform/linux/settings/IniFormat.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// Values as the program stores them: texts, byte arrays (JSON documents with
+// any bytes), numbers and flags, under keys with and without groups.
+QVariantMap randomValues(QRandomGenerator& random) {
+    static const QStringList alphabet =
+        QStringLiteral("aZ09 _-.,;=\"\\@()[]/%\t\n\r\x01\x7f\u00e9\u2713x")
+            .split(QString(), Qt::SkipEmptyParts);
+    static const QStringList keys{"appSets",   "hasLaunched", "apps_last_update_time",
+                                  "group/key", "General/x",   "odd key",
+                                  "a.b-c_d"};
+    QVariantMap values;
+    const int count = 1 + int(random.bounded(4));
+    for (int i = 0; i < count; ++i) {
+        const QString key = keys.at(int(random.bounded(qsizetype(keys.size()))));
+        switch (random.bounded(6)) {
+        case 0:
+            values.insert(key, randomText(random, alphabet, 12));
+            break;
+        case 1: {
+            QByteArray bytes;
+            const int length = int(random.bounded(24));
+            for (int j = 0; j < length; ++j)
+                bytes += char(random.bounded(256));
+            values.insert(key, bytes);
+            break;
+        }
+        case 2:
+            values.insert(key, randomText(random, alphabet, 16).toUtf8());
+            break;
+        case 3:
+            values.insert(key, random.bounded(2) == 0);
+            break;
+        case 4:
+            values.insert(key, random.bounded(1e10) - 5e9);
+            break;
+        default:
+            values.insert(key, QString::number(random.bounded(1000)));
+        }
+    }
+    return values;
+}
+} // namespace
+
+class TestIniFormat : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    void compareWithQSettings(const QByteArray& text, const std::optional<QVariantMap>& plain) {
+        if (!plain)
+            return;
+        const QVariantMap theirs = readByQSettings(m_dir.path(), text);
+        if (*plain == theirs)
+            return;
+        // Name the first difference: the values may be long.
+        for (auto it = theirs.begin(); it != theirs.end(); ++it)
+            QCOMPARE(plain->value(it.key()), it.value());
+        QCOMPARE(plain->keys(), theirs.keys());
+    }
+
+private Q_SLOTS:
+    void readsWhatQSettingsReads_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("the program's settings")
+            << QByteArray(
+                   "[General]\nShowInMenuBar=false\nappSets=\"@ByteArray([{\\\"n\\\":"
+                   "\\\"Caf\\xc3\\xa9\\\",\\\"u\\\":\\\"a\\\\/b\\\"}])\"\nhasLaunched=true\n")
+            << true;
+        QTest::newRow("the catalogue's cache")
+            << QByteArray("[General]\napps_last_update_time=1797954006.193\n"
+                          "cached_installed_apps=\"@ByteArray([])\"\n")
+            << true;
+        QTest::newRow("keys before any section, groups")
+            << QByteArray("top=1\n\n[group]\nkey=v\n\n[General]\nx=y\n") << true;
+        QTest::newRow("quoted text") << QByteArray("a=\"x, y; z = w\"\nb=\"\"\nc=\n") << true;
+        QTest::newRow("a byte after an escape")
+            << QByteArray("a=\"@ByteArray(\\x1\\x80g)\"\n") << true;
+        QTest::newRow("an unquoted byte array")
+            << QByteArray("a=@ByteArray([\\\"\\\\x\\xff])\n") << true;
+        QTest::newRow("no final line end") << QByteArray("[General]\na=b") << true;
+        QTest::newRow("a list") << QByteArray("a=one, two\n") << false;
+        QTest::newRow("spaces") << QByteArray("a = b\n") << false;
+        QTest::newRow("a comment") << QByteArray("a=b ; note\n") << false;
+        QTest::newRow("Windows line ends") << QByteArray("[General]\r\na=b\r\n") << false;
+        QTest::newRow("an escaped key") << QByteArray("odd%20key=v\n") << false;
+        QTest::newRow("a variant") << QByteArray("r=@Rect(1 2 3 4)\n") << false;
+        QTest::newRow("a quoted marker") << QByteArray("a=\"@Invalid()\"\n") << false;
+        QTest::newRow("an unclosed marker") << QByteArray("a=\"@ByteArray(x\"\n") << false;
+        QTest::newRow("a line escape") << QByteArray("a=\"x\\ny\"\n") << false;
+        QTest::newRow("a long escape") << QByteArray("a=\"@ByteArray(\\x123)\"\n") << false;
+        QTest::newRow("UTF-8 text") << QByteArray("a=Gr\xc3\xbc\xc3\x9f"
+                                                  "e\n")
+                                    << false;
+        QTest::newRow("a repeated key") << QByteArray("a=1\na=2\n") << false;
+        QTest::newRow("%General") << QByteArray("[%General]\na=1\n") << false;
+        QTest::newRow("an unclosed section") << QByteArray("[group\na=1\n") << false;
+        QTest::newRow("an unclosed quote") << QByteArray("a=\"x\n") << false;
+        QTest::newRow("no key") << QByteArray("=x\n") << false;
+    }
+    void readsWhatQSettingsReads() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, plain);
+        const std::optional<QVariantMap> values = IniFormat::readPlain(text);
+        QCOMPARE(values.has_value(), plain);
+        compareWithQSettings(text, values);
+    }
+
+    void readsWhatItWrites() {
+        // Every file, whole or cut short or with one byte changed, reads as
+        // QSettings has it, and most written files are plain.
+        QRandomGenerator random(2026);
+        int plainFiles = 0;
+        for (int i = 0; i < 1500; ++i) {
+            const QVariantMap values = randomValues(random);
+            QHash<QString, QByteArray> rawValues;
+            const QByteArray text = IniFormat::write(values, &rawValues);
+            // The writer tells each top-level value as it spelt it.
+            for (auto it = values.cbegin(); it != values.cend(); ++it) {
+                if (!it.key().contains(u'/'))
+                    QCOMPARE(std::optional(rawValues.value(it.key())),
+                             IniFormat::rawValue(text, it.key()));
+            }
+            const std::optional<QVariantMap> plain = IniFormat::readPlain(text);
+            plainFiles += plain ? 1 : 0;
+            compareWithQSettings(text, plain);
+
+            QByteArray changed = text;
+            changed[int(random.bounded(qsizetype(changed.size())))] =
+                "\"\\x,;= @\n1"[random.bounded(10)];
+            compareWithQSettings(changed, IniFormat::readPlain(changed));
+            const QByteArray cut = text.left(int(random.bounded(qsizetype(text.size()))));
+            compareWithQSettings(cut, IniFormat::readPlain(cut));
+        }
+        QVERIFY(plainFiles > 300);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIniFormat)
+#include "tst_iniformat.moc"
