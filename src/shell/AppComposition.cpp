@@ -11,14 +11,29 @@
 #include "platform/linux/launching/GioWorkspace.h"
 #include "platform/linux/launching/LocalFolderAccess.h"
 #include "platform/linux/placing/X11WindowPlacer.h"
+#include "platform/linux/placing/sway/SwayWindowPlacer.h"
 #include "platform/linux/processes/DesktopApplicationCloser.h"
 #include "platform/linux/processes/LaunchedProcesses.h"
 #include "platform/linux/processes/ProcRunningApplications.h"
 #include "platform/linux/settings/IniSettingsStore.h"
 #include "platform/linux/signals/DesktopSignals.h"
 #include "platform/linux/watching/InotifyFolderWatcher.h"
+#include "platform/linux/x11/DisplaySession.h"
 #include "workspace/LaunchConfigRules.h"
 #include "workspace/WorkspaceHelper.h"
+
+namespace {
+// How this session lets the program move other programs' windows: EWMH on
+// X11; sway's IPC on sway; none elsewhere.
+std::unique_ptr<WindowPlacer> placerForSession(ProcRunningApplications& running, Clock& clock) {
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (DisplaySession::isX11(environment))
+        return X11WindowPlacer::open(running, clock, environment);
+    if (!DisplaySession::isWayland(environment))
+        return nullptr;
+    return SwayWindowPlacer::open(running, clock, environment);
+}
+} // namespace
 
 AppComposition::AppComposition()
     : m_settings(IniSettingsStore::forCurrentUser()),
@@ -36,7 +51,7 @@ AppComposition::AppComposition()
       // The window gives the folder panel; without one a refused file stays refused.
       m_workspace(std::make_unique<WorkspaceHelper>(WorkspaceHelperServices{
           *m_gioWorkspace, *m_running, *m_folderAccess, *m_clock, *m_diagnosticLines, nullptr})),
-      m_placer(X11WindowPlacer::open(*m_running, *m_clock)),
+      m_placer(placerForSession(*m_running, *m_clock)),
       m_menuEntries(std::make_unique<DesktopMenuEntries>()),
       m_closer(std::make_unique<DesktopApplicationCloser>(*m_running, m_desktopSignals.get())),
       m_defaultApplications(std::make_unique<GioDefaultApplications>()),

@@ -36,7 +36,8 @@ public:
     virtual QCoro::Task<QList<OpenWindow>> openWindows(bool allWorkspaces) = 0;
     // Shows the workspace numbered from 1.
     virtual void showWorkspace(int number) = 0;
-    // The desktop's workspaces, by name where it names them, else by number.
-    virtual QStringList workspaceNames() = 0;
-    virtual QList<MonitorArea> monitors() = 0;
+    // The desktop's workspaces numbered from 1, by name where it names them,
+    // else by number.
+    virtual QCoro::Task<QStringList> workspaceNames() = 0;
+    virtual QCoro::Task<QList<MonitorArea>> monitors() = 0;
 };

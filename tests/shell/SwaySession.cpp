@@ -13,16 +13,27 @@ namespace {
 // so there it runs as this user, and the clients (root) reach its sockets.
 constexpr uid_t swayUser = 65534;
 
-void collect(const QJsonObject& node, QList<SwaySession::Window>& windows) {
-    if (node.contains(QStringLiteral("shell")))
-        windows.append({node.value(QStringLiteral("app_id")).toString(),
-                        node.value(QStringLiteral("name")).toString(),
-                        node.value(QStringLiteral("shell")).toString(),
-                        qint64(node.value(QStringLiteral("pid")).toDouble()),
-                        node.value(QStringLiteral("focused")).toBool()});
-    for (const char* children : {"nodes", "floating_nodes"})
-        for (const QJsonValue child : node.value(QLatin1String(children)).toArray())
-            collect(child.toObject(), windows);
+void collect(const QJsonObject& node, QList<SwaySession::Window>& windows, QString workspace,
+             bool floating) {
+    if (node.value(QStringLiteral("type")).toString() == QLatin1String("workspace"))
+        workspace = node.value(QStringLiteral("name")).toString();
+    if (node.contains(QStringLiteral("shell"))) {
+        const QJsonObject rect = node.value(QStringLiteral("rect")).toObject();
+        windows.append(
+            {node.value(QStringLiteral("app_id")).toString(),
+             node.value(QStringLiteral("name")).toString(),
+             node.value(QStringLiteral("shell")).toString(),
+             qint64(node.value(QStringLiteral("pid")).toDouble()),
+             node.value(QStringLiteral("focused")).toBool(), workspace,
+             QRect(rect.value(QStringLiteral("x")).toInt(), rect.value(QStringLiteral("y")).toInt(),
+                   rect.value(QStringLiteral("width")).toInt(),
+                   rect.value(QStringLiteral("height")).toInt()),
+             floating});
+    }
+    for (const QJsonValue child : node.value(QStringLiteral("nodes")).toArray())
+        collect(child.toObject(), windows, workspace, floating);
+    for (const QJsonValue child : node.value(QStringLiteral("floating_nodes")).toArray())
+        collect(child.toObject(), windows, workspace, true);
 }
 } // namespace
 
@@ -146,6 +157,6 @@ QList<SwaySession::Window> SwaySession::windows() const {
                {QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_tree")});
     QList<Window> windows;
     if (tree.waitForFinished(10000) && tree.exitCode() == 0)
-        collect(QJsonDocument::fromJson(tree.readAllStandardOutput()).object(), windows);
+        collect(QJsonDocument::fromJson(tree.readAllStandardOutput()).object(), windows, {}, false);
     return windows;
 }

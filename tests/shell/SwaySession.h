@@ -4,6 +4,7 @@
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -19,6 +20,9 @@ public:
         QString shell; // "xdg_shell" for a native window
         qint64 pid = 0;
         bool focused = false;
+        QString workspace; // its name
+        QRect rect;
+        bool floating = false;
     };
 
     SwaySession();

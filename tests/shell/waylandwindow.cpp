@@ -2,8 +2,10 @@
 // other application shows one: it covers the program's window and, asked
 // with a line "token" on its standard input, gets an xdg-activation token
 // from the compositor for its own surface and prints it as "token VALUE".
-// Prints "mapped" once its first buffer is on screen.
-//   shell_waylandwindow APP_ID
+// Prints "mapped" once its first buffer is on screen. Runs until the
+// compositor closes it or goes away, also once its standard input is closed
+// (an application launched with /dev/null there).
+//   shell_waylandwindow APP_ID [TITLE]
 #include "xdg-activation-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -102,8 +104,8 @@ const xdg_activation_token_v1_listener tokenListener{tokenDone};
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: shell_waylandwindow APP_ID\n", stderr);
+    if (argc != 2 && argc != 3) {
+        std::fputs("usage: shell_waylandwindow APP_ID [TITLE]\n", stderr);
         return 2;
     }
     wl_display* display = wl_display_connect(nullptr);
@@ -125,7 +127,7 @@ int main(int argc, char** argv) {
     xdg_toplevel* toplevel = xdg_surface_get_toplevel(surface);
     xdg_toplevel_add_listener(toplevel, &toplevelListener, &client);
     xdg_toplevel_set_app_id(toplevel, argv[1]);
-    xdg_toplevel_set_title(toplevel, argv[1]);
+    xdg_toplevel_set_title(toplevel, argv[argc - 1]);
     wl_surface_commit(client.surface);
     while (!client.mapped && wl_display_dispatch(display) != -1) {
     }
@@ -134,12 +136,13 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     std::string input;
+    bool reading = true;
     while (client.running) {
         while (wl_display_prepare_read(display) != 0)
             wl_display_dispatch_pending(display);
         wl_display_flush(display);
         pollfd fds[]{{wl_display_get_fd(display), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0 && errno != EINTR) {
+        if (poll(fds, reading ? 2 : 1, -1) < 0 && errno != EINTR) {
             wl_display_cancel_read(display);
             break;
         }
@@ -152,11 +155,13 @@ int main(int argc, char** argv) {
         if (fds[0].revents & (POLLERR | POLLHUP))
             break;
         wl_display_dispatch_pending(display);
-        if (fds[1].revents & (POLLIN | POLLHUP)) {
+        if (reading && (fds[1].revents & (POLLIN | POLLHUP))) {
             char chunk[256];
             const ssize_t read = ::read(STDIN_FILENO, chunk, sizeof chunk);
-            if (read <= 0)
-                break;
+            if (read <= 0) {
+                reading = false;
+                continue;
+            }
             input.append(chunk, size_t(read));
             for (size_t end; (end = input.find('\n')) != std::string::npos;
                  input.erase(0, end + 1)) {

@@ -22,8 +22,8 @@ public:
     }
     QCoro::Task<QList<OpenWindow>> openWindows(bool) override { co_return QList<OpenWindow>{}; }
     void showWorkspace(int number) override { shown.append(number); }
-    QStringList workspaceNames() override { return {}; }
-    QList<MonitorArea> monitors() override { return {}; }
+    QCoro::Task<QStringList> workspaceNames() override { co_return QStringList{}; }
+    QCoro::Task<QList<MonitorArea>> monitors() override { co_return QList<MonitorArea>{}; }
 };
 
 struct PlacingFixture : ViewModelFixture {

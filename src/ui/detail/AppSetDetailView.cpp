@@ -183,7 +183,9 @@ QCoro::Task<> AppSetDetailView::openPlaceSheet(AppInfo app) {
     PlaceDialog::Choices choices{app.name, {}, std::nullopt, false};
     if (WindowPlacer* placer = m_viewModel.services().placer) {
         choices.canPlace = true;
-        choices.workspaces = placer->workspaceNames();
+        choices.workspaces = co_await placer->workspaceNames();
+        if (!self)
+            co_return;
         choices.asItIs = co_await placer->currentPlacement(app.bundleIdentifier);
         if (!self)
             co_return;

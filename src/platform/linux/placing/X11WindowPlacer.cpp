@@ -4,6 +4,7 @@
 #include "platform/LogChannel.h"
 #include "platform/NextTurn.h"
 #include "platform/linux/placing/X11Desktop.h"
+#include "platform/linux/processes/ProcFs.h"
 #include "platform/linux/processes/ProcRunningApplications.h"
 #include "platform/linux/x11/X11Windows.h"
 #include "platform/linux/x11/XcbConnection.h"
@@ -11,8 +12,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 
 std::unique_ptr<X11WindowPlacer> X11WindowPlacer::open(ProcRunningApplications& running,
                                                        Clock& clock,
@@ -135,25 +134,6 @@ QCoro::Task<std::optional<AppPlacement>> X11WindowPlacer::currentPlacement(QStri
     co_return std::nullopt;
 }
 
-namespace {
-// The desktop entry that launched the process, as GIO-based launchers record
-// it in the environment: its file name without ".desktop".
-QString launchedEntryOf(qint64 pid) {
-    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-    if (!environ.open(QIODevice::ReadOnly))
-        return {};
-    for (const QByteArray& variable : environ.read(256 * 1024).split('\0')) {
-        if (variable.startsWith("GIO_LAUNCHED_DESKTOP_FILE=")) {
-            QString name = QFileInfo(QFile::decodeName(variable.mid(26))).fileName();
-            if (name.endsWith(QLatin1String(".desktop")))
-                name.chop(8);
-            return name;
-        }
-    }
-    return {};
-}
-} // namespace
-
 QCoro::Task<QList<OpenWindow>> X11WindowPlacer::openWindows(bool allWorkspaces) {
     QList<OpenWindow> result;
     const int current = m_desktop->currentDesktop();
@@ -170,8 +150,8 @@ QCoro::Task<QList<OpenWindow>> X11WindowPlacer::openWindows(bool allWorkspaces) 
         OpenWindow open;
         open.title = state->title;
         open.names = {window.gtkApplicationId,
-                      window.pid > 0 ? launchedEntryOf(window.pid) : QString(), window.className,
-                      window.instanceName};
+                      window.pid > 0 ? ProcFs::launchedEntry(window.pid) : QString(),
+                      window.className, window.instanceName};
         open.placement = placementOf(window.id).value_or(AppPlacement{});
         open.left = state->frame.left();
         result.append(open);
@@ -184,7 +164,7 @@ void X11WindowPlacer::showWorkspace(int number) {
         m_desktop->showDesktop(number - 1);
 }
 
-QStringList X11WindowPlacer::workspaceNames() {
+QCoro::Task<QStringList> X11WindowPlacer::workspaceNames() {
     QStringList names = m_desktop->desktopNames();
     const int count = m_desktop->desktopCount();
     names = names.mid(0, count);
@@ -194,9 +174,9 @@ QStringList X11WindowPlacer::workspaceNames() {
         if (names[i].isEmpty())
             names[i] = QString::number(i + 1);
     }
-    return names;
+    co_return names;
 }
 
-QList<MonitorArea> X11WindowPlacer::monitors() {
-    return m_desktop->monitors();
+QCoro::Task<QList<MonitorArea>> X11WindowPlacer::monitors() {
+    co_return m_desktop->monitors();
 }

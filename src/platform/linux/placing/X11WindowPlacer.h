@@ -41,8 +41,8 @@ public:
     // A window's placement as the window manager shows it now.
     std::optional<AppPlacement> placementOf(quint32 window);
     void showWorkspace(int number) override;
-    QStringList workspaceNames() override;
-    QList<MonitorArea> monitors() override;
+    QCoro::Task<QStringList> workspaceNames() override;
+    QCoro::Task<QList<MonitorArea>> monitors() override;
 
     // Moves one window to the placement now.
     void apply(quint32 window, const AppPlacement& placement);

@@ -97,7 +97,7 @@ private Q_SLOTS:
         m_x = XcbConnection::open(x11);
         m_desktop = std::make_unique<X11Desktop>(*m_x);
         QCOMPARE(m_desktop->desktopCount(), 4);
-        QCOMPARE(m_placer->workspaceNames().size(), 4);
+        QCOMPARE(QCoro::waitFor(m_placer->workspaceNames()).size(), 4);
     }
     void cleanupTestCase() {
         for (LaunchedProcesses* launched : {&m_launched, &m_launchedElsewhere}) {

@@ -1,0 +1,229 @@
+#include "platform/linux/placing/sway/SwayWindowPlacer.h"
+
+#include "platform/Clock.h"
+#include "platform/LogChannel.h"
+#include "platform/NextTurn.h"
+#include "platform/linux/placing/sway/SwayCommands.h"
+#include "platform/linux/placing/sway/SwayIpcConnection.h"
+#include "platform/linux/placing/sway/SwayTree.h"
+#include "platform/linux/processes/ProcFs.h"
+#include "platform/linux/processes/ProcRunningApplications.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QSet>
+
+std::unique_ptr<SwayWindowPlacer> SwayWindowPlacer::open(ProcRunningApplications& running,
+                                                         Clock& clock,
+                                                         const QProcessEnvironment& environment,
+                                                         X11Processes x11Processes) {
+    std::unique_ptr<SwayIpcConnection> connection = SwayIpcConnection::open(clock, environment);
+    if (!connection)
+        return nullptr;
+    return std::make_unique<SwayWindowPlacer>(std::move(connection), running, clock,
+                                              std::move(x11Processes));
+}
+
+SwayWindowPlacer::SwayWindowPlacer(std::unique_ptr<SwayIpcConnection> connection,
+                                   ProcRunningApplications& running, Clock& clock,
+                                   X11Processes x11Processes)
+    : m_connection(std::move(connection)), m_running(running), m_clock(clock),
+      m_x11Processes(std::move(x11Processes)) {
+    connect(m_connection.get(), &SwayIpcConnection::windowChanged, this,
+            &SwayWindowPlacer::windowChanged);
+}
+
+SwayWindowPlacer::~SwayWindowPlacer() {
+    m_stop.cancel();
+}
+
+void SwayWindowPlacer::place(QString bundleId, AppPlacement placement) {
+    ++m_following;
+    startOnNextTurn(this, [this, bundleId, placement] { return follow(bundleId, placement); });
+}
+
+QCoro::Task<> SwayWindowPlacer::settled() {
+    const CancellationToken stop = m_stop.token();
+    while (m_following > 0 && !stop.isCancelled()) {
+        if (!co_await wake(m_waitingForTheEnd, placingLimit + SwayIpcConnection::answerLimit, stop))
+            co_return;
+    }
+}
+
+void SwayWindowPlacer::wakeAll(QList<CancellationSource*>& waiters) {
+    const QList<CancellationSource*> woken = std::exchange(waiters, {});
+    for (CancellationSource* waiter : woken)
+        waiter->cancel();
+}
+
+QCoro::Task<bool> SwayWindowPlacer::wake(QList<CancellationSource*>& waiters,
+                                         std::chrono::milliseconds longest,
+                                         CancellationToken stop) {
+    CancellationSource woken;
+    waiters.append(&woken);
+    {
+        const CancellationToken::Registration stopping =
+            stop.onCancel([&woken] { woken.cancel(); });
+        try {
+            co_await m_clock.sleep(longest, woken.token());
+        } catch (const CancellationError&) {
+        }
+    }
+    if (stop.isCancelled())
+        co_return false;
+    waiters.removeAll(&woken);
+    co_return true;
+}
+
+void SwayWindowPlacer::windowChanged(const QString& change) {
+    if (change != QLatin1String("new"))
+        return;
+    ++m_appeared;
+    wakeAll(m_waitingForWindows);
+}
+
+QCoro::Task<std::optional<SwayTree>> SwayWindowPlacer::tree(CancellationToken cancel) {
+    const std::optional<QJsonDocument> reply =
+        co_await m_connection->request(I3IpcReader::getTree, {}, cancel);
+    if (!reply)
+        co_return std::nullopt;
+    co_return SwayTree::of(reply->object());
+}
+
+qint64 SwayWindowPlacer::processOf(qint64 pid, quint32 x11Window) const {
+    if (pid > 0)
+        return pid;
+    return x11Window != 0 && m_x11Processes ? m_x11Processes(x11Window) : 0;
+}
+
+QCoro::Task<> SwayWindowPlacer::follow(QString bundleId, AppPlacement placement) {
+    const CancellationToken stop = m_stop.token();
+    // Counted down however the placing ends, unless the placer is gone.
+    const std::unique_ptr<SwayWindowPlacer, std::function<void(SwayWindowPlacer*)>> ending(
+        this, [stop](SwayWindowPlacer* placer) {
+            if (stop.isCancelled())
+                return;
+            if (--placer->m_following == 0)
+                wakeAll(placer->m_waitingForTheEnd);
+        });
+    const QDateTime until = m_clock.now().addDuration(placingLimit);
+    // Subscribed before the first look, so that no window slips in between.
+    if (!co_await m_connection->subscribeToWindows(stop)) {
+        if (!stop.isCancelled())
+            qCInfo(trovendaleLog).noquote()
+                << QStringLiteral("The window manager does not announce new windows; the "
+                                  "windows of %1 were not placed")
+                       .arg(bundleId);
+        co_return;
+    }
+    QSet<qint64> placed;
+    while (!stop.isCancelled()) {
+        const quint64 seen = m_appeared;
+        const QList<qint64> processes = co_await m_running.tiedProcessTree(bundleId);
+        if (stop.isCancelled())
+            co_return;
+        const std::optional<SwayTree> now = co_await tree(stop);
+        if (stop.isCancelled() || !now)
+            co_return;
+        for (const SwayTree::Window& window : now->windows) {
+            const qint64 pid = processOf(window.pid, window.x11Window);
+            if (pid <= 0 || !processes.contains(pid) || placed.contains(window.id))
+                continue;
+            placed.insert(window.id);
+            const QString commands = SwayCommands::placing(window, placement, *now);
+            if (!commands.isEmpty())
+                co_await m_connection->run(commands, stop);
+            if (stop.isCancelled())
+                co_return;
+        }
+        const auto left = std::chrono::milliseconds(m_clock.now().msecsTo(until));
+        if (left <= std::chrono::milliseconds::zero())
+            break;
+        if (m_appeared == seen && !co_await wake(m_waitingForWindows, left, stop))
+            co_return;
+    }
+    if (placed.isEmpty())
+        qCInfo(trovendaleLog).noquote()
+            << QStringLiteral("No window of %1 appeared within %2 s; nothing was placed")
+                   .arg(bundleId)
+                   .arg(placingLimit.count());
+}
+
+QCoro::Task<std::optional<AppPlacement>> SwayWindowPlacer::currentPlacement(QString bundleId) {
+    const CancellationToken stop = m_stop.token();
+    const QList<qint64> processes = co_await m_running.tiedProcessTree(bundleId);
+    if (stop.isCancelled())
+        co_return std::nullopt;
+    const std::optional<SwayTree> now = co_await tree(stop);
+    if (!now)
+        co_return std::nullopt;
+    for (const SwayTree::Window& window : now->windows) {
+        const qint64 pid = processOf(window.pid, window.x11Window);
+        if (pid > 0 && processes.contains(pid)) {
+            AppPlacement placement = SwayCommands::placementOf(window, *now);
+            placement.bundleId = bundleId;
+            co_return placement;
+        }
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<QList<OpenWindow>> SwayWindowPlacer::openWindows(bool allWorkspaces) {
+    const std::optional<SwayTree> now = co_await tree(m_stop.token());
+    QList<OpenWindow> result;
+    if (!now)
+        co_return result;
+    const qint64 own = QCoreApplication::applicationPid();
+    for (const SwayTree::Window& window : now->windows) {
+        const qint64 pid = processOf(window.pid, window.x11Window);
+        if (pid == own || (!allWorkspaces && window.workspace != now->currentWorkspace))
+            continue;
+        OpenWindow open;
+        open.title = window.title;
+        open.names = {window.appId, pid > 0 ? ProcFs::launchedEntry(pid) : QString(),
+                      window.windowClass, window.instance};
+        open.placement = SwayCommands::placementOf(window, *now);
+        open.left = window.rect.left();
+        result.append(open);
+    }
+    co_return result;
+}
+
+QCoro::Task<> SwayWindowPlacer::runCommands(QString commands) {
+    co_await m_connection->run(commands, m_stop.token());
+}
+
+void SwayWindowPlacer::showWorkspace(int number) {
+    if (number >= 1)
+        startOnNextTurn(this,
+                        [this, number] { return runCommands(SwayCommands::showing(number)); });
+}
+
+namespace {
+// Workspaces numbered higher are not offered (any number can be typed in a
+// command, the list stays short).
+constexpr int highestListed = 100;
+} // namespace
+
+QCoro::Task<QStringList> SwayWindowPlacer::workspaceNames() {
+    const std::optional<SwayTree> now = co_await tree(m_stop.token());
+    // Numbered from 1 as the default key bindings number them, with the
+    // name of each numbered one that is open; sway and i3 make the others
+    // when a window is moved there.
+    QStringList names;
+    int highest = 10;
+    if (now) {
+        for (const SwayTree::Workspace& workspace : now->workspaces)
+            highest = std::max(highest, std::min(workspace.number, highestListed));
+    }
+    for (int number = 1; number <= highest; ++number) {
+        const SwayTree::Workspace* workspace = now ? now->workspaceNumbered(number) : nullptr;
+        names.append(workspace ? workspace->name : QString::number(number));
+    }
+    co_return names;
+}
+
+QCoro::Task<QList<MonitorArea>> SwayWindowPlacer::monitors() {
+    const std::optional<SwayTree> now = co_await tree(m_stop.token());
+    co_return now ? now->outputs : QList<MonitorArea>{};
+}
