@@ -165,7 +165,7 @@ bool IniFile::write(const QVariantMap& values, QString& error) {
     }
 
     QHash<QString, QByteArray> rawValues;
-    const QByteArray text = IniFormat::write(values, &rawValues);
+    const QByteArray text = IniFormat::write(values, &rawValues, &m_spelt);
     if (!DurableFile::replace(m_path, text, error))
         return false;
     // Written under the lock: no other change can come between.

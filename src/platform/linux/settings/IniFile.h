@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IniEscapedValues.h"
 #include "platform/files/FileLock.h"
 
 #include <QByteArray>
@@ -64,6 +65,7 @@ private:
     QVariantMap m_values;
     QByteArray m_text; // the content last read or written
     mutable QHash<QString, std::optional<QByteArray>> m_rawValues; // found in m_text so far
+    IniEscapedValues m_spelt; // the long values of the last write, as written
     bool m_malformed = false; // QSettings could not make sense of all of m_text
     QString m_readError;
     Stamp m_stamp; // of the file last read or written

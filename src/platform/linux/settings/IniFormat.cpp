@@ -1,5 +1,7 @@
 #include "platform/linux/settings/IniFormat.h"
 
+#include "IniEscapedValues.h"
+
 #include <QDataStream>
 #include <QDateTime>
 #include <QIODevice>
@@ -12,6 +14,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <span>
 
 namespace IniFormat {
 
@@ -109,44 +112,47 @@ char* hexEscape(char* to, char16_t ch) {
     return to;
 }
 
-// Characters of UTF-16 text, or bytes taken as Latin-1 characters. Written
-// through a pointer into room made once: settings values can be megabytes.
+// What each ASCII character is in a value: plain (itself), escaped by a
+// backslash before it, or a separator (which makes the value quoted).
+enum : quint8 { plainChar = 1, backslashed = 2, separator = 4 };
+constexpr auto asciiKinds = [] {
+    std::array<quint8, 128> table{};
+    for (int ch = 0x20; ch < 0x7F; ++ch)
+        table[size_t(ch)] = plainChar;
+    table['"'] = table['\\'] = backslashed;
+    table[';'] |= separator;
+    table[','] |= separator;
+    table['='] |= separator;
+    return table;
+}();
+constexpr quint8 kindOf(char16_t ch) {
+    return ch < 0x80 ? asciiKinds[ch] : 0;
+}
+
+// Characters of UTF-16 text, or bytes taken as Latin-1 characters, escaped
+// without quotes. `escapeNextIfHexDigit` carries whether the text before
+// ended in a \x escape, so that a long text can be escaped in pieces.
+// Written through a pointer into room made once: settings values can be megabytes.
 template <typename Char>
-void appendEscaped(const Char* chars, qsizetype size, bool binary, QByteArray& out) {
-    // What each ASCII character is here: plain (itself), escaped by a
-    // backslash before it, or a separator (which makes the value quoted).
-    enum : quint8 { plainChar = 1, backslashed = 2, separator = 4 };
-    static constexpr auto asciiKinds = [] {
-        std::array<quint8, 128> table{};
-        for (int ch = 0x20; ch < 0x7F; ++ch)
-            table[size_t(ch)] = plainChar;
-        table['"'] = table['\\'] = backslashed;
-        table[';'] |= separator;
-        table[','] |= separator;
-        table['='] |= separator;
-        return table;
-    }();
-    const auto kind = [](char16_t ch) -> quint8 { return ch < 0x80 ? asciiKinds[ch] : 0; };
-    // Quoted when it holds a separator or starts or ends with a space (which
-    // stands for itself, as no escape ends in one).
-    qsizetype escapes = 0;
-    quint8 kinds = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const quint8 k = kind(chars[i]);
-        escapes += !(k & plainChar);
-        kinds |= k;
+void appendEscapedRun(const Char* chars, qsizetype size, bool binary, bool& escapeNextIfHexDigit,
+                      QByteArray& out) {
+    // Room for the longest text these characters can give: an escape is at
+    // most six bytes (\xHHHH, or UTF-8), and every hex digit after a \x escape
+    // becomes four.
+    qsizetype extra = 0;
+    for (bool afterEscape = escapeNextIfHexDigit; const Char ch : std::span(chars, size_t(size))) {
+        if (afterEscape && isHexDigit(ch)) {
+            extra += 3;
+            continue;
+        }
+        const quint8 k = kindOf(ch);
+        afterEscape = !(k & (plainChar | backslashed));
+        extra += afterEscape ? 5 : (k & backslashed) ? 1 : 0;
     }
-    const bool needsQuotes =
-        (kinds & separator) || (size > 0 && (chars[0] == ' ' || chars[size - 1] == ' '));
-    // An escape is at most six bytes (\xHHHH, or UTF-8), and may turn the hex
-    // digit after it into four.
     const qsizetype start = out.size();
-    out.resize(start + size + escapes * 9 + 2);
+    out.resize(start + size + extra);
     char* to = out.data() + start;
-    if (needsQuotes)
-        *to++ = '"';
     QStringEncoder toUtf8(QStringEncoder::Utf8);
-    bool escapeNextIfHexDigit = false;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t ch = chars[i];
         // A hex digit right after a \x escape would be read as part of it.
@@ -155,7 +161,7 @@ void appendEscaped(const Char* chars, qsizetype size, bool binary, QByteArray& o
             continue;
         }
         escapeNextIfHexDigit = false;
-        const quint8 k = kind(ch);
+        const quint8 k = kindOf(ch);
         if (k & plainChar) {
             *to++ = char(ch);
             continue;
@@ -207,9 +213,27 @@ void appendEscaped(const Char* chars, qsizetype size, bool binary, QByteArray& o
         *to++ = named[0];
         *to++ = named[1];
     }
-    if (needsQuotes)
-        *to++ = '"';
     out.truncate(to - out.constData());
+}
+
+// Quoted when it holds a separator or starts or ends with a space (which
+// stands for itself, as no escape ends in one).
+template <typename Char> bool needsQuotes(const Char* chars, qsizetype size) {
+    quint8 kinds = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        kinds |= kindOf(chars[i]);
+    return (kinds & separator) || (size > 0 && (chars[0] == ' ' || chars[size - 1] == ' '));
+}
+
+template <typename Char>
+void appendEscaped(const Char* chars, qsizetype size, bool binary, QByteArray& out) {
+    const bool quoted = needsQuotes(chars, size);
+    if (quoted)
+        out += '"';
+    bool escapeNextIfHexDigit = false;
+    appendEscapedRun(chars, size, binary, escapeNextIfHexDigit, out);
+    if (quoted)
+        out += '"';
 }
 
 void appendEscapedString(const QString& text, QByteArray& out) {
@@ -248,7 +272,19 @@ void appendValue(const QVariant& value, QByteArray& out) {
 
 } // namespace
 
-QByteArray write(const QVariantMap& values, QHash<QString, QByteArray>* rawValues) {
+bool quotesByteArray(QByteArrayView bytes) {
+    // Its marked text starts with '@' and ends with ')': only a separator quotes it.
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [](char ch) { return kindOf(uchar(ch)) & separator; });
+}
+
+void appendEscapedBytes(QByteArrayView bytes, bool& afterHexEscape, QByteArray& out) {
+    appendEscapedRun(reinterpret_cast<const uchar*>(bytes.data()), bytes.size(), true,
+                     afterHexEscape, out);
+}
+
+QByteArray write(const QVariantMap& values, QHash<QString, QByteArray>* rawValues,
+                 IniEscapedValues* spelt) {
     QMap<QString, QVariantMap> sections;
     for (auto it = values.begin(); it != values.end(); ++it) {
         const qsizetype slash = it.key().indexOf(u'/');
@@ -273,13 +309,23 @@ QByteArray write(const QVariantMap& values, QHash<QString, QByteArray>* rawValue
         for (auto entry = section->begin(); entry != section->end(); ++entry) {
             appendEscapedKey(entry.key(), out);
             out += '=';
-            const qsizetype valueStart = out.size();
-            appendValue(entry.value(), out);
-            if (rawValues && section.key().isEmpty())
-                rawValues->insert(entry.key(), out.sliced(valueStart));
+            const bool topLevel = section.key().isEmpty();
+            if (spelt && topLevel && IniEscapedValues::keeps(entry.value())) {
+                const QByteArray text = spelt->spell(entry.key(), entry.value().toByteArray());
+                out += text;
+                if (rawValues)
+                    rawValues->insert(entry.key(), text);
+            } else {
+                const qsizetype valueStart = out.size();
+                appendValue(entry.value(), out);
+                if (rawValues && topLevel)
+                    rawValues->insert(entry.key(), out.sliced(valueStart));
+            }
             out += '\n';
         }
     }
+    if (spelt)
+        spelt->forgetUnspelt();
     return out;
 }
 

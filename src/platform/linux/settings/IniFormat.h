@@ -5,6 +5,8 @@
 #include <QVariantMap>
 #include <optional>
 
+class IniEscapedValues;
+
 // The text of a settings file in the INI form QSettings reads and writes, so
 // that the files users already have stay readable both ways.
 namespace IniFormat {
@@ -12,8 +14,16 @@ namespace IniFormat {
 // The whole file for these values, keyed as QSettings::allKeys() gives them
 // ("key" in [General], "group/key" in [group]), written as QSettings writes it.
 // `rawValues`, when given, receives each top-level value as rawValue() would
-// find it in the text.
-QByteArray write(const QVariantMap& values, QHash<QString, QByteArray>* rawValues = nullptr);
+// find it in the text. `spelt`, when given, spells the long top-level byte
+// arrays from what it kept of the last write, and keeps them for the next.
+QByteArray write(const QVariantMap& values, QHash<QString, QByteArray>* rawValues = nullptr,
+                 IniEscapedValues* spelt = nullptr);
+
+// A byte array's value in pieces, as write() spells it: whether it is quoted,
+// and its bytes escaped, `afterHexEscape` saying whether the bytes before
+// ended in a \x escape (and then whether these do).
+bool quotesByteArray(QByteArrayView bytes);
+void appendEscapedBytes(QByteArrayView bytes, bool& afterHexEscape, QByteArray& out);
 
 // The value of a top-level key exactly as the file spells it (quotes and
 // escapes included), or none when the file has no such key.

@@ -2,6 +2,7 @@
 // for every file it accepts, and accept the files this program writes.
 #include "QSettingsReading.h"
 #include "RandomText.h"
+#include "platform/linux/settings/IniEscapedValues.h"
 #include "platform/linux/settings/IniFormat.h"
 
 #include <QRandomGenerator>
@@ -144,6 +145,38 @@ private Q_SLOTS:
             compareWithQSettings(cut, IniFormat::readPlain(cut));
         }
         QVERIFY(plainFiles > 300);
+    }
+
+    void spellsAChangedValueAsAFreshWrite() {
+        // A long value changed again and again, in one place or a few, at its
+        // ends, across the kept marks, by bytes that are escaped, by hex digits
+        // after them and by separators that quote it: each write is what a
+        // writer that kept nothing gives.
+        QRandomGenerator random(19);
+        const QByteArray pieces[] = {
+            "{\"n\":\"Set\"},",   "\xc3\xa9", "0a9F", "\x01", "\\\"", QByteArray(1, '\0'), ",", "x",
+            QByteArray(5000, 'b')};
+        const auto piece = [&] { return pieces[random.bounded(int(std::size(pieces)))]; };
+        QByteArray value;
+        while (value.size() < 60'000)
+            value += piece();
+        IniEscapedValues spelt;
+        for (int round = 0; round < 300; ++round) {
+            for (int edit = int(random.bounded(3)); edit >= 0; --edit) {
+                const qsizetype at = random.bounded(value.size() + 1);
+                const qsizetype cut = std::min<qsizetype>(random.bounded(6000), value.size() - at);
+                value.replace(at, round % 7 == 0 ? 0 : cut, random.bounded(4) == 0 ? "" : piece());
+            }
+            if (round % 50 == 0) { // unquoted until a separator comes back
+                for (const char separator : {',', ';', '='})
+                    value.replace(separator, '.');
+            }
+            const QVariantMap values{{"appSets", value}, {"flag", true}};
+            QHash<QString, QByteArray> raw;
+            const QByteArray text = IniFormat::write(values, &raw, &spelt);
+            QCOMPARE(text, IniFormat::write(values));
+            QCOMPARE(std::optional(raw.value("appSets")), IniFormat::rawValue(text, "appSets"));
+        }
     }
 };
 

@@ -136,6 +136,16 @@ private Q_SLOTS:
                            {"bytes", QByteArray("\x00\x7f\x80\xff"
                                                 "a1",
                                                 6)}};
+        // Every hex digit after a \x escape is escaped too, each taking four bytes.
+        const QByteArray digits = "0123456789abcdefABCDEF0123456789abcdef";
+        QTest::newRow("hex digits after an escape")
+            << QVariantMap{{"appSets", QByteArray("[\"Caf\xc3\xa9") + digits + "\"]"},
+                           {"control", QString("\x01") + QString::fromLatin1(digits)}};
+        QByteArray document = "[";
+        for (int i = 0; document.size() < 40'000; ++i)
+            document += "{\"name\":\"Caf\xc3\xa9" + QByteArray::number(i, 16) + "\"},";
+        document.back() = ']';
+        QTest::newRow("a long document") << QVariantMap{{"appSets", document}};
         QTest::newRow("groups") << QVariantMap{{"top", 1},
                                                {"group/key", "v"},
                                                {"group/sub/key", "w"},

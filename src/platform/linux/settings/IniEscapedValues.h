@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+// The long byte-array values of a settings file as the file spells them,
+// kept from one write to the next, so that a value changed in a few places
+// (one set among thousands) is escaped again only around them. The escaping
+// is one pass from the left with one bit of state, whether the byte before
+// ended a \x escape; marks every few kilobytes say where each stretch of the
+// bytes begins in the text and with which state, so that what lies before
+// and after a change is copied from the last text.
+class IniEscapedValues {
+public:
+    // Whether a value is long enough a byte array to be kept.
+    static bool keeps(const QVariant& value);
+
+    // The value as the file spells it (marker, escapes and quotes), the same
+    // as a fresh escaping of it gives.
+    QByteArray spell(const QString& key, const QByteArray& bytes);
+    // Lets go of the values not spelt since the last call.
+    void forgetUnspelt();
+
+private:
+    struct Mark {
+        qsizetype at;     // in the bytes
+        qsizetype textAt; // in the escaped bytes, after the quote and marker
+        bool afterHexEscape;
+    };
+    struct Spelt {
+        QByteArray bytes;
+        QByteArray text;
+        qsizetype bodyStart = 0;
+        std::vector<Mark> marks; // from 0, increasing, the last at the end
+        bool spelt = true;
+    };
+    QHash<QString, Spelt> m_values;
+};
