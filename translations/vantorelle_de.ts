@@ -872,6 +872,49 @@ Lizenz: %1</translation>
     </message>
 </context>
 <context>
+    <name>SetEditing</name>
+    <message>
+        <source>New Set</source>
+        <translation>Neues Set</translation>
+    </message>
+    <message>
+        <source>Delete Sets</source>
+        <translation>Sets löschen</translation>
+    </message>
+    <message>
+        <source>Delete Set</source>
+        <translation>Set löschen</translation>
+    </message>
+    <message>
+        <source>Duplicate Set</source>
+        <translation>Set duplizieren</translation>
+    </message>
+    <message>
+        <source>Import Sets</source>
+        <translation>Sets importieren</translation>
+    </message>
+    <message>
+        <source>Import Set</source>
+        <translation>Set importieren</translation>
+    </message>
+    <message>
+        <source>Rename Set</source>
+        <translation>Set umbenennen</translation>
+    </message>
+    <message>
+        <source>Add Applications</source>
+        <translation>Anwendungen hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove Application</source>
+        <translation>Anwendung entfernen</translation>
+    </message>
+    <message>
+        <source>Reorder Applications</source>
+        <translation>Anwendungen umordnen</translation>
+    </message>
+</context>
+<context>
     <name>SetFileDialogs</name>
     <message>
         <source>Vantorelle sets (*.%1)</source>
@@ -1091,49 +1134,6 @@ Lizenz: %1</translation>
     <message>
         <source>%1 is not installed</source>
         <translation>%1 ist nicht installiert</translation>
-    </message>
-</context>
-<context>
-    <name>TrovendaleViewModel</name>
-    <message>
-        <source>New Set</source>
-        <translation>Neues Set</translation>
-    </message>
-    <message>
-        <source>Delete Sets</source>
-        <translation>Sets löschen</translation>
-    </message>
-    <message>
-        <source>Delete Set</source>
-        <translation>Set löschen</translation>
-    </message>
-    <message>
-        <source>Duplicate Set</source>
-        <translation>Set duplizieren</translation>
-    </message>
-    <message>
-        <source>Import Sets</source>
-        <translation>Sets importieren</translation>
-    </message>
-    <message>
-        <source>Import Set</source>
-        <translation>Set importieren</translation>
-    </message>
-    <message>
-        <source>Rename Set</source>
-        <translation>Set umbenennen</translation>
-    </message>
-    <message>
-        <source>Add Applications</source>
-        <translation>Anwendungen hinzufügen</translation>
-    </message>
-    <message>
-        <source>Remove Application</source>
-        <translation>Anwendung entfernen</translation>
-    </message>
-    <message>
-        <source>Reorder Applications</source>
-        <translation>Anwendungen umordnen</translation>
     </message>
 </context>
 <context>

@@ -870,6 +870,49 @@ Licence: %1</source>
     </message>
 </context>
 <context>
+    <name>SetEditing</name>
+    <message>
+        <source>New Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Sets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import Sets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Applications</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove Application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reorder Applications</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SetFileDialogs</name>
     <message>
         <source>Vantorelle sets (*.%1)</source>
@@ -1088,49 +1131,6 @@ Licence: %1</source>
     </message>
     <message>
         <source>%1 is not installed</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TrovendaleViewModel</name>
-    <message>
-        <source>New Set</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete Sets</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete Set</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Duplicate Set</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Import Sets</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Import Set</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename Set</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add Applications</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Remove Application</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Reorder Applications</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -872,6 +872,49 @@ Licence&#xa0;: %1</translation>
     </message>
 </context>
 <context>
+    <name>SetEditing</name>
+    <message>
+        <source>New Set</source>
+        <translation>Nouveau groupe</translation>
+    </message>
+    <message>
+        <source>Delete Sets</source>
+        <translation>Supprimer les groupes</translation>
+    </message>
+    <message>
+        <source>Delete Set</source>
+        <translation>Supprimer le groupe</translation>
+    </message>
+    <message>
+        <source>Duplicate Set</source>
+        <translation>Dupliquer le groupe</translation>
+    </message>
+    <message>
+        <source>Import Sets</source>
+        <translation>Importer des groupes</translation>
+    </message>
+    <message>
+        <source>Import Set</source>
+        <translation>Importer un groupe</translation>
+    </message>
+    <message>
+        <source>Rename Set</source>
+        <translation>Renommer le groupe</translation>
+    </message>
+    <message>
+        <source>Add Applications</source>
+        <translation>Ajouter des applications</translation>
+    </message>
+    <message>
+        <source>Remove Application</source>
+        <translation>Retirer l’application</translation>
+    </message>
+    <message>
+        <source>Reorder Applications</source>
+        <translation>Réordonner les applications</translation>
+    </message>
+</context>
+<context>
     <name>SetFileDialogs</name>
     <message>
         <source>Vantorelle sets (*.%1)</source>
@@ -1091,49 +1134,6 @@ Licence&#xa0;: %1</translation>
     <message>
         <source>%1 is not installed</source>
         <translation>%1 n’est pas installé</translation>
-    </message>
-</context>
-<context>
-    <name>TrovendaleViewModel</name>
-    <message>
-        <source>New Set</source>
-        <translation>Nouveau groupe</translation>
-    </message>
-    <message>
-        <source>Delete Sets</source>
-        <translation>Supprimer les groupes</translation>
-    </message>
-    <message>
-        <source>Delete Set</source>
-        <translation>Supprimer le groupe</translation>
-    </message>
-    <message>
-        <source>Duplicate Set</source>
-        <translation>Dupliquer le groupe</translation>
-    </message>
-    <message>
-        <source>Import Sets</source>
-        <translation>Importer des groupes</translation>
-    </message>
-    <message>
-        <source>Import Set</source>
-        <translation>Importer un groupe</translation>
-    </message>
-    <message>
-        <source>Rename Set</source>
-        <translation>Renommer le groupe</translation>
-    </message>
-    <message>
-        <source>Add Applications</source>
-        <translation>Ajouter des applications</translation>
-    </message>
-    <message>
-        <source>Remove Application</source>
-        <translation>Retirer l’application</translation>
-    </message>
-    <message>
-        <source>Reorder Applications</source>
-        <translation>Réordonner les applications</translation>
     </message>
 </context>
 <context>

@@ -2,8 +2,7 @@
 
 #include "CatalogCacheWriter.h"
 #include "CatalogScanQueue.h"
-#include "CopyNames.h"
-#include "NameRules.h"
+#include "SetEditing.h"
 #include "SetLaunchSequence.h"
 #include "SetQuitSequence.h"
 #include "StoredSetsGuard.h"
@@ -18,7 +17,6 @@
 #include "platform/Clock.h"
 #include "platform/FolderWatcher.h"
 #include "platform/LogChannel.h"
-#include "platform/MenuEntries.h"
 #include "platform/NextTurn.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsLocking.h"
@@ -47,13 +45,14 @@ TrovendaleViewModel::TrovendaleViewModel(const ViewModelServices& services, QObj
     const bool hasLaunchedStored = settings.contains(SettingsKeys::hasLaunched);
     m_isFirstLaunch = !settings.boolValue(SettingsKeys::hasLaunched);
 
-    const bool loaded = readStoredSets();
+    m_editing = std::make_unique<SetEditing>(*this);
+    const bool loaded = m_editing->readStoredSets();
     // Sets written from outside while "hasLaunched" was never set: not a first
     // start, and nothing of theirs is overwritten.
     if (!hasLaunchedStored && (!loaded || !m_appSets.isEmpty()))
         m_isFirstLaunch = false;
     if (m_services.saveAtFirstStart && m_isFirstLaunch && loaded && m_appSets.isEmpty())
-        saveAppSets();
+        m_editing->saveAppSets();
 
     if (services.readCatalogueCacheAtStart)
         loadCachedInstalledApps();
@@ -175,51 +174,16 @@ void TrovendaleViewModel::setIsFirstLaunch(bool firstLaunch) {
 // --- Loading and saving -------------------------------------------------------
 
 void TrovendaleViewModel::loadAppSets() {
-    readStoredSets();
+    m_editing->readStoredSets();
 }
 
-bool TrovendaleViewModel::readStoredSets() {
-    QList<AppSet> sets;
-    try {
-        sets = m_services.storage.load();
-    } catch (const AppStorageError& error) {
-        setError(TrovendaleError::loadFailed(error.description()));
-        return false;
-    }
-    // A selection the new list no longer holds is cleared, and stays so.
-    const bool hadSelection = m_selectedSetId.has_value();
-    setAppSets(std::move(sets));
-    if (!hadSelection && !m_appSets.isEmpty())
-        setSelectedSetId(m_appSets.first().id);
-    return true;
+void TrovendaleViewModel::syncMenuEntries() {
+    m_editing->syncMenuEntries();
 }
 
 bool TrovendaleViewModel::reloadChangedSets() {
     const StoredSetsGuard guard = StoredSetsGuard::take(*this, true);
     return !guard.busy();
-}
-
-void TrovendaleViewModel::saveAppSets() {
-    try {
-        m_services.storage.save(m_appSets);
-    } catch (const AppStorageError& error) {
-        setError(TrovendaleError::saveFailed(error.description()));
-        return;
-    }
-    syncMenuEntries();
-}
-
-void TrovendaleViewModel::syncMenuEntries() {
-    if (!m_services.menuEntries)
-        return;
-    QList<MenuEntries::Set> shown;
-    for (const AppSet& set : std::as_const(m_appSets)) {
-        if (set.arrangement.inApplicationsMenu)
-            shown.append({set.id, set.name});
-    }
-    const QString problem = m_services.menuEntries->reconcile(shown);
-    if (!problem.isEmpty())
-        qCWarning(trovendaleLog).noquote() << "The sets' menu entries:" << problem;
 }
 
 void TrovendaleViewModel::reportFailedWrite() {
@@ -240,7 +204,7 @@ QCoro::Task<bool> TrovendaleViewModel::stampLaunch(QUuid id) {
     }
     // Another process may have saved since the sets were read: the stamp goes
     // into what is stored now, so that none of its changes is overwritten.
-    if (m_services.storage.changedSinceLoad() && !readStoredSets())
+    if (m_services.storage.changedSinceLoad() && !m_editing->readStoredSets())
         co_return false;
     const int position = positionOf(id);
     if (position < 0)
@@ -248,7 +212,7 @@ QCoro::Task<bool> TrovendaleViewModel::stampLaunch(QUuid id) {
     QList<AppSet> sets = m_appSets;
     sets[position].lastLaunchDate = m_services.clock.now();
     setAppSets(std::move(sets));
-    saveAppSets();
+    m_editing->saveAppSets();
     co_return true;
 }
 
@@ -257,7 +221,7 @@ void TrovendaleViewModel::updateMenuBar() {
                                   {{QStringLiteral("appSets"), QVariant::fromValue(m_appSets)}});
 }
 
-// --- Editing ------------------------------------------------------------------
+// --- Finding sets -------------------------------------------------------------
 
 int TrovendaleViewModel::positionOf(const QUuid& id) const {
     // Made once per list, at the first lookup: the search asks for many sets in a row.
@@ -267,17 +231,6 @@ int TrovendaleViewModel::positionOf(const QUuid& id) const {
             m_positions.insert(m_appSets.at(position).id, position); // the first one wins
     }
     return m_positions.value(id, -1);
-}
-
-int TrovendaleViewModel::positionOrReportMissing(const QUuid& id) {
-    const int position = positionOf(id);
-    if (position < 0)
-        setError(TrovendaleError::appSetNotFound());
-    return position;
-}
-
-int TrovendaleViewModel::positionUnderLock(const StoredSetsGuard& guard, const QUuid& id) {
-    return guard.held() ? positionOrReportMissing(id) : -1;
 }
 
 std::optional<AppSet> TrovendaleViewModel::appSet(const QUuid& id) const {
@@ -306,384 +259,59 @@ std::optional<AppSet> TrovendaleViewModel::appSetNamed(const QString& name) {
     return std::nullopt;
 }
 
+// --- Editing (SetEditing) -----------------------------------------------------
+
 std::optional<AppSet> TrovendaleViewModel::createAppSet(QString name, UndoManager* undoManager) {
-    const StoredSetsGuard guard = StoredSetsGuard::take(*this);
-    if (!guard.held())
-        return std::nullopt;
-    const QString trimmedName = NameRules::trimmed(name);
-    if (trimmedName.isEmpty()) {
-        setError(TrovendaleError::emptyName());
-        return std::nullopt;
-    }
-    if (m_selectedApps.isEmpty()) {
-        setError(TrovendaleError::noAppsSelected());
-        return std::nullopt;
-    }
-    if (NameRules::isTaken(trimmedName, m_appSets)) {
-        setError(TrovendaleError::duplicateName(trimmedName));
-        return std::nullopt;
-    }
-    const AppSet set = AppSet::create(trimmedName, m_selectedApps, m_services.clock.now());
-    QList<AppSet> sets = m_appSets;
-    sets.append(set);
-    setAppSets(std::move(sets));
-    saveAppSets();
-    setSelectedApps({});
-    registerUndoTask(undoManager, tr("New Set"), [this, id = set.id](UndoManager* manager) {
-        return undoCreation(manager, id);
-    });
-    return set;
+    return m_editing->createAppSet(name, undoManager);
 }
 
 void TrovendaleViewModel::deleteAppSets(QSet<int> positions) {
-    // The sets at these positions now, wherever reading them again puts them.
-    QList<QUuid> ids;
-    for (int position : positions) {
-        if (position >= 0 && position < m_appSets.size())
-            ids.append(m_appSets.at(position).id);
-    }
-    const StoredSetsGuard guard = StoredSetsGuard::take(*this);
-    if (!guard.held())
-        return;
-    QSet<int> current;
-    for (const QUuid& id : ids) {
-        if (const int position = positionOf(id); position >= 0)
-            current.insert(position);
-    }
-    deleteSets(current, m_services.undoManager);
-}
-
-void TrovendaleViewModel::deleteSets(const QSet<int>& positions, UndoManager* undoManager) {
-    QList<int> ascending(positions.begin(), positions.end());
-    std::sort(ascending.begin(), ascending.end());
-    QList<QPair<int, AppSet>> removed;
-    for (int position : ascending) {
-        if (position >= 0 && position < m_appSets.size())
-            removed.append({position, m_appSets.at(position)});
-    }
-    QList<AppSet> remaining;
-    for (int i = 0; i < m_appSets.size(); ++i) {
-        if (!positions.contains(i))
-            remaining.append(m_appSets.at(i));
-    }
-    // The new list clears a selection it no longer holds.
-    setAppSets(std::move(remaining));
-    saveAppSets();
-    registerUndoTask(
-        undoManager, removed.size() > 1 ? tr("Delete Sets") : tr("Delete Set"),
-        [this, removed](UndoManager* manager) { return undoDeletion(manager, removed); });
-}
-
-QCoro::Task<> TrovendaleViewModel::undoDeletion(UndoManager* undoManager,
-                                                QList<QPair<int, AppSet>> removed) {
-    // Ascending former positions: each set goes back exactly where it was.
-    QList<AppSet> sets = m_appSets;
-    QList<QUuid> restored;
-    QStringList renamed;
-    for (auto [position, set] : removed) {
-        if (positionOf(set.id) >= 0)
-            continue; // back already
-        // Another process may have taken the name since: the set comes back
-        // as a copy would be named, so that names stay unique.
-        if (const QString name = freeName(set.name, set.id, sets); name != set.name) {
-            set.name = name;
-            renamed.append(name);
-        }
-        sets.insert(std::min<qsizetype>(position, sets.size()), set);
-        restored.append(set.id);
-    }
-    if (restored.isEmpty())
-        co_return;
-    setAppSets(std::move(sets));
-    saveAppSets();
-    if (!renamed.isEmpty())
-        setError(TrovendaleError::restoredUnderNewName(renamed));
-    registerUndoTask(
-        undoManager, restored.size() > 1 ? tr("Delete Sets") : tr("Delete Set"),
-        [this, restored](UndoManager* manager) { return deleteAgain(manager, restored); });
-}
-
-QCoro::Task<> TrovendaleViewModel::deleteAgain(UndoManager* undoManager, QList<QUuid> ids) {
-    // One pass over the sets however many were imported.
-    const QSet<QUuid> wanted(ids.begin(), ids.end());
-    QSet<int> positions;
-    for (int position = 0; position < m_appSets.size(); ++position) {
-        if (wanted.contains(m_appSets.at(position).id))
-            positions.insert(position);
-    }
-    if (!positions.isEmpty())
-        deleteSets(positions, undoManager);
-    co_return;
+    m_editing->deleteAppSets(positions);
 }
 
 void TrovendaleViewModel::duplicateAppSet(AppSet set, UndoManager* undoManager) {
-    const StoredSetsGuard guard = StoredSetsGuard::take(*this);
-    if (!guard.held())
-        return;
-    const AppSet copy = AppSet::create(uniqueCopyName(set.name), set.applications,
-                                       m_services.clock.now(), set.launchConfigs);
-    QList<AppSet> sets = m_appSets;
-    sets.append(copy);
-    setAppSets(std::move(sets));
-    saveAppSets();
-    registerUndoTask(undoManager, tr("Duplicate Set"), [this, id = copy.id](UndoManager* manager) {
-        return undoCreation(manager, id);
-    });
-}
-
-void TrovendaleViewModel::registerUndoTask(UndoManager* undoManager, const QString& actionName,
-                                           UndoManager::DeferredWork work) {
-    // Undo steps happen just after the undo command returns, on the next turn.
-    if (undoManager)
-        undoManager->registerUndoOnNextTurn(actionName, this, std::move(work));
-}
-
-QCoro::Task<> TrovendaleViewModel::undoCreation(UndoManager* undoManager, QUuid createdId) {
-    // The created set, wherever it is now; nothing if it is already gone.
-    const int position = positionOf(createdId);
-    if (position >= 0)
-        deleteSets({position}, undoManager);
-    co_return;
+    m_editing->duplicateAppSet(set, undoManager);
 }
 
 QList<AppSet> TrovendaleViewModel::importAppSets(QList<AppSet> sets, UndoManager* undoManager) {
-    const StoredSetsGuard guard = StoredSetsGuard::take(*this);
-    if (!guard.held())
-        return {};
-    QList<AppSet> all = m_appSets;
-    QList<AppSet> imported;
-    QList<QUuid> ids;
-    // Names looked up, not searched for: a file may hold a hundred thousand sets.
-    CopyNames names(all);
-    all.reserve(all.size() + sets.size());
-    for (AppSet set : sets) {
-        const QString name = NameRules::trimmed(set.name);
-        if (name.isEmpty()) {
-            setError(TrovendaleError::emptyName());
-            return {};
-        }
-        set.name = names.take(name);
-        set.id = QUuid::createUuid();
-        // The rules every edit keeps, whatever wrote the file: no application
-        // twice, one configuration per application.
-        set.applications.removeDuplicates();
-        QSet<QString> configured;
-        set.launchConfigs.removeIf([&configured](const AppLaunchConfig& config) {
-            const bool repeat = configured.contains(config.bundleId);
-            configured.insert(config.bundleId);
-            return repeat;
-        });
-        all.append(set);
-        imported.append(set);
-        ids.append(set.id);
-    }
-    if (imported.isEmpty())
-        return {};
-    setAppSets(std::move(all));
-    saveAppSets();
-    registerUndoTask(undoManager, imported.size() > 1 ? tr("Import Sets") : tr("Import Set"),
-                     [this, ids](UndoManager* manager) { return deleteAgain(manager, ids); });
-    return imported;
-}
-
-QString TrovendaleViewModel::uniqueCopyName(const QString& name) const {
-    return NameRules::uniqueCopyName(name, m_appSets);
+    return m_editing->importAppSets(std::move(sets), undoManager);
 }
 
 bool TrovendaleViewModel::renameAppSet(QUuid id, QString newName) {
-    const StoredSetsGuard guard = StoredSetsGuard::take(*this);
-    return guard.held() && renameSet(id, newName, m_services.undoManager);
-}
-
-bool TrovendaleViewModel::renameSet(const QUuid& id, const QString& newName,
-                                    UndoManager* undoManager) {
-    if (std::optional<TrovendaleError> problem = renameProblem(id, newName)) {
-        setError(std::move(problem));
-        return false;
-    }
-    const QString trimmedName = NameRules::trimmed(newName);
-    const int position = positionOf(id);
-    QList<AppSet> sets = m_appSets;
-    const QString oldName = sets[position].name;
-    sets[position].name = trimmedName;
-    setAppSets(std::move(sets));
-    saveAppSets();
-    registerUndoTask(undoManager, tr("Rename Set"), [this, id, oldName](UndoManager* manager) {
-        return renameBack(manager, id, oldName);
-    });
-    return true;
+    return m_editing->renameAppSet(id, newName);
 }
 
 std::optional<TrovendaleError> TrovendaleViewModel::renameProblem(const QUuid& id,
                                                                   const QString& newName) const {
-    const QString trimmedName = NameRules::trimmed(newName);
-    if (trimmedName.isEmpty())
-        return TrovendaleError::emptyName();
-    if (NameRules::isTaken(trimmedName, m_appSets, id))
-        return TrovendaleError::duplicateName(trimmedName);
-    if (positionOf(id) < 0)
-        return TrovendaleError::appSetNotFound();
-    return std::nullopt;
-}
-
-QCoro::Task<> TrovendaleViewModel::renameBack(UndoManager* undoManager, QUuid id, QString oldName) {
-    const QString name = freeName(oldName, id, m_appSets);
-    renameSet(id, name, undoManager);
-    if (name != oldName && positionOf(id) >= 0)
-        setError(TrovendaleError::restoredUnderNewName({name}));
-    co_return;
-}
-
-QString TrovendaleViewModel::freeName(const QString& name, const QUuid& id,
-                                      const QList<AppSet>& sets) {
-    QList<AppSet> others = sets;
-    others.removeIf([&id](const AppSet& other) { return other.id == id; });
-    return NameRules::isTaken(name, others) ? NameRules::uniqueCopyName(name, others) : name;
+    return m_editing->renameProblem(id, newName);
 }
 
 bool TrovendaleViewModel::addApplications(QUuid id, QStringList bundleIds) {
-    const StoredSetsGuard guard = StoredSetsGuard::take(*this);
-    const int position = positionUnderLock(guard, id);
-    if (position < 0)
-        return false;
-    QList<AppSet> sets = m_appSets;
-    AppSet& set = sets[position];
-    const QStringList oldApplications = set.applications;
-    const QList<AppLaunchConfig> oldConfigs = set.launchConfigs;
-    QStringList added;
-    for (const auto& bundleId : bundleIds) {
-        if (!oldApplications.contains(bundleId) && !added.contains(bundleId))
-            added.append(bundleId);
-    }
-    set.applications.append(added);
-    set.launchConfigs.removeIf(
-        [&added](const AppLaunchConfig& config) { return added.contains(config.bundleId); });
-    setAppSets(std::move(sets));
-    saveAppSets();
-    setSelectedApps({});
-    Q_EMIT objectWillChange();
-    registerContentsUndo(tr("Add Applications"), id, oldApplications, oldConfigs,
-                         m_services.undoManager);
-    return true;
+    return m_editing->addApplications(id, bundleIds);
 }
 
 void TrovendaleViewModel::removeApplication(QString bundleId, QUuid id) {
-    const StoredSetsGuard guard = StoredSetsGuard::take(*this);
-    const int position = positionUnderLock(guard, id);
-    if (position < 0)
-        return;
-    QList<AppSet> sets = m_appSets;
-    AppSet& set = sets[position];
-    const QStringList oldApplications = set.applications;
-    const QList<AppLaunchConfig> oldConfigs = set.launchConfigs;
-    set.applications.removeAll(bundleId);
-    set.launchConfigs.removeIf(
-        [&bundleId](const AppLaunchConfig& config) { return config.bundleId == bundleId; });
-    setAppSets(std::move(sets));
-    saveAppSets();
-    setSelectedApps({});
-    Q_EMIT objectWillChange();
-    registerContentsUndo(tr("Remove Application"), id, oldApplications, oldConfigs,
-                         m_services.undoManager);
-}
-
-void TrovendaleViewModel::registerContentsUndo(const QString& actionName, const QUuid& id,
-                                               const QStringList& applications,
-                                               const QList<AppLaunchConfig>& launchConfigs,
-                                               UndoManager* undoManager) {
-    registerUndoTask(undoManager, actionName,
-                     [this, actionName, id, applications, launchConfigs](UndoManager* manager) {
-                         return restoreContents(manager, actionName, id, applications,
-                                                launchConfigs);
-                     });
-}
-
-QCoro::Task<> TrovendaleViewModel::restoreContents(UndoManager* undoManager, QString actionName,
-                                                   QUuid id, QStringList applications,
-                                                   QList<AppLaunchConfig> launchConfigs) {
-    // Found by id: positions move with every deletion in between. A set that
-    // is gone is left alone.
-    const int position = positionOf(id);
-    if (position < 0)
-        co_return;
-    QList<AppSet> sets = m_appSets;
-    AppSet& set = sets[position];
-    const QStringList replacedApplications = std::exchange(set.applications, applications);
-    const QList<AppLaunchConfig> replacedConfigs = std::exchange(set.launchConfigs, launchConfigs);
-    setAppSets(std::move(sets));
-    saveAppSets();
-    registerContentsUndo(actionName, id, replacedApplications, replacedConfigs, undoManager);
+    m_editing->removeApplication(bundleId, id);
 }
 
 void TrovendaleViewModel::saveLaunchConfig(AppLaunchConfig config, QUuid id) {
-    const StoredSetsGuard guard = StoredSetsGuard::take(*this);
-    if (!guard.held())
-        return;
-    const int position = positionOf(id);
-    if (position < 0)
-        return;
-    QList<AppSet> sets = m_appSets;
-    QList<AppLaunchConfig>& configs = sets[position].launchConfigs;
-    configs.removeIf([&config](const AppLaunchConfig& c) { return c.bundleId == config.bundleId; });
-    configs.append(config);
-    setAppSets(std::move(sets));
-    saveAppSets();
+    m_editing->saveLaunchConfig(config, id);
 }
 
 void TrovendaleViewModel::saveArrangement(QUuid id, SetArrangement arrangement) {
-    const StoredSetsGuard guard = StoredSetsGuard::take(*this);
-    const int position = positionUnderLock(guard, id);
-    if (position < 0)
-        return;
-    QList<AppSet> sets = m_appSets;
-    sets[position].arrangement = std::move(arrangement);
-    setAppSets(std::move(sets));
-    saveAppSets();
+    m_editing->saveArrangement(id, std::move(arrangement));
 }
 
 void TrovendaleViewModel::setLaunchOrder(QUuid id, AppSet::LaunchOrder order) {
-    const StoredSetsGuard guard = StoredSetsGuard::take(*this);
-    const int position = positionUnderLock(guard, id);
-    if (position < 0)
-        return;
-    QList<AppSet> sets = m_appSets;
-    sets[position].launchOrder = order;
-    sets[position].storedLaunchOrder.reset();
-    setAppSets(std::move(sets));
-    saveAppSets();
+    m_editing->setLaunchOrder(id, order);
 }
 
 bool TrovendaleViewModel::reorderApplications(QUuid id, QStringList applications) {
-    const StoredSetsGuard guard = StoredSetsGuard::take(*this);
-    const int position = positionUnderLock(guard, id);
-    if (position < 0)
-        return false;
-    QList<AppSet> sets = m_appSets;
-    AppSet& set = sets[position];
-    QStringList wanted = applications;
-    QStringList held = set.applications;
-    wanted.sort();
-    held.sort();
-    if (wanted != held)
-        return false;
-    const QStringList oldApplications = set.applications;
-    set.applications = std::move(applications);
-    setAppSets(std::move(sets));
-    saveAppSets();
-    registerContentsUndo(tr("Reorder Applications"), id, oldApplications,
-                         m_appSets.at(position).launchConfigs, m_services.undoManager);
-    return true;
+    return m_editing->reorderApplications(id, std::move(applications));
 }
 
 void TrovendaleViewModel::stepUndo(UndoManager& undoManager, void (UndoManager::*step)()) {
-    StoredSetsGuard guard = StoredSetsGuard::take(*this);
-    if (!guard.held())
-        return;
-    (undoManager.*step)();
-    // The step's work runs on the next turn, queued just now: the lock is
-    // let go in the turn after it, so that its save is made under the lock.
-    auto kept = std::make_shared<StoredSetsGuard>(std::move(guard));
-    QTimer::singleShot(0, this, [kept] {});
+    m_editing->stepUndo(undoManager, step);
 }
 
 // --- Launching ----------------------------------------------------------------

@@ -19,7 +19,7 @@
 class CatalogCacheWriter;
 class CatalogScanQueue;
 class FolderWatcher;
-class StoredSetsGuard;
+class SetEditing;
 
 // The program's single source of state: the sets, the catalogue, the
 // selection, the dialog flags, launch progress and the last error. Every
@@ -76,9 +76,8 @@ public:
     UndoManager* undoManager() const { return m_services.undoManager; }
     FolderWatcher* fileWatcher() const { return m_fileWatcher.get(); }
 
-    // Loading and saving the sets.
+    // Reads the stored sets again.
     void loadAppSets();
-    void saveAppSets();
     // Makes the sets' entries in the desktop's application menu those of the
     // sets that ask for one (after every save, and once at the window's start).
     void syncMenuEntries();
@@ -87,7 +86,7 @@ public:
     // caller tries again later.
     bool reloadChangedSets();
 
-    // Editing. The arguments are taken by value: a caller may pass a value
+    // Editing (SetEditing). The arguments are taken by value: a caller may pass a value
     // read from this object, which the operation itself replaces. Each edit
     // holds the settings' change lock (one more hold when this process has it
     // already) and starts from the sets as stored now, so that another
@@ -96,7 +95,6 @@ public:
     std::optional<AppSet> createAppSet(QString name, UndoManager* undoManager);
     void deleteAppSets(QSet<int> positions);
     void duplicateAppSet(AppSet set, UndoManager* undoManager);
-    QString uniqueCopyName(const QString& name) const;
     // Appends sets from elsewhere (files of sets) with fresh ids, under their
     // trimmed names where free and copy names where taken; undoable as one
     // step. Nothing is added when a name is empty. The sets as added.
@@ -176,37 +174,13 @@ private:
     // Publishes the store's last write error as a failed save.
     void reportFailedWrite();
     void warnOfFailedCacheWrite(const QString& why);
-    // positionOf for an edit of that set: a set that is not there is
-    // published as appSetNotFound.
-    int positionOrReportMissing(const QUuid& id);
-    // The same once `guard` holds the lock; -1 without it (its error published).
-    int positionUnderLock(const StoredSetsGuard& guard, const QUuid& id);
-    // loadAppSets, telling whether the stored sets could be read.
-    bool readStoredSets();
-    // The edits behind the public operations, registering their undo with
-    // the given manager (that of the step being undone or redone, if any).
-    void deleteSets(const QSet<int>& positions, UndoManager* undoManager);
-    bool renameSet(const QUuid& id, const QString& newName, UndoManager* undoManager);
-    void registerUndoTask(UndoManager* undoManager, const QString& actionName,
-                          UndoManager::DeferredWork work);
-    void registerContentsUndo(const QString& actionName, const QUuid& id,
-                              const QStringList& applications,
-                              const QList<AppLaunchConfig>& launchConfigs,
-                              UndoManager* undoManager);
-    QCoro::Task<> undoCreation(UndoManager* undoManager, QUuid createdId);
-    QCoro::Task<> undoDeletion(UndoManager* undoManager, QList<QPair<int, AppSet>> removed);
-    QCoro::Task<> deleteAgain(UndoManager* undoManager, QList<QUuid> ids);
-    QCoro::Task<> renameBack(UndoManager* undoManager, QUuid id, QString oldName);
-    // `name`, or a copy's name for it when a set other than `id` has it.
-    static QString freeName(const QString& name, const QUuid& id, const QList<AppSet>& sets);
-    QCoro::Task<> restoreContents(UndoManager* undoManager, QString actionName, QUuid id,
-                                  QStringList applications, QList<AppLaunchConfig> launchConfigs);
     QCoro::Task<> rescanAfterFolderChange();
     void showLaunching(int launch, const QString& name);
     void endLaunch(int launch);
     void cancelLaunches();
 
     ViewModelServices m_services;
+    std::unique_ptr<SetEditing> m_editing; // the sets as stored, their edits and undo
     std::unique_ptr<FolderWatcher> m_fileWatcher;
     std::unique_ptr<CatalogScanQueue> m_scans;
     std::unique_ptr<CatalogCacheWriter> m_cacheWriter; // alone touches the cache's keys
