@@ -1,21 +1,16 @@
 #include "TrovendaleViewModel.h"
 
-#include "CatalogCacheWriter.h"
-#include "CatalogScanQueue.h"
+#include "CatalogLoader.h"
 #include "SetEditing.h"
 #include "SetLaunchSequence.h"
 #include "SetQuitSequence.h"
 #include "StoredSetsGuard.h"
-#include "catalog/CatalogSource.h"
 #include "model/AppStorage.h"
 #include "model/AppStorageError.h"
-#include "model/CachedAppInfos.h"
-#include "model/DecodingError.h"
 #include "model/JsonText.h"
 #include "model/RecordJson.h"
 #include "model/SettingsKeys.h"
 #include "platform/Clock.h"
-#include "platform/FolderWatcher.h"
 #include "platform/LogChannel.h"
 #include "platform/NextTurn.h"
 #include "platform/NotificationCenter.h"
@@ -25,19 +20,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QTimer>
 #include <algorithm>
-
-using namespace std::chrono_literals;
-
-namespace {
-constexpr double catalogLifetimeSeconds = 3600.0;
-constexpr auto folderChangeDelay = 1s;
-
-double secondsSinceEpoch(const QDateTime& time) {
-    return time.toMSecsSinceEpoch() / 1000.0;
-}
-} // namespace
 
 TrovendaleViewModel::TrovendaleViewModel(const ViewModelServices& services, QObject* parent)
     : QObject(parent), m_services(services) {
@@ -54,16 +37,19 @@ TrovendaleViewModel::TrovendaleViewModel(const ViewModelServices& services, QObj
     if (m_services.saveAtFirstStart && m_isFirstLaunch && loaded && m_appSets.isEmpty())
         m_editing->saveAppSets();
 
+    m_catalog = std::make_unique<CatalogLoader>(settings, m_services.clock, m_services.catalog,
+                                                m_services.watcherFactory);
+    connect(m_catalog.get(), &CatalogLoader::found, this, &TrovendaleViewModel::setInstalledApps);
+    connect(m_catalog.get(), &CatalogLoader::loadingChanged, this,
+            &TrovendaleViewModel::setIsLoading);
+    connect(m_catalog.get(), &CatalogLoader::warned, this, &TrovendaleViewModel::warned);
     if (services.readCatalogueCacheAtStart)
-        loadCachedInstalledApps();
-    m_cacheWriter = std::make_unique<CatalogCacheWriter>(settings);
-    connect(m_cacheWriter.get(), &CatalogCacheWriter::writeFailed, this,
-            &TrovendaleViewModel::warnOfFailedCacheWrite);
+        m_catalog->loadCache();
     m_services.notifications.addObserver(Notifications::updateMenuBarSets, this,
                                          [this](const QVariantMap&) { updateMenuBar(); });
-    setUpFileWatcher();
+    m_catalog->watchFolders();
     if (m_services.refreshCatalogAtStartUp && m_services.catalog)
-        startOnNextTurn(this, [this] { return loadInstalledApps(); });
+        startOnNextTurn(this, [this] { return m_catalog->load(); });
     if (const QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &TrovendaleViewModel::cancelLaunches);
 }
@@ -384,101 +370,16 @@ QCoro::Task<QStringList> TrovendaleViewModel::quitAppSet(AppSet set) {
     co_return stillRunning;
 }
 
-// --- The catalogue ------------------------------------------------------------
-
-void TrovendaleViewModel::loadCachedInstalledApps() {
-    m_cacheRead = true;
-    m_catalogueUpdateTime = m_services.settings.doubleValue(SettingsKeys::appsLastUpdateTime);
-    const auto bytes = m_services.settings.data(SettingsKeys::cachedInstalledApps);
-    if (!bytes)
-        return;
-    try {
-        setInstalledApps(CachedAppInfos::decode(*bytes));
-        m_catalogueKnown = true;
-    } catch (const DecodingError&) {
-        // An unreadable cache is as good as none.
-    }
-}
+// --- The catalogue (CatalogLoader) --------------------------------------------
 
 QCoro::Task<> TrovendaleViewModel::loadInstalledApps() {
-    if (!m_cacheRead)
-        loadCachedInstalledApps();
-    // A fresh time stamp counts only over a cache that was read: without
-    // one, the catalogue would stay empty until the hour passes.
-    if (m_catalogueKnown &&
-        secondsSinceEpoch(m_services.clock.now()) - m_catalogueUpdateTime < catalogLifetimeSeconds)
-        co_return;
-    if (!m_services.catalog)
-        co_return;
-    if (!m_scans)
-        m_scans = std::make_unique<CatalogScanQueue>(*m_services.catalog);
-    // The scan runs on a worker thread; the window keeps turning under its overlay.
-    if (m_loadsRunning++ == 0)
-        setIsLoading(true);
-    QPointer<TrovendaleViewModel> self(this);
-    CatalogScanQueue::Result result = co_await m_scans->scan();
-    if (result.abandoned || !self)
-        co_return; // the view model is going away
-    const bool newer = result.generation > m_appliedScan;
-    if (newer) {
-        m_appliedScan = result.generation;
-        setInstalledApps(result.apps);
-        m_catalogueKnown = true;
-    }
-    if (--m_loadsRunning == 0)
-        setIsLoading(false);
-    if (newer)
-        saveInstalledAppsCache(result.apps);
-}
-
-void TrovendaleViewModel::saveInstalledAppsCache(const QList<AppInfo>& apps) {
-    m_catalogueUpdateTime = secondsSinceEpoch(m_services.clock.now());
-    m_cacheWriter->save(apps, m_catalogueUpdateTime);
+    return m_catalog->load();
 }
 
 void TrovendaleViewModel::forgetCatalogueUpdateTime() {
-    // Read before the writer may touch the cache.
-    if (!m_cacheRead)
-        loadCachedInstalledApps();
-    m_catalogueUpdateTime = 0;
-    m_cacheWriter->forgetUpdateTime();
+    m_catalog->forgetUpdateTime();
 }
 
 QCoro::Task<> TrovendaleViewModel::catalogueCacheWritten() {
-    return m_cacheWriter->written();
-}
-
-void TrovendaleViewModel::warnOfFailedCacheWrite(const QString& why) {
-    // The cache is only a head start for the next scan: failing it fails no command.
-    const QString text = QStringLiteral("Failed to save the application cache: ") + why;
-    qCWarning(trovendaleLog).noquote() << text;
-    Q_EMIT warned(text);
-}
-
-void TrovendaleViewModel::setUpFileWatcher() {
-    if (!m_services.watcherFactory || !m_services.catalog)
-        return;
-    QPointer<TrovendaleViewModel> self(this);
-    m_fileWatcher = m_services.watcherFactory->watch(m_services.catalog->watchedFolders(), [self] {
-        if (self)
-            self->handleFolderChange();
-    });
-}
-
-void TrovendaleViewModel::handleFolderChange() {
-    // A burst of changes (a package writing many entries) waits out one delay.
-    if (m_rescanWaiting)
-        return;
-    m_rescanWaiting = true;
-    startOnNextTurn(this, [this] { return rescanAfterFolderChange(); });
-}
-
-QCoro::Task<> TrovendaleViewModel::rescanAfterFolderChange() {
-    QPointer<TrovendaleViewModel> self(this);
-    co_await m_services.clock.sleep(folderChangeDelay);
-    if (!self)
-        co_return;
-    m_rescanWaiting = false;
-    forgetCatalogueUpdateTime();
-    co_await loadInstalledApps();
+    return m_catalog->cacheWritten();
 }

@@ -16,9 +16,7 @@
 #include <memory>
 #include <optional>
 
-class CatalogCacheWriter;
-class CatalogScanQueue;
-class FolderWatcher;
+class CatalogLoader;
 class SetEditing;
 
 // The program's single source of state: the sets, the catalogue, the
@@ -74,7 +72,6 @@ public:
     void setIsFirstLaunch(bool firstLaunch);
 
     UndoManager* undoManager() const { return m_services.undoManager; }
-    FolderWatcher* fileWatcher() const { return m_fileWatcher.get(); }
 
     // Reads the stored sets again.
     void loadAppSets();
@@ -132,17 +129,12 @@ public:
     QCoro::Task<QStringList> quitAppSet(AppSet set);
     bool isQuitting(const QUuid& id) const { return m_quitting.contains(id); }
 
-    // The catalogue.
-    void loadCachedInstalledApps();
+    // The catalogue (CatalogLoader): scans unless the cache is fresh.
     QCoro::Task<> loadInstalledApps();
-    // Queued to the cache's writer: the window goes on at once.
-    void saveInstalledAppsCache(const QList<AppInfo>& apps);
     // The next load scans, whatever the cache's age, here and at the next start.
     void forgetCatalogueUpdateTime();
     // Done when every cache write asked so far has ended.
     QCoro::Task<> catalogueCacheWritten();
-    void setUpFileWatcher();
-    void handleFolderChange();
 
     // Observer of "updateMenuBarSets".
     void updateMenuBar();
@@ -173,21 +165,13 @@ Q_SIGNALS:
 private:
     // Publishes the store's last write error as a failed save.
     void reportFailedWrite();
-    void warnOfFailedCacheWrite(const QString& why);
-    QCoro::Task<> rescanAfterFolderChange();
     void showLaunching(int launch, const QString& name);
     void endLaunch(int launch);
     void cancelLaunches();
 
     ViewModelServices m_services;
-    std::unique_ptr<SetEditing> m_editing; // the sets as stored, their edits and undo
-    std::unique_ptr<FolderWatcher> m_fileWatcher;
-    std::unique_ptr<CatalogScanQueue> m_scans;
-    std::unique_ptr<CatalogCacheWriter> m_cacheWriter; // alone touches the cache's keys
-    double m_catalogueUpdateTime = 0; // the cache's time stamp, as last read or asked for
-    int m_loadsRunning = 0;           // isLoading is true while any load waits for its scan
-    quint64 m_appliedScan = 0;        // the latest scan whose catalogue is shown
-    bool m_rescanWaiting = false;     // a folder change waits its delay; later ones join it
+    std::unique_ptr<SetEditing> m_editing;    // the sets as stored, their edits and undo
+    std::unique_ptr<CatalogLoader> m_catalog; // the catalogue's cache, scans and rescans
 
     QList<AppSet> m_appSets;
     mutable QHash<QUuid, int> m_positions; // of m_appSets by id, made at the first lookup
@@ -201,9 +185,6 @@ private:
     bool m_showingAppPicker = false;
     std::optional<AppSet> m_setToDelete;
     bool m_isFirstLaunch = true;
-    // installedApps holds what a readable cache or a scan gave.
-    bool m_catalogueKnown = false;
-    bool m_cacheRead = false; // the cache was decoded, or found missing or unreadable
 
     LaunchProgress m_launchProgress;
     CancellationSource m_launchCancellation; // owns every running launch's token

@@ -329,7 +329,6 @@ private Q_SLOTS:
         f.stampCache(60);
         f.start();
         QCOMPARE(f.watchers.alive, 1);
-        QVERIFY(f.viewModel->fileWatcher());
         f.watchers.change();
         QCoreApplication::processEvents(); // the rescan task is waiting its second
         f.viewModel.reset();
