@@ -19,7 +19,11 @@ private:
     struct Written {
         AppSet set;
         QByteArray text;
+        quint64 round; // the last write that wrote it
     };
+    // Changed in place: building it again for every write cost more than
+    // writing the sets that changed.
     QHash<QUuid, Written> m_written;
+    quint64 m_round = 0;
     qsizetype m_lastSize = 0;
 };

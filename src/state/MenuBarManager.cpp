@@ -1,6 +1,5 @@
 #include "MenuBarManager.h"
 
-#include "MenuBarSets.h"
 #include "SetQuitting.h"
 #include "TrovendaleViewModel.h"
 #include "model/SettingsKeys.h"
@@ -69,9 +68,20 @@ void MenuBarManager::handleViewModelUpdate(const QVariantMap& userInfo) {
     rebuildMenu(sets.value<QList<AppSet>>());
 }
 
-StatusItem::MenuEntry MenuBarManager::setEntry(const AppSet& set) {
-    auto entry = StatusItem::MenuEntry::command(set.name, [this, set] { launchSet(set); });
-    entry.key = set.id; // a rename changes the line's title, in place
+StatusItem::MenuEntry MenuBarManager::setEntry(ListedAs list, qsizetype position) {
+    const QList<AppSet>& sets = list == ListedAs::recent ? m_listed.recent : m_listed.byName;
+    auto entry =
+        StatusItem::MenuEntry::command(sets.at(position).name, [this, list, at = int(position)] {
+            const QList<AppSet>& listed =
+                list == ListedAs::recent ? m_listed.recent : m_listed.byName;
+            if (at >= listed.size())
+                return;
+            if (list == ListedAs::quitting)
+                quitSet(listed.at(at));
+            else
+                launchSet(listed.at(at));
+        });
+    entry.key = sets.at(position).id; // a rename changes the line's title, in place
     return entry;
 }
 
@@ -79,21 +89,21 @@ void MenuBarManager::rebuildMenu(const QList<AppSet>& sets) {
     if (!m_statusItem)
         return;
     using Entry = StatusItem::MenuEntry;
-    const MenuBarSets listed = MenuBarSets::of(sets);
+    m_listed = MenuBarSets::of(sets);
     QList<Entry> menu;
-    for (const AppSet& set : listed.recent)
-        menu.append(setEntry(set));
-    if (!listed.recent.isEmpty())
+    for (qsizetype i = 0; i < m_listed.recent.size(); ++i)
+        menu.append(setEntry(ListedAs::recent, i));
+    if (!m_listed.recent.isEmpty())
         menu.append(Entry::separator());
     QList<Entry> all;
-    for (const AppSet& set : listed.byName)
-        all.append(setEntry(set));
-    menu.append(Entry::submenu(tr("All Sets"), std::move(all)));
     QList<Entry> quitting;
-    for (const AppSet& set : listed.byName) {
-        quitting.append(Entry::command(set.name, [this, set] { quitSet(set); }));
-        quitting.last().key = set.id;
+    all.reserve(m_listed.byName.size());
+    quitting.reserve(m_listed.byName.size());
+    for (qsizetype i = 0; i < m_listed.byName.size(); ++i) {
+        all.append(setEntry(ListedAs::byName, i));
+        quitting.append(setEntry(ListedAs::quitting, i));
     }
+    menu.append(Entry::submenu(tr("All Sets"), std::move(all)));
     menu.append(Entry::submenu(tr("Quit Apps"), std::move(quitting)));
     menu.append(Entry::separator());
     menu.append(Entry::command(tr("Open Vantorelle"), [this] { Q_EMIT openAppRequested(); }));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MenuBarSets.h"
 #include "model/AppSet.h"
 #include "platform/StatusItem.h"
 
@@ -54,12 +55,19 @@ Q_SIGNALS:
 private:
     void updateStatusItem();
     void menuWillOpen();
-    StatusItem::MenuEntry setEntry(const AppSet& set);
+    // A line for the set at `position` of one of m_listed's lists, whose command
+    // acts on the set found there when chosen.
+    enum class ListedAs { recent, byName, quitting };
+    StatusItem::MenuEntry setEntry(ListedAs list, qsizetype position);
 
     QPointer<TrovendaleViewModel> m_viewModel;
     SettingsStore& m_settings;
     NotificationCenter& m_notifications;
     StatusBar& m_statusBar;
     std::unique_ptr<StatusItem> m_statusItem;
+    // The sets the menu lists now. The lines' commands name a place in these
+    // lists, small enough to be handed over and replaced on every build without
+    // copying a set; every build gives each line that stays its new place.
+    MenuBarSets m_listed;
     bool m_isEnabled = false;
 };
