@@ -5,7 +5,9 @@
 // 20,000 applications installed. Each figure is a median of several runs;
 // the goal is the launch within 1.5 times GIO's plus the /proc reading.
 //
-//   bench_launch [RUNS]     (default 9)
+//   bench_launch [RUNS]                   (default 9)
+//   bench_launch --prepare FOLDER SIZE    (one user, to profile a launch alone)
+//   bench_launch --proc RUNS              (only the reading of /proc, for a profiler)
 
 #include "EntryTreeGenerator.h"
 #include "GeneratedUser.h"
@@ -119,10 +121,34 @@ double procReadingMs(int runs, int& processes) {
     return median(times);
 }
 
+// Makes one user in `folder` and prints its environment as shell assignments.
+int prepareOnly(const QString& folder, int installed) {
+    const QString root = QDir(folder).absolutePath();
+    QDir().mkpath(root);
+    const User user = makeUser(root, installed);
+    QTextStream out(stdout);
+    for (const QString& key : user.environment.keys())
+        out << "export " << key << "='" << user.environment.value(key) << "'\n";
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP",
+                             "GIO_LAUNCHED_DESKTOP_FILE", "GIO_LAUNCHED_DESKTOP_FILE_PID"})
+        out << "unset " << name << '\n';
+    out << "# then: " << VANTORELLE_BINARY << " launch Bench   (or gio launch " << user.entry
+        << ")\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc > 3 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--prepare"))
+        return prepareOnly(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    if (argc > 2 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--proc")) {
+        int processes = 0;
+        const double ms = procReadingMs(std::atoi(argv[2]), processes);
+        QTextStream(stdout) << processes << " processes, " << ms << " ms\n";
+        return 0;
+    }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     QTextStream out(stdout);
     out.setRealNumberNotation(QTextStream::FixedNotation);

@@ -16,6 +16,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -82,6 +83,28 @@ QString shownName(QString name) {
     return name + u'\u2026';
 }
 
+// The catalogue's record of the candidate, if it is an application.
+std::optional<AppInfo> recordOf(const Candidate& candidate, const DesktopContext& context,
+                                ProgramLookup& programs, QRandomGenerator64& random) {
+    if (DesktopEntryCatalog::isSkippedIdentifier(candidate.id))
+        return std::nullopt;
+    auto bytes =
+        EntryFiles::read(candidate.folder, candidate.relativePath.constData(), candidate.path);
+    if (!bytes)
+        return std::nullopt;
+    const auto entry = DesktopEntryFile::parse(std::move(*bytes));
+    if (!entry || !EntryVerdict::opensAsBundle(*entry, programs, context.currentDesktops))
+        return std::nullopt;
+    AppInfo info;
+    info.id = randomUuid(random);
+    info.name = shownName(entry->localeString(EntryVerdict::desktopGroup, "Name", context.languages)
+                              .value_or(candidate.id));
+    info.bundleIdentifier = candidate.id;
+    info.icon = AppIcon::forFile(candidate.path);
+    info.url = QUrl::fromLocalFile(candidate.path);
+    return info;
+}
+
 } // namespace
 
 DesktopEntryCatalog::DesktopEntryCatalog(QStringList foldersInPrecedenceOrder,
@@ -114,24 +137,40 @@ QList<AppInfo> DesktopEntryCatalog::scanInstalledApps() {
     QList<AppInfo> apps;
     apps.reserve(winners.size());
     for (const Candidate& candidate : winners) {
-        if (isSkippedIdentifier(candidate.id))
+        if (std::optional<AppInfo> info = recordOf(candidate, m_context, programs, random))
+            apps.append(std::move(*info));
+    }
+    return apps;
+}
+
+QList<AppInfo> DesktopEntryCatalog::installedApps(const QStringList& bundleIds) {
+    // A few entries: each program is asked for, as GLib asks, not every folder listed.
+    ProgramLookup programs(m_context.searchPath, ProgramLookup::Search::askEachFolder);
+    QRandomGenerator64 random(QRandomGenerator::system()->generate64());
+    std::vector<std::optional<UniqueFd>> folders(m_folders.size()); // opened at their first use
+    QSet<QString> seen;
+    QList<AppInfo> apps;
+    for (const QString& id : bundleIds) {
+        if (seen.contains(id) || !ApplicationFolders::isApplicationId(id) ||
+            SetEntryNames::isSetEntry(id))
             continue;
-        auto bytes =
-            EntryFiles::read(candidate.folder, candidate.relativePath.constData(), candidate.path);
-        if (!bytes)
-            continue;
-        const auto entry = DesktopEntryFile::parse(std::move(*bytes));
-        if (!entry || !EntryVerdict::opensAsBundle(*entry, programs, m_context.currentDesktops))
-            continue;
-        AppInfo info;
-        info.id = randomUuid(random);
-        info.name =
-            shownName(entry->localeString(EntryVerdict::desktopGroup, "Name", m_context.languages)
-                          .value_or(candidate.id));
-        info.bundleIdentifier = candidate.id;
-        info.icon = AppIcon::forFile(candidate.path);
-        info.url = QUrl::fromLocalFile(candidate.path);
-        apps.append(std::move(info));
+        seen.insert(id);
+        // The first folder that has the ID decides alone, as in a scan.
+        for (qsizetype at = 0; at < m_folders.size(); ++at) {
+            std::optional<UniqueFd>& folder = folders[size_t(at)];
+            if (!folder)
+                folder = ApplicationFolderTree::open(m_folders[at]);
+            if (!folder->isValid())
+                continue;
+            QByteArray relativePath = ApplicationFolderTree::find(folder->get(), id);
+            if (relativePath.isEmpty())
+                continue;
+            const Candidate candidate{id, m_folders[at] + u'/' + QFile::decodeName(relativePath),
+                                      folder->get(), std::move(relativePath)};
+            if (std::optional<AppInfo> info = recordOf(candidate, m_context, programs, random))
+                apps.append(std::move(*info));
+            break;
+        }
     }
     return apps;
 }

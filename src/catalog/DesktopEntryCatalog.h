@@ -19,6 +19,7 @@ public:
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
     QList<AppInfo> scanInstalledApps() override;
+    QList<AppInfo> installedApps(const QStringList& bundleIds) override;
     QStringList watchedFolders() const override { return m_folders; }
 
     // Whether the catalogue leaves an application with this ID out.

@@ -82,10 +82,11 @@ const Subcommand* findSubcommand(const QString& name) {
 }
 
 // The commands that look up installed applications' names without loading the
-// catalogue first; the others decode the cache only if they load it.
+// catalogue first; the others decode the cache only if they load it (a launch
+// reads its set's entries alone).
 bool usesCatalogueAtOnce(const Subcommand& subcommand) {
     static const QSet<QString> names{QStringLiteral("configure"), QStringLiteral("test"),
-                                     QStringLiteral("launch"), QStringLiteral("quit")};
+                                     QStringLiteral("quit")};
     return names.contains(QLatin1String(subcommand.name));
 }
 

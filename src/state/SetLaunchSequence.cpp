@@ -66,7 +66,8 @@ QCoro::Task<> SetLaunchSequence::run(AppSet set) {
         co_return;
 
     WorkspaceHelper* workspace = m_viewModel.services().workspace;
-    const QStringList order = launchOrder(current, m_viewModel.installedApps());
+    m_members = m_viewModel.installedAppsAmong(current.applications);
+    const QStringList order = launchOrder(current, m_members);
     for (qsizetype i = 0; i < order.size(); ++i) {
         if (!workspace) {
             m_viewModel.setError(TrovendaleError::appNotFound(order[i]));
@@ -94,7 +95,7 @@ QCoro::Task<> SetLaunchSequence::launchOne(WorkspaceHelper& workspace, AppSet cu
         m_viewModel.setError(TrovendaleError::appNotFound(bundleId));
         co_return;
     }
-    m_progress(displayName(m_viewModel.installedApps(), bundleId));
+    m_progress(displayName(m_members, bundleId));
 
     const auto config =
         std::find_if(current.launchConfigs.begin(), current.launchConfigs.end(),

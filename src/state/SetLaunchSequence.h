@@ -49,5 +49,6 @@ private:
     TrovendaleViewModel& m_viewModel;
     CancellationToken m_cancel;
     Progress m_progress;
-    QStringList m_placed; // the applications handed to the placer, in launch order
+    QList<AppInfo> m_members; // the set's installed applications, as the launch began
+    QStringList m_placed;     // the applications handed to the placer, in launch order
 };

@@ -92,6 +92,18 @@ void TrovendaleViewModel::setInstalledApps(QList<AppInfo> apps) {
     Q_EMIT installedAppsChanged();
 }
 
+QList<AppInfo> TrovendaleViewModel::installedAppsAmong(const QStringList& bundleIds) const {
+    if (!m_cacheRead && m_services.catalog)
+        return m_services.catalog->installedApps(bundleIds);
+    const QSet<QString> wanted(bundleIds.begin(), bundleIds.end());
+    QList<AppInfo> found;
+    for (const AppInfo& app : m_installedApps) {
+        if (wanted.contains(app.bundleIdentifier))
+            found.append(app);
+    }
+    return found;
+}
+
 void TrovendaleViewModel::setIsLoading(bool loading) {
     Q_EMIT objectWillChange();
     m_isLoading = loading;

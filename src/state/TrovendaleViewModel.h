@@ -47,6 +47,10 @@ public:
     void toggleSelectedApp(const QString& bundleId);
     QList<AppInfo> installedApps() const { return m_installedApps; }
     void setInstalledApps(QList<AppInfo> apps);
+    // The installed applications among these IDs: from the catalogue, or,
+    // where its cache was never read (a command that does not show it), from
+    // their own entries, so that a launch reads neither the cache nor every entry.
+    QList<AppInfo> installedAppsAmong(const QStringList& bundleIds) const;
     bool isLoading() const { return m_isLoading; }
     void setIsLoading(bool loading);
     std::optional<TrovendaleError> error() const { return m_error; }

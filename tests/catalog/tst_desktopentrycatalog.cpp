@@ -268,6 +268,47 @@ private Q_SLOTS:
         QCOMPARE(apps[0].bundleIdentifier, QStringLiteral("kept"));
     }
 
+    // A launch looks up only its set's IDs: each finds what a scan would,
+    // and whatever a scan leaves out is not found.
+    void aLookUpFindsWhatTheScanFinds() {
+        Tree tree;
+        QDir(tree.system()).mkpath("wine/Programs");
+        tree.writeApp(tree.user("both.desktop"), "Name=User copy\n");
+        tree.writeApp(tree.system("both.desktop"), "Name=System copy\n");
+        tree.writeApp(tree.user("hidden.desktop"), "Hidden=true\n");
+        tree.writeApp(tree.system("hidden.desktop"), "Name=Hidden by the user\n");
+        tree.writeApp(tree.system("wine/Programs/Notepad.desktop"), "Name=Notepad\n");
+        tree.writeApp(tree.system("org.example.helper.desktop"));
+        tree.writeApp(tree.system("com.trovendale.Vantorelle.set-1.desktop"));
+        tree.write(tree.system("missing-program.desktop"),
+                   "[Desktop Entry]\nType=Application\nExec=missing-program\n");
+        DesktopEntryCatalog catalog = tree.catalog();
+        const auto scanned = byId(catalog.scanInstalledApps());
+        QCOMPARE(scanned.keys(), (QStringList{"both", "wine-Programs-Notepad"}));
+
+        const QStringList asked{"wine-Programs-Notepad",
+                                "hidden",
+                                "both",
+                                "org.example.helper",
+                                "com.trovendale.Vantorelle.set-1",
+                                "missing-program",
+                                "absent",
+                                "..",
+                                "../system/applications/both",
+                                "both"};
+        const QList<AppInfo> found = catalog.installedApps(asked);
+        QCOMPARE(found.size(), 2); // in the order asked, each once
+        QCOMPARE(found[0].bundleIdentifier, QStringLiteral("wine-Programs-Notepad"));
+        for (const AppInfo& app : found) {
+            const AppInfo& scan = scanned[app.bundleIdentifier];
+            QCOMPARE(app.name, scan.name);
+            QCOMPARE(app.url, scan.url);
+            QCOMPARE(app.icon, scan.icon);
+            QVERIFY(!app.id.isNull());
+        }
+        QVERIFY(catalog.installedApps({}).isEmpty());
+    }
+
     void nothingFound() {
         Tree tree;
         QVERIFY(tree.catalog().scanInstalledApps().isEmpty());

@@ -56,6 +56,15 @@ public:
         }
         released.notify_all();
     }
+    QList<AppInfo> installedApps(const QStringList& bundleIds) override {
+        const std::lock_guard lock(mutex);
+        QList<AppInfo> found;
+        for (const AppInfo& info : std::as_const(apps)) {
+            if (bundleIds.contains(info.bundleIdentifier))
+                found.append(info);
+        }
+        return found;
+    }
     QStringList watchedFolders() const override {
         return {QStringLiteral("/apps/one"), QStringLiteral("/apps/two")};
     }

@@ -197,6 +197,23 @@ private Q_SLOTS:
         child.waitForFinished();
     }
 
+    // The name shown is the entry's own, as the launch finds it: not what the
+    // cached catalogue recorded before the entry changed.
+    void theNameShownIsTheEntrysOwn() {
+        const QString app = QStringLiteral("cmd%1.renamed").arg(QCoreApplication::applicationPid());
+        m_tree.writeApp(app, "@BIN@/recorder renamed");
+        QCOMPARE(vantorelle({QStringLiteral("apps"), QStringLiteral("--rescan")}).exitCode, 0);
+        QCOMPARE(vantorelle({"create", "Renamed", app}).exitCode, 0);
+        m_tree.writeEntry(app, "[Desktop Entry]\nType=Application\nName=Renamed Viewer\n"
+                               "Exec=@BIN@/recorder renamed\n");
+
+        const Result result = vantorelle({QStringLiteral("launch"), QStringLiteral("Renamed")});
+
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QStringLiteral("Launching Renamed Viewer\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_tree.recordedProcesses().size(), 1, 10000);
+    }
+
     void anUnknownSetIsAnError() {
         const Result result = vantorelle({QStringLiteral("launch"), QStringLiteral("No Such Set")});
         QCOMPARE(result.exitCode, 1);
