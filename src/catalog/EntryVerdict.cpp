@@ -52,12 +52,18 @@ bool opensAsBundle(const DesktopEntryFile& entry, ProgramLookup& programs,
 }
 
 bool fileOpensAsBundle(const QString& path, const DesktopContext& context) {
+    return readBundle(path, context).has_value();
+}
+
+std::optional<DesktopEntryFile> readBundle(const QString& path, const DesktopContext& context) {
     auto bytes = EntryFiles::read(AT_FDCWD, QFile::encodeName(path).constData(), path);
     if (!bytes)
-        return false;
-    const auto entry = DesktopEntryFile::parse(std::move(*bytes));
+        return std::nullopt;
+    auto entry = DesktopEntryFile::parse(std::move(*bytes));
     ProgramLookup programs(context.searchPath, ProgramLookup::Search::askEachFolder);
-    return entry && opensAsBundle(*entry, programs, context.currentDesktops);
+    if (!entry || !opensAsBundle(*entry, programs, context.currentDesktops))
+        return std::nullopt;
+    return entry;
 }
 
 } // namespace EntryVerdict

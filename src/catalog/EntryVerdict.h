@@ -1,9 +1,11 @@
 #pragma once
 
+#include "DesktopEntryFile.h"
+
 #include <QByteArray>
 #include <QList>
+#include <optional>
 
-class DesktopEntryFile;
 class ProgramLookup;
 class QString;
 struct DesktopContext;
@@ -23,6 +25,8 @@ bool opensAsBundle(const DesktopEntryFile& entry, ProgramLookup& programs,
 // file, without the cost of GIO's first use: an index of every application
 // folder and the loading of its modules.
 bool fileOpensAsBundle(const QString& path, const DesktopContext& context);
+// The same reading, giving the entry itself when it opens as an application.
+std::optional<DesktopEntryFile> readBundle(const QString& path, const DesktopContext& context);
 
 // OnlyShowIn/NotShowIn against the current desktops: the first desktop named
 // in either list decides; with none named, an OnlyShowIn list hides the entry.

@@ -29,6 +29,10 @@ public:
     // whose Exec takes only files, or nothing, cannot.
     virtual bool takesLinks(const QUrl& location) const = 0;
 
+    // A launch of `location` may follow soon: the workspace may begin loading
+    // its entry now, beside the caller's own work, so that the start does not
+    // wait for it. Nothing is started.
+    virtual void expectLaunch(const QUrl& location) { Q_UNUSED(location); }
     // Starts the application at `location`, handing it `items` (file URLs or
     // links; none is a plain start). Gives the platform's reason when it cannot.
     // When `cancel` trips before the start has completed, whatever the desktop

@@ -60,6 +60,8 @@ WorkspaceHelper::runningApplication(QUrl location, CancellationToken cancel) {
     const auto bundleId = m_services.workspace.bundleIdentifier(location);
     if (!bundleId || bundleId->isEmpty())
         co_return std::nullopt;
+    // A start usually follows: its entry loads while the processes are read.
+    m_services.workspace.expectLaunch(location);
     const QList<RunningApplication> running =
         co_await m_services.running.withBundleIdentifier(*bundleId);
     cancel.throwIfCancelled();

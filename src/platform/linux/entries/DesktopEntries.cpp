@@ -43,6 +43,12 @@ bool opensAsApplication(const QString& path) {
            EntryVerdict::fileOpensAsBundle(path, DesktopContext::fromEnvironment());
 }
 
+std::optional<DesktopEntryFile> readApplication(const QString& path) {
+    if (path.isEmpty())
+        return std::nullopt;
+    return EntryVerdict::readBundle(path, DesktopContext::fromEnvironment());
+}
+
 QString idOfPath(const QString& path) {
     return ApplicationFolders::desktopIdOfPath(path, ApplicationFolders::inPrecedenceOrder());
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "catalog/DesktopEntryFile.h"
 #include "platform/linux/GObjectPtr.h"
 
 #include <QString>
 #include <gio/gdesktopappinfo.h>
+#include <optional>
 
 // Finding and loading desktop entries with GIO.
 namespace DesktopEntries {
@@ -22,6 +24,8 @@ GObjectPtr<GDesktopAppInfo> loadApplication(const QString& path);
 // indexes every application folder and loads its modules, which a lookup
 // made while the window first paints should not pay.
 bool opensAsApplication(const QString& path);
+// The entry at `path`, read the same way, when it opens as an application.
+std::optional<DesktopEntryFile> readApplication(const QString& path);
 
 // The desktop file ID of an entry path below an application folder; empty
 // when the path is not an entry's.

@@ -1,12 +1,15 @@
 #include "platform/linux/launching/GioWorkspace.h"
 
+#include "catalog/EntryVerdict.h"
 #include "platform/linux/entries/DesktopEntries.h"
 #include "platform/linux/launching/SandboxDetection.h"
 #include "platform/linux/processes/LaunchedProcesses.h"
 #include "platform/linux/signals/DesktopSignals.h"
 
+#include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
 #include <unistd.h>
 
 namespace {
@@ -126,14 +129,29 @@ bool GioWorkspace::fileExists(const QString& path) const {
 }
 
 bool GioWorkspace::takesLinks(const QUrl& location) const {
-    const auto info = DesktopEntries::loadApplication(location.toLocalFile());
-    return info && g_app_info_supports_uris(G_APP_INFO(info.get()));
+    // As g_app_info_supports_uris answers: the Exec line has room for links.
+    const auto entry = DesktopEntries::readApplication(location.toLocalFile());
+    const auto exec = entry ? entry->utf8String(EntryVerdict::desktopGroup, "Exec") : std::nullopt;
+    return exec && (exec->contains("%u") || exec->contains("%U"));
+}
+
+void GioWorkspace::expectLaunch(const QUrl& location) {
+    // GIO's index of the folders is made by its first load, for every later
+    // one: the launch's own load then waits at most for the rest of this one.
+    (void)QtConcurrent::run(
+        [path = location.toLocalFile()] { DesktopEntries::loadApplication(path); });
 }
 
 QCoro::Task<std::optional<QString>> GioWorkspace::launch(QUrl location, QList<QUrl> items,
                                                          CancellationToken cancel) {
     const QString path = location.toLocalFile();
-    const auto info = DesktopEntries::loadApplication(path);
+    // Named before it is awaited: GCC mishandles a temporary with captures in a co_await.
+    auto loading = QtConcurrent::run([path] {
+        return std::shared_ptr<GDesktopAppInfo>(DesktopEntries::loadApplication(path).release(),
+                                                GObjectUnref());
+    });
+    const std::shared_ptr<GDesktopAppInfo> info = co_await loading;
+    cancel.throwIfCancelled(); // this workspace may be gone
     if (!info)
         co_return QStringLiteral("%1 is not an application that can be launched").arg(path);
     co_return launchWatched(info.get(), DesktopEntries::idOfPath(path), items, m_launched,

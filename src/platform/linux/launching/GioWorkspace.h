@@ -10,7 +10,9 @@ class LaunchedProcesses;
 // streams on /dev/null, the home folder as working folder unless the entry
 // sets Path. Nothing goes through a shell: GIO expands the entry's field
 // codes into the argument list. With the desktop's signals, launches carry
-// startup IDs and each process gets a systemd scope of its own.
+// startup IDs and each process gets a systemd scope of its own. GIO loads
+// entries and looks up default handlers on worker threads: its first load
+// indexes every application folder, which the main thread does not wait for.
 class GioWorkspace final : public Workspace {
 public:
     explicit GioWorkspace(LaunchedProcesses& launched, DesktopSignals* signals = nullptr);
@@ -19,6 +21,7 @@ public:
     std::optional<QString> bundleIdentifier(const QUrl& location) const override;
     bool fileExists(const QString& path) const override;
     bool takesLinks(const QUrl& location) const override;
+    void expectLaunch(const QUrl& location) override;
     QCoro::Task<std::optional<QString>> launch(QUrl location, QList<QUrl> items,
                                                CancellationToken cancel) override;
     QCoro::Task<std::optional<QString>> openWithDefaultHandler(QUrl url,

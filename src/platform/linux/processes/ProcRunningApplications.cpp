@@ -1,5 +1,6 @@
 #include "platform/linux/processes/ProcRunningApplications.h"
 
+#include "catalog/EntryVerdict.h"
 #include "platform/LogChannel.h"
 #include "platform/linux/entries/DesktopEntries.h"
 #include "platform/linux/processes/ApplicationProcesses.h"
@@ -19,18 +20,20 @@ struct EntryFacts {
     std::optional<ExecProgram> program;
 };
 
+// Read as the catalogue reads entries, not loaded with GIO: GIO's first load
+// indexes every application folder, which a question about one entry need not wait for.
 EntryFacts factsOf(const QString& desktopId) {
     EntryFacts facts{DesktopApp{desktopId, {}, false}, std::nullopt};
-    const GObjectPtr<GDesktopAppInfo> info =
-        DesktopEntries::loadApplication(DesktopEntries::winningPath(desktopId));
-    if (!info)
+    const std::optional<DesktopEntryFile> entry =
+        DesktopEntries::readApplication(DesktopEntries::winningPath(desktopId));
+    if (!entry)
         return facts;
-    facts.app.startupWmClass =
-        QString::fromUtf8(g_desktop_app_info_get_startup_wm_class(info.get()));
-    facts.app.dbusActivatable = g_desktop_app_info_get_boolean(info.get(), "DBusActivatable");
-    const char* commandLine = g_app_info_get_commandline(G_APP_INFO(info.get()));
+    const char* const group = EntryVerdict::desktopGroup;
+    facts.app.startupWmClass = entry->string(group, "StartupWMClass").value_or(QString());
+    facts.app.dbusActivatable = entry->boolean(group, "DBusActivatable").value_or(false);
+    const std::optional<QByteArray> commandLine = entry->utf8String(group, "Exec");
     gchar** argv = nullptr;
-    if (!commandLine || !g_shell_parse_argv(commandLine, nullptr, &argv, nullptr))
+    if (!commandLine || !g_shell_parse_argv(commandLine->constData(), nullptr, &argv, nullptr))
         return facts;
     QStringList words;
     for (gchar** word = argv; *word; ++word)
