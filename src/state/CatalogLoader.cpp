@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QSet>
 
 using namespace std::chrono_literals;
 
@@ -48,6 +49,19 @@ void CatalogLoader::loadCache() {
     } catch (const DecodingError&) {
         // An unreadable cache is as good as none.
     }
+}
+
+QList<AppInfo> CatalogLoader::installedAmong(const QStringList& bundleIds,
+                                             const QList<AppInfo>& shown) const {
+    if (!m_cacheRead && m_source)
+        return m_source->installedApps(bundleIds);
+    const QSet<QString> wanted(bundleIds.begin(), bundleIds.end());
+    QList<AppInfo> found;
+    for (const AppInfo& app : shown) {
+        if (wanted.contains(app.bundleIdentifier))
+            found.append(app);
+    }
+    return found;
 }
 
 QCoro::Task<> CatalogLoader::load() {

@@ -31,6 +31,10 @@ public:
 
     // Decodes the cache; an unreadable one is as good as none.
     void loadCache();
+    // The applications of these IDs in `shown` (the catalogue as found); when
+    // the cache was never read (a command that does not show the catalogue),
+    // each looked up in the source and read from its own entry instead.
+    QList<AppInfo> installedAmong(const QStringList& bundleIds, const QList<AppInfo>& shown) const;
     // Scans unless the cache is fresh; the cache is read first if it was not.
     QCoro::Task<> load();
     // The next load scans, whatever the cache's age, here and at the next start.

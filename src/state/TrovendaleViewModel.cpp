@@ -93,15 +93,7 @@ void TrovendaleViewModel::setInstalledApps(QList<AppInfo> apps) {
 }
 
 QList<AppInfo> TrovendaleViewModel::installedAppsAmong(const QStringList& bundleIds) const {
-    if (!m_cacheRead && m_services.catalog)
-        return m_services.catalog->installedApps(bundleIds);
-    const QSet<QString> wanted(bundleIds.begin(), bundleIds.end());
-    QList<AppInfo> found;
-    for (const AppInfo& app : m_installedApps) {
-        if (wanted.contains(app.bundleIdentifier))
-            found.append(app);
-    }
-    return found;
+    return m_catalog->installedAmong(bundleIds, m_installedApps);
 }
 
 void TrovendaleViewModel::setIsLoading(bool loading) {
