@@ -25,4 +25,7 @@ public:
     virtual QCoro::Task<bool> isFinishedLaunching(RunningApplication application) = 0;
     // Brings all windows of the application forward, where the desktop allows it.
     virtual QCoro::Task<> activate(RunningApplication application) = 0;
+    // Another process may have started something meanwhile: the next
+    // question looks anew, never at a reading taken before this call.
+    virtual void forgetReadings() {}
 };

@@ -3,10 +3,12 @@
 #include "catalog/DesktopEntryCatalog.h"
 #include "model/AppStorage.h"
 #include "model/SettingsKeys.h"
+#include "platform/LaunchLocks.h"
 #include "platform/LineSink.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemClock.h"
 #include "platform/linux/entries/DesktopMenuEntries.h"
+#include "platform/linux/instance/RuntimeFolder.h"
 #include "platform/linux/launching/GioDefaultApplications.h"
 #include "platform/linux/launching/GioWorkspace.h"
 #include "platform/linux/launching/LocalFolderAccess.h"
@@ -33,6 +35,15 @@ std::unique_ptr<WindowPlacer> placerForSession(ProcRunningApplications& running,
         return nullptr;
     return SwayWindowPlacer::open(running, clock, environment);
 }
+
+// In the user's private runtime folder, where no other user can reach or plant them.
+std::unique_ptr<LaunchLocks> launchLocks(Clock& clock) {
+    QString why;
+    const QString runtime = RuntimeFolder::privatePath(why);
+    return std::make_unique<LaunchLocks>(
+        runtime.isEmpty() ? QString() : runtime + QStringLiteral("/launch"), why, clock);
+}
+
 } // namespace
 
 AppComposition::AppComposition()
@@ -48,9 +59,11 @@ AppComposition::AppComposition()
       m_running(std::make_unique<ProcRunningApplications>(*m_launched, m_desktopSignals.get())),
       m_folderAccess(std::make_unique<LocalFolderAccess>()),
       m_diagnosticLines(std::make_unique<StandardOutputLines>()),
+      m_launchLocks(launchLocks(*m_clock)),
       // The window gives the folder panel; without one a refused file stays refused.
-      m_workspace(std::make_unique<WorkspaceHelper>(WorkspaceHelperServices{
-          *m_gioWorkspace, *m_running, *m_folderAccess, *m_clock, *m_diagnosticLines, nullptr})),
+      m_workspace(std::make_unique<WorkspaceHelper>(
+          WorkspaceHelperServices{*m_gioWorkspace, *m_running, *m_folderAccess, *m_clock,
+                                  *m_diagnosticLines, nullptr, m_launchLocks.get()})),
       m_placer(placerForSession(*m_running, *m_clock)),
       m_menuEntries(std::make_unique<DesktopMenuEntries>()),
       m_closer(std::make_unique<DesktopApplicationCloser>(*m_running, m_desktopSignals.get())),

@@ -13,6 +13,7 @@ class GioDefaultApplications;
 class LaunchConfigRules;
 class GioWorkspace;
 class LaunchedProcesses;
+class LaunchLocks;
 class LocalFolderAccess;
 class ProcRunningApplications;
 class StandardOutputLines;
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<ProcRunningApplications> m_running;
     std::unique_ptr<LocalFolderAccess> m_folderAccess;
     std::unique_ptr<StandardOutputLines> m_diagnosticLines;
+    std::unique_ptr<LaunchLocks> m_launchLocks;
     std::unique_ptr<WorkspaceHelper> m_workspace;
     std::unique_ptr<WindowPlacer> m_placer; // none where windows cannot be placed
     std::unique_ptr<DesktopMenuEntries> m_menuEntries;

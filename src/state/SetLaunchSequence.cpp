@@ -101,6 +101,10 @@ QCoro::Task<> SetLaunchSequence::launchOne(WorkspaceHelper& workspace, AppSet cu
         std::find_if(current.launchConfigs.begin(), current.launchConfigs.end(),
                      [&bundleId](const AppLaunchConfig& c) { return c.bundleId == bundleId; });
     const bool configured = config != current.launchConfigs.end();
+    // From the look at whether it runs until it has been started or
+    // activated, no other launch of it (here or in another process) looks:
+    // a later one finds it running.
+    LaunchHold hold = co_await workspace.holdLaunch(bundleId, m_cancel);
     // An application with items that is not running is started once, with
     // them; one that runs is activated first and handed them afterwards.
     bool startsWithItems = false;
@@ -113,8 +117,10 @@ QCoro::Task<> SetLaunchSequence::launchOne(WorkspaceHelper& workspace, AppSet cu
     std::exception_ptr failure;
     bool handOver = configured;
     try {
-        if (!startsWithItems)
+        if (!startsWithItems) {
             co_await workspace.openApplication(*location, m_cancel);
+            hold.reset();
+        }
         if (configured && !startsWithItems)
             co_await workspace.waitForAppLaunch(bundleId, m_cancel);
     } catch (const WorkspaceError& error) {
@@ -137,6 +143,7 @@ QCoro::Task<> SetLaunchSequence::launchOne(WorkspaceHelper& workspace, AppSet cu
             failure = std::current_exception();
         }
     }
+    hold.reset();
     for (const LinkFailure& lost : lostLinks)
         m_viewModel.setError(TrovendaleError::linkFailed(current.name, lost.description(bundleId)));
     if (failure) {

@@ -55,6 +55,16 @@ QCoro::Task<bool> WorkspaceHelper::isRunning(QString bundleId) {
     co_return !running.isEmpty();
 }
 
+QCoro::Task<LaunchHold> WorkspaceHelper::holdLaunch(QString bundleId, CancellationToken cancel) {
+    if (!m_services.launchLocks)
+        co_return LaunchHold{};
+    LaunchHold hold = co_await m_services.launchLocks->hold(std::move(bundleId), cancel);
+    // Another process may have started it while this one waited, after its
+    // last look at what runs.
+    m_services.running.forgetReadings();
+    co_return hold;
+}
+
 QCoro::Task<std::optional<RunningApplication>>
 WorkspaceHelper::runningApplication(QUrl location, CancellationToken cancel) {
     const auto bundleId = m_services.workspace.bundleIdentifier(location);

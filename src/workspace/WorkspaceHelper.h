@@ -3,6 +3,7 @@
 #include "LinkFailure.h"
 #include "platform/CancellationToken.h"
 #include "platform/FolderAccess.h"
+#include "platform/LaunchLocks.h"
 #include "platform/RunningApplications.h"
 
 #include <QCoroTask>
@@ -25,6 +26,7 @@ struct WorkspaceHelperServices {
     Clock& clock;
     LineSink& lines;                    // "Error during file opening: ..." and the like
     FolderAccessPanel* panel = nullptr; // none: every request for a folder is declined
+    LaunchLocks* launchLocks = nullptr; // none: launches of one application are not kept apart
 };
 
 // The program's one layer over the workspace: launches or activates an
@@ -56,6 +58,12 @@ public:
     QCoro::Task<bool> isRunning(QString bundleId);
     // The application can be handed links itself (else they go to their default handlers).
     bool takesLinks(const QUrl& location) const;
+
+    // Makes the check whether the application runs and its start or
+    // activation one step: while the hold lives, no other launch of it, in
+    // this process or another, gets one. What runs is looked at anew after it
+    // is taken. None when there are no locks.
+    QCoro::Task<LaunchHold> holdLaunch(QString bundleId, CancellationToken cancel = {});
 
     // Every operation that waits takes a token: once it trips, the operation
     // ends at its next suspension with CancellationError and touches nothing

@@ -385,6 +385,41 @@ private Q_SLOTS:
         QCOMPARE(primary.process.state(), QProcess::Running);
     }
 
+    // A flood of launch requests on the bus, as a script or a held key sends
+    // them: the window runs every one, and an application that stays running
+    // is started once; each later launch finds it running.
+    void aFloodOfLaunchesStartsAnApplicationOnce() {
+        PrivateBus bus;
+        QCOMPARE(bus.start(), QString());
+        Home home(bus.address());
+        QFile entry(home.dir.filePath("data/applications/org.example.Resident.desktop"));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Resident\nExec=" FIXTURES_DIR
+                    "/resident-marker\n");
+        entry.close();
+        QCOMPARE(home.run({"create", "Stay", "org.example.Resident"}).exitCode, 0);
+        Primary primary(home);
+        QTRY_VERIFY2_WITH_TIMEOUT(primary.ready(), primary.story().constData(), 30000);
+
+        QDBusConnection connection = bus.connect("flood");
+        constexpr int launches = 100;
+        for (int i = 0; i < launches; ++i) {
+            QDBusMessage open = QDBusMessage::createMethodCall(
+                busName, "/com/trovendale/Vantorelle", "org.freedesktop.Application", "Open");
+            open << QStringList{"vantorelle://launch?set=Stay"} << QVariantMap();
+            QVERIFY(connection.send(open));
+        }
+        const auto starts = [&home] { return contentOf(home.marker()).count("started"); };
+        const auto foundRunning = [&primary] {
+            return primary.readLog().count("Already running: \"org.example.Resident\"");
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(starts() + foundRunning(), launches, 120000);
+        const QList<QByteArray> started = contentOf(home.marker()).trimmed().split('\n');
+        for (const QByteArray& line : started)
+            ::kill(pid_t(line.split(' ').value(1).toInt()), SIGTERM);
+        QCOMPARE(started.size(), 1);
+    }
+
     // A set made a moment ago by a command is found by the link that follows
     // at once, before the window has followed the file on its own.
     void aLinkFindsASetSavedAMomentAgo() {

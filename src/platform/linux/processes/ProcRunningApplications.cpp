@@ -144,6 +144,10 @@ QCoro::Task<> ProcRunningApplications::activate(RunningApplication application) 
     co_await m_signals->activate(app, application.processIds);
 }
 
+void ProcRunningApplications::forgetReadings() {
+    m_scans->forget();
+}
+
 QCoro::Task<TiedProcesses> ProcRunningApplications::tiedProcesses(QString bundleId) {
     const Search found = co_await search(bundleId, false);
     TiedProcesses tied{found.app, {}};

@@ -48,6 +48,7 @@ public:
     QCoro::Task<QList<RunningApplication>> withBundleIdentifier(QString bundleId) override;
     QCoro::Task<bool> isFinishedLaunching(RunningApplication application) override;
     QCoro::Task<> activate(RunningApplication application) override;
+    void forgetReadings() override;
 
     // The processes that firm signs tie to the application: this program's
     // own launch, a systemd unit named for it, GIO's record of launching it,

@@ -9,7 +9,8 @@ ProcessScans::ProcessScans(const LaunchedProcesses& launched, QString procRoot)
     : m_launched(launched), m_procRoot(std::move(procRoot)) {}
 
 QCoro::Task<std::shared_ptr<const ProcessTable>> ProcessScans::current() {
-    const quint64 generation = m_launched.generation();
+    // Either count growing makes the readings before it too old.
+    const quint64 generation = m_launched.generation() + m_forgotten;
     if (m_last && m_lastGeneration == generation && !m_lastStarted.hasExpired(reuseFor.count()))
         co_return m_last;
     if (!m_running || m_running->generation != generation) {

@@ -16,6 +16,7 @@ class LaunchedProcesses;
 // it running, has it finished launching, which process to raise): it is
 // reused while it is younger than `reuseFor` and this program has launched
 // nothing since, and a question that comes while a reading runs waits for it.
+// After forget() only a reading that starts later serves.
 class ProcessScans {
 public:
     static constexpr std::chrono::milliseconds reuseFor{50};
@@ -24,6 +25,7 @@ public:
                           QString procRoot = QStringLiteral("/proc"));
 
     QCoro::Task<std::shared_ptr<const ProcessTable>> current();
+    void forget() { ++m_forgotten; }
 
 private:
     const LaunchedProcesses& m_launched;
@@ -31,7 +33,7 @@ private:
     struct Reading {
         QFuture<std::shared_ptr<const ProcessTable>> table;
         QElapsedTimer started;
-        quint64 generation = 0; // of the launched processes when it started
+        quint64 generation = 0; // of the launched processes and forget()s when it started
         quint64 number = 0;
     };
     std::shared_ptr<const ProcessTable> m_last;
@@ -39,4 +41,5 @@ private:
     quint64 m_lastGeneration = 0;
     std::optional<Reading> m_running;
     quint64 m_readings = 0;
+    quint64 m_forgotten = 0;
 };

@@ -17,14 +17,21 @@ public:
 protected:
     LaunchFixtureTree m_tree;
 
-    // One run of the program, its cache in the tree and no session bus:
-    // notifications are tried and quietly not shown.
-    ProgramResult vantorelle(const QStringList& args) {
+    // The program's environment: its cache in the tree and no session bus
+    // (notifications are tried and quietly not shown).
+    QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CACHE_HOME"), m_tree.root() + QStringLiteral("/cache"));
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                    QStringLiteral("unix:path=") + m_tree.root() + QStringLiteral("/no-bus"));
-        return runProgram(QStringLiteral(VANTORELLE_BINARY), args, env);
+        return env;
+    }
+
+    // One run of the program to its end.
+    ProgramResult vantorelle(const QStringList& args,
+                             const QProcessEnvironment& env = QProcessEnvironment()) {
+        return runProgram(QStringLiteral(VANTORELLE_BINARY), args,
+                          env.isEmpty() ? environment() : env);
     }
 
 private Q_SLOTS:

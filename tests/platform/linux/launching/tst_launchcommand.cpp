@@ -171,6 +171,68 @@ private Q_SLOTS:
         }
     }
 
+    // The environment with a runtime folder of the tree's own, of this mode.
+    QProcessEnvironment withRuntimeFolder(QFile::Permissions mode) {
+        const QString folder = m_tree.root() + QStringLiteral("/run");
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, mode);
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
+        return env;
+    }
+
+    // Launches of one set at once, each a process of its own: the
+    // application that stays running is started once, the others find it.
+    void parallelLaunchesStartAnApplicationOnce() {
+        m_tree.installProgram(QStringLiteral("resident"));
+        const QString stay = QStringLiteral("cmd%1.stay").arg(QCoreApplication::applicationPid());
+        m_tree.writeApp(stay, "@BIN@/resident stay");
+        QCOMPARE(vantorelle({QStringLiteral("apps"), QStringLiteral("--rescan")}).exitCode, 0);
+        QCOMPARE(vantorelle({"create", "Stay", stay}).exitCode, 0);
+        const QProcessEnvironment env =
+            withRuntimeFolder(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        std::vector<std::unique_ptr<QProcess>> launches;
+        for (int i = 0; i < 5; ++i) {
+            auto& launch = launches.emplace_back(std::make_unique<QProcess>());
+            launch->setProcessEnvironment(env);
+            launch->start(QStringLiteral(VANTORELLE_BINARY), {"launch", "Stay"});
+        }
+        for (const auto& launch : launches) {
+            QVERIFY(launch->waitForFinished(60000));
+            QCOMPARE(launch->exitCode(), 0);
+            QCOMPARE(launch->readAllStandardOutput(),
+                     QByteArray("Launching " + stay.toUtf8() + '\n'));
+        }
+
+        // Each start has run the script by the time its command ends.
+        const QStringList started{QStringLiteral("/bin/sh"),
+                                  m_tree.bin({}) + QStringLiteral("/resident"),
+                                  QStringLiteral("stay")};
+        QCOMPARE(processesRunning(started).size(), 1);
+        m_tree.endAll(processesRunning(started));
+    }
+
+    // Without a private runtime folder there are no launch locks, and
+    // launching works as before.
+    void withoutARuntimeFolderLaunchingGoesOnUnlocked() {
+        const QString plain = QStringLiteral("cmd%1.plain").arg(QCoreApplication::applicationPid());
+        QCOMPARE(vantorelle({"create", "Unlocked", plain}).exitCode, 0);
+        const QProcessEnvironment env =
+            withRuntimeFolder(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                              QFile::ReadOther | QFile::ExeOther);
+
+        const Result result = vantorelle({"--verbose", "launch", "Unlocked"}, env);
+
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QStringLiteral("Launching Plain\n"));
+        QVERIFY2(result.err.contains(QStringLiteral("Launching without launch locks: the runtime "
+                                                    "folder %1/run is open to other users")
+                                         .arg(m_tree.root())),
+                 qPrintable(result.err));
+        QTRY_COMPARE_WITH_TIMEOUT(m_tree.recordedProcesses().size(), 1, 10000);
+    }
+
     void aLaunchRecordInheritedFromAParentIsNotTheApplication() {
         const QString suffix = QString::number(QCoreApplication::applicationPid());
         const QString zoom = QStringLiteral("cmd%1.zoom").arg(suffix);

@@ -1,0 +1,45 @@
+#include "LaunchLocks.h"
+
+#include "Clock.h"
+#include "LogChannel.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QUrl>
+#include <cerrno>
+#include <sys/stat.h>
+
+LaunchLocks::LaunchLocks(QString folder, QString why, Clock& clock)
+    : m_folder(std::move(folder)), m_why(std::move(why)), m_clock(clock) {}
+
+QString LaunchLocks::pathOf(const QString& bundleId) const {
+    // An ID is one file name, whatever it holds.
+    return m_folder + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(bundleId)) +
+           QStringLiteral(".lock");
+}
+
+QCoro::Task<LaunchHold> LaunchLocks::hold(QString bundleId, CancellationToken cancel) {
+    if (m_folder.isEmpty()) {
+        if (!std::exchange(m_toldWhy, true))
+            qCDebug(trovendaleLog).noquote() << "Launching without launch locks:" << m_why;
+        co_return LaunchHold{};
+    }
+    // Only the user can enter the runtime folder; the locks' folder is kept the same.
+    ::mkdir(QFile::encodeName(m_folder).constData(), S_IRWXU);
+    auto lock = std::make_unique<FileLock>(pathOf(bundleId), FileLock::Sharing::exclusive);
+    QString error;
+    FileLock::Result result = lock->tryLock(error);
+    std::chrono::nanoseconds waited{0};
+    while (result == FileLock::Result::busy && waited < longestWait) {
+        const auto delay = std::chrono::nanoseconds(QRandomGenerator::global()->bounded(
+            qint64(shortestRetry.count()), qint64(longestRetry.count())));
+        co_await m_clock.sleep(delay, cancel);
+        waited += delay;
+        result = lock->tryLock(error);
+    }
+    if (result == FileLock::Result::held)
+        co_return lock;
+    qCWarning(trovendaleLog).noquote()
+        << QStringLiteral("Launching %1 without its launch lock: %2").arg(bundleId, error);
+    co_return LaunchHold{};
+}
