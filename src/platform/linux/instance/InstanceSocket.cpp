@@ -182,12 +182,13 @@ void InstanceSocket::accept() {
             take(descriptor);
             continue;
         }
-        if (errno == EINTR || errno == ECONNABORTED)
+        const int why = errno; // before the log's own calls can change it
+        if (why == EINTR || why == ECONNABORTED)
             continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK)
+        if (why == EAGAIN || why == EWOULDBLOCK)
             return;
         qCWarning(trovendaleLog).noquote()
-            << "Cannot take a connection to the instance socket now:" << std::strerror(errno);
+            << "Cannot take a connection to the instance socket now:" << std::strerror(why);
         m_incoming->setEnabled(false);
         QTimer::singleShot(acceptRetryMs, m_incoming,
                            [notifier = m_incoming] { notifier->setEnabled(true); });
