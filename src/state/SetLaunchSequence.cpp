@@ -1,7 +1,7 @@
 #include "SetLaunchSequence.h"
 
 #include "MemberOrder.h"
-#include "TrovendaleViewModel.h"
+#include "SetLaunchHost.h"
 #include "platform/Clock.h"
 #include "platform/LineSink.h"
 #include "platform/LogChannel.h"
@@ -10,7 +10,6 @@
 #include "workspace/WorkspaceHelper.h"
 
 #include <QDateTime>
-#include <QPointer>
 #include <algorithm>
 
 namespace {
@@ -33,9 +32,9 @@ UserText describeFailure(const std::exception_ptr& failure) {
 
 } // namespace
 
-SetLaunchSequence::SetLaunchSequence(TrovendaleViewModel& viewModel, CancellationToken cancel,
+SetLaunchSequence::SetLaunchSequence(SetLaunchHost& host, CancellationToken cancel,
                                      Progress progress)
-    : m_viewModel(viewModel), m_cancel(std::move(cancel)), m_progress(std::move(progress)) {}
+    : m_host(host), m_cancel(std::move(cancel)), m_progress(std::move(progress)) {}
 
 QStringList SetLaunchSequence::launchOrder(const AppSet& set, const QList<AppInfo>& catalogue) {
     // The order the set's pane shows.
@@ -50,27 +49,25 @@ QString SetLaunchSequence::displayName(const QList<AppInfo>& installed, const QS
 }
 
 QCoro::Task<> SetLaunchSequence::run(AppSet set) {
-    const QList<AppSet> sets = m_viewModel.appSets();
-    const auto found =
-        std::find_if(sets.begin(), sets.end(), [&set](const AppSet& s) { return s.id == set.id; });
-    if (found == sets.end())
+    const std::optional<AppSet> found = m_host.currentSet(set.id);
+    if (!found)
         co_return;
     const AppSet current = *found;
     if (current.applications.isEmpty())
         co_return;
 
-    // The launch is stamped and saved before anything opens.
-    QPointer<TrovendaleViewModel> alive(&m_viewModel);
-    co_await m_viewModel.stampLaunch(current.id);
-    if (!alive || m_cancel.isCancelled())
+    // The launch is stamped and saved before anything opens. The host going
+    // away trips the token.
+    co_await m_host.stampLaunch(current.id);
+    if (m_cancel.isCancelled())
         co_return;
 
-    WorkspaceHelper* workspace = m_viewModel.services().workspace;
-    m_members = m_viewModel.installedAppsAmong(current.applications);
+    WorkspaceHelper* workspace = m_host.workspace();
+    m_members = m_host.installedAppsAmong(current.applications);
     const QStringList order = launchOrder(current, m_members);
     for (qsizetype i = 0; i < order.size(); ++i) {
         if (!workspace) {
-            m_viewModel.setError(TrovendaleError::appNotFound(order[i]));
+            m_host.report(TrovendaleError::appNotFound(order[i]));
             continue;
         }
         try {
@@ -92,7 +89,7 @@ QCoro::Task<> SetLaunchSequence::launchOne(WorkspaceHelper& workspace, AppSet cu
                                            QString bundleId) {
     const std::optional<QUrl> location = workspace.urlForApplication(bundleId);
     if (!location) {
-        m_viewModel.setError(TrovendaleError::appNotFound(bundleId));
+        m_host.report(TrovendaleError::appNotFound(bundleId));
         co_return;
     }
     m_progress(displayName(m_members, bundleId));
@@ -145,19 +142,19 @@ QCoro::Task<> SetLaunchSequence::launchOne(WorkspaceHelper& workspace, AppSet cu
     }
     hold.reset();
     for (const LinkFailure& lost : lostLinks)
-        m_viewModel.setError(TrovendaleError::linkFailed(current.name, lost.description(bundleId)));
+        m_host.report(TrovendaleError::linkFailed(current.name, lost.description(bundleId)));
     if (failure) {
         const UserText cause = describeFailure(failure);
-        m_viewModel.setError(TrovendaleError::launchFailed(bundleId, cause));
+        m_host.report(TrovendaleError::launchFailed(bundleId, cause));
         co_return;
     }
     placeWindows(current, bundleId);
-    co_await m_viewModel.services().clock.sleep(pauseAfterApplication, m_cancel);
+    co_await m_host.clock().sleep(pauseAfterApplication, m_cancel);
 }
 
 // Placing runs beside the sequence: it watches for the windows on its own.
 void SetLaunchSequence::placeWindows(const AppSet& current, const QString& bundleId) {
-    WindowPlacer* placer = m_viewModel.services().placer;
+    WindowPlacer* placer = m_host.placer();
     const AppPlacement* placement = current.arrangement.placementOf(bundleId);
     if (!placer || !placement)
         return;
@@ -167,7 +164,7 @@ void SetLaunchSequence::placeWindows(const AppSet& current, const QString& bundl
 
 // The first application that was placed on a workspace of its own.
 void SetLaunchSequence::showFirstWorkspace(const AppSet& current) {
-    WindowPlacer* placer = m_viewModel.services().placer;
+    WindowPlacer* placer = m_host.placer();
     if (!placer || !current.arrangement.switchToFirstWorkspace)
         return;
     for (const QString& bundleId : std::as_const(m_placed)) {

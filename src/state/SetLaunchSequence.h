@@ -9,7 +9,7 @@
 #include <chrono>
 #include <functional>
 
-class TrovendaleViewModel;
+class SetLaunchHost;
 class WorkspaceHelper;
 
 // Launches the applications of one set, one after another, each with the
@@ -17,8 +17,8 @@ class WorkspaceHelper;
 // whatever it throws, is published and never stops the set.
 //
 // Once `cancel` trips (the view model is going away, or the program quits)
-// the sequence ends at its next suspension and touches nothing of the view
-// model or the workspace after it: both may be gone by then.
+// the sequence ends at its next suspension and touches nothing of the host
+// or the workspace after it: both may be gone by then.
 class SetLaunchSequence {
 public:
     static constexpr std::chrono::nanoseconds pauseAfterApplication =
@@ -27,7 +27,7 @@ public:
     // Called with the display name of each application as its launch begins.
     using Progress = std::function<void(const QString& name)>;
 
-    SetLaunchSequence(TrovendaleViewModel& viewModel, CancellationToken cancel, Progress progress);
+    SetLaunchSequence(SetLaunchHost& host, CancellationToken cancel, Progress progress);
     // Never throws.
     QCoro::Task<> run(AppSet set);
 
@@ -46,7 +46,7 @@ private:
                                             AppLaunchConfig config, QUrl location,
                                             bool startsWithItems);
 
-    TrovendaleViewModel& m_viewModel;
+    SetLaunchHost& m_host;
     CancellationToken m_cancel;
     Progress m_progress;
     QList<AppInfo> m_members; // the set's installed applications, as the launch began

@@ -2,19 +2,14 @@
 
 #include "CatalogLoader.h"
 #include "SetEditing.h"
-#include "SetLaunchSequence.h"
-#include "SetQuitSequence.h"
+#include "SetRunner.h"
 #include "StoredSetsGuard.h"
-#include "model/AppStorage.h"
 #include "model/AppStorageError.h"
 #include "model/JsonText.h"
 #include "model/RecordJson.h"
 #include "model/SettingsKeys.h"
-#include "platform/Clock.h"
-#include "platform/LogChannel.h"
 #include "platform/NextTurn.h"
 #include "platform/NotificationCenter.h"
-#include "platform/SettingsLocking.h"
 #include "platform/SettingsStore.h"
 #include "platform/UndoManager.h"
 
@@ -50,13 +45,16 @@ TrovendaleViewModel::TrovendaleViewModel(const ViewModelServices& services, QObj
     m_catalog->watchFolders();
     if (m_services.refreshCatalogAtStartUp && m_services.catalog)
         startOnNextTurn(this, [this] { return m_catalog->load(); });
+    m_runner = std::make_unique<SetRunner>(*this, *m_editing);
+    connect(m_runner.get(), &SetRunner::progressChanged, this,
+            &TrovendaleViewModel::setLaunchingAppName);
     if (const QCoreApplication* app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, &TrovendaleViewModel::cancelLaunches);
+        connect(app, &QCoreApplication::aboutToQuit, m_runner.get(), &SetRunner::cancelAll);
 }
 
 TrovendaleViewModel::~TrovendaleViewModel() {
     // The launches end now, while everything they used is still whole.
-    m_launchCancellation.cancel();
+    m_runner.reset();
 }
 
 // --- Published fields ---------------------------------------------------------
@@ -182,30 +180,6 @@ void TrovendaleViewModel::reportFailedWrite() {
                                              .description()));
 }
 
-QCoro::Task<bool> TrovendaleViewModel::stampLaunch(QUuid id) {
-    QPointer<TrovendaleViewModel> self(this);
-    const LockAttempt held = co_await lockSettingsForChanges(m_services.settings, m_services.clock);
-    if (!self)
-        co_return false;
-    if (!held.lock) {
-        setError(TrovendaleError::saveFailed(
-            AppStorageError(AppStorageError::Kind::persistenceFailed, held.error).description()));
-        co_return false;
-    }
-    // Another process may have saved since the sets were read: the stamp goes
-    // into what is stored now, so that none of its changes is overwritten.
-    if (m_services.storage.changedSinceLoad() && !m_editing->readStoredSets())
-        co_return false;
-    const int position = positionOf(id);
-    if (position < 0)
-        co_return false;
-    QList<AppSet> sets = m_appSets;
-    sets[position].lastLaunchDate = m_services.clock.now();
-    setAppSets(std::move(sets));
-    m_editing->saveAppSets();
-    co_return true;
-}
-
 void TrovendaleViewModel::updateMenuBar() {
     m_services.notifications.post(Notifications::menuBarSetsUpdated,
                                   {{QStringLiteral("appSets"), QVariant::fromValue(m_appSets)}});
@@ -304,74 +278,18 @@ void TrovendaleViewModel::stepUndo(UndoManager& undoManager, void (UndoManager::
     m_editing->stepUndo(undoManager, step);
 }
 
-// --- Launching ----------------------------------------------------------------
+// --- Running sets (SetRunner) -------------------------------------------------
 
 QCoro::Task<> TrovendaleViewModel::launchAppSet(AppSet set) {
-    const CancellationToken cancel = m_launchCancellation.token();
-    if (cancel.isCancelled())
-        co_return; // the program quits
-    const int launch = m_launchProgress.begin();
-    SetLaunchSequence sequence(
-        *this, cancel, [this, launch](const QString& name) { showLaunching(launch, name); });
-    try {
-        co_await sequence.run(std::move(set));
-    } catch (const std::exception& error) {
-        qCWarning(trovendaleLog) << "A set launch ended with an error:" << error.what();
-    }
-    // A cancelled launch finds the view model gone, or its progress cleared.
-    if (!cancel.isCancelled())
-        endLaunch(launch);
+    return m_runner->launch(std::move(set));
 }
-
-void TrovendaleViewModel::showLaunching(int launch, const QString& name) {
-    m_launchProgress.show(launch, name);
-    setLaunchingAppName(name);
-}
-
-void TrovendaleViewModel::endLaunch(int launch) {
-    m_launchProgress.end(launch);
-    if (m_launchProgress.current() != m_launchingAppName)
-        setLaunchingAppName(m_launchProgress.current());
-}
-
-void TrovendaleViewModel::cancelLaunches() {
-    m_launchCancellation.cancel();
-    m_launchProgress.clear();
-    if (m_launchingAppName)
-        setLaunchingAppName(std::nullopt);
-}
-
-// --- Quitting -----------------------------------------------------------------
 
 QCoro::Task<QStringList> TrovendaleViewModel::quitAppSet(AppSet set) {
-    const CancellationToken cancel = m_launchCancellation.token();
-    const std::optional<AppSet> current = appSet(set.id);
-    if (cancel.isCancelled() || !current || !m_services.closer || m_quitting.contains(set.id))
-        co_return QStringList{};
-    Q_EMIT objectWillChange();
-    m_quitting.insert(set.id);
-    Q_EMIT quittingChanged();
+    return m_runner->quit(std::move(set));
+}
 
-    SetQuitSequence sequence(*m_services.closer, m_services.clock, cancel);
-    QStringList stillRunning;
-    try {
-        stillRunning =
-            co_await sequence.run(SetLaunchSequence::launchOrder(*current, m_installedApps));
-    } catch (const CancellationError&) {
-        co_return QStringList{}; // the view model may be gone
-    } catch (const std::exception& error) {
-        qCWarning(trovendaleLog) << "Quitting a set ended with an error:" << error.what();
-    }
-    Q_EMIT objectWillChange();
-    m_quitting.remove(set.id);
-    Q_EMIT quittingChanged();
-    if (!stillRunning.isEmpty()) {
-        QStringList names;
-        for (const QString& bundleId : std::as_const(stillRunning))
-            names.append(SetLaunchSequence::displayName(m_installedApps, bundleId));
-        setError(TrovendaleError::appsStillRunning(names));
-    }
-    co_return stillRunning;
+bool TrovendaleViewModel::isQuitting(const QUuid& id) const {
+    return m_runner->isQuitting(id);
 }
 
 // --- The catalogue (CatalogLoader) --------------------------------------------

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "LaunchProgress.h"
 #include "TrovendaleError.h"
 #include "ViewModelServices.h"
 #include "model/AppInfo.h"
 #include "model/AppSet.h"
-#include "platform/CancellationSource.h"
 #include "platform/UndoManager.h"
 
 #include <QCoroTask>
@@ -18,11 +16,15 @@
 
 class CatalogLoader;
 class SetEditing;
+class SetRunner;
 
 // The program's single source of state: the sets, the catalogue, the
 // selection, the dialog flags, launch progress and the last error. Every
 // assignment to a published field emits its signal and objectWillChange(),
-// also when the value is unchanged.
+// also when the value is unchanged. The work behind the fields is done by
+// its parts: SetEditing (the sets as stored, their edits and undo),
+// CatalogLoader (the catalogue's cache, scans and rescans) and SetRunner
+// (launching and quitting sets).
 class TrovendaleViewModel : public QObject {
     Q_OBJECT
 
@@ -63,8 +65,8 @@ public:
     std::optional<AppSet> selectedSet() const;
     // Selects the set with that set's id (none when it is not in the list).
     void setSelectedSet(const std::optional<AppSet>& set);
+    // The application the running launches began most recently (SetRunner).
     std::optional<QString> launchingAppName() const { return m_launchingAppName; }
-    void setLaunchingAppName(std::optional<QString> name);
     std::optional<AppSet> editingSet() const { return m_editingSet; }
     void setEditingSet(std::optional<AppSet> set);
     bool showingAppPicker() const { return m_showingAppPicker; }
@@ -117,21 +119,19 @@ public:
     // now; a step that cannot have the lock stays on its stack.
     void stepUndo(UndoManager& undoManager, void (UndoManager::*step)());
 
-    // Launching. Launches may overlap; each is given up when the view model
-    // goes away or the program quits, and then ends at once. A caller that
-    // awaits it must not touch the view model afterwards unless it knows the
-    // view model is still there.
+    // Launching and quitting (SetRunner). Launches may overlap; each is given up when the view
+    // model goes away or the program quits, and then ends at once. A caller that awaits it must not
+    // touch the view model afterwards unless it knows the view model is still there. Each is
+    // stamped first: the set's lastLaunchDate, saved under the settings' change lock into the sets
+    // as stored now.
     QCoro::Task<> launchAppSet(AppSet set);
-    // Sets the set's lastLaunchDate and saves, under the settings' change
-    // lock and into the sets as stored now. False when it was not stamped.
-    QCoro::Task<bool> stampLaunch(QUuid id);
 
     // Quitting: asks the set's running applications to close as the desktop
     // would (SetQuitSequence); those still running afterwards are published
     // as appsStillRunning, by name. Gives their identifiers. A set that is
     // being quit already is left to that run.
     QCoro::Task<QStringList> quitAppSet(AppSet set);
-    bool isQuitting(const QUuid& id) const { return m_quitting.contains(id); }
+    bool isQuitting(const QUuid& id) const;
 
     // The catalogue (CatalogLoader): scans unless the cache is fresh.
     QCoro::Task<> loadInstalledApps();
@@ -169,13 +169,12 @@ Q_SIGNALS:
 private:
     // Publishes the store's last write error as a failed save.
     void reportFailedWrite();
-    void showLaunching(int launch, const QString& name);
-    void endLaunch(int launch);
-    void cancelLaunches();
+    void setLaunchingAppName(std::optional<QString> name);
 
     ViewModelServices m_services;
     std::unique_ptr<SetEditing> m_editing;    // the sets as stored, their edits and undo
     std::unique_ptr<CatalogLoader> m_catalog; // the catalogue's cache, scans and rescans
+    std::unique_ptr<SetRunner> m_runner;      // launches and quits; let go first
 
     QList<AppSet> m_appSets;
     mutable QHash<QUuid, int> m_positions; // of m_appSets by id, made at the first lookup
@@ -189,8 +188,4 @@ private:
     bool m_showingAppPicker = false;
     std::optional<AppSet> m_setToDelete;
     bool m_isFirstLaunch = true;
-
-    LaunchProgress m_launchProgress;
-    CancellationSource m_launchCancellation; // owns every running launch's token
-    QSet<QUuid> m_quitting;                  // the sets being quit now
 };

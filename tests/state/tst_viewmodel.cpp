@@ -97,7 +97,7 @@ private Q_SLOTS:
         other.save({one, two});
 
         f.clock.setNow(FakeClock::defaultStart().addSecs(60));
-        QVERIFY(QCoro::waitFor(vm.stampLaunch(one.id)));
+        QCoro::waitFor(vm.launchAppSet(one)); // nothing can be launched here: only the stamp
         const QList<AppSet> stored = f.stored();
         QCOMPARE(stored.size(), 2);
         QCOMPARE(stored[0].lastLaunchDate, std::optional(f.clock.now()));

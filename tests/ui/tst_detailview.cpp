@@ -345,9 +345,12 @@ private Q_SLOTS:
         const QFont progress =
             UiStyle::font(UiStyle::TextStyle::subheadline, QApplication::font(launch));
         for (int launchCount = 0; launchCount < 3; ++launchCount) {
-            f.viewModel->setLaunchingAppName(QStringLiteral("Files"));
+            QTest::mouseClick(launch, Qt::LeftButton);
+            turn();
+            QCOMPARE(launch->text(), QStringLiteral("Launching Files"));
             QCOMPARE(launch->font(), progress);
-            f.viewModel->setLaunchingAppName(std::nullopt);
+            f.clock.runUntilIdle();
+            QCOMPARE(launch->text(), QStringLiteral("Launch Apps"));
             QCOMPARE(launch->font(), before);
         }
     }

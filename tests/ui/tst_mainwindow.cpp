@@ -485,7 +485,7 @@ private Q_SLOTS:
         f->select(work);
         AppSetDetailView* pane = window.detailColumn()->detailView();
         QVERIFY(pane->lastLaunchLine()->isHidden());
-        QVERIFY(QCoro::waitFor(f->viewModel->stampLaunch(work.id)));
+        QCoro::waitFor(f->viewModel->launchAppSet(work)); // stamped, though nothing can launch here
         QVERIFY(!pane->lastLaunchLine()->isHidden());
         QVERIFY(pane->lastLaunchLine()->text().startsWith("Last launched: "));
         QCOMPARE(window.detailColumn()->detailView(), pane);
