@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 using namespace std::chrono_literals;
 
@@ -300,6 +301,20 @@ private Q_SLOTS:
         QCOMPARE(deleting.touched, QSet<QAction*>({before.value("All Sets/Set 30"),
                                                    before.value("Quit Apps/Set 30")}));
         QCOMPARE(deleted.count(), before.count() - 2);
+
+        // A new set's lines go where its name sorts, between lines that stay.
+        ActionEvents adding(menu);
+        viewModel.setSelectedApps({QStringLiteral("org.example.Files")});
+        QVERIFY(viewModel.createAppSet(QStringLiteral("Set 15a"), nullptr));
+        const QMultiHash<QString, QAction*> added = allActions(menu);
+        QCOMPARE(adding.touched, QSet<QAction*>({added.value("All Sets/Set 15a"),
+                                                 added.value("Quit Apps/Set 15a")}));
+        for (const int submenu : {6, 7}) {
+            const QStringList lines = titles(menu->actions().at(submenu)->menu());
+            QCOMPARE(lines.size(), 40);
+            QCOMPARE(lines.mid(14, 3), QStringList({"Set 15", "Set 15a", "Set 16"}));
+            QVERIFY(std::is_sorted(lines.cbegin(), lines.cend()));
+        }
     }
 
     void closingKeepsTheProgramInTheTray() {

@@ -78,50 +78,73 @@ TrayMenuLines::~TrayMenuLines() = default;
 
 void TrayMenuLines::show(QList<Entry>& entries) {
     const QList<Identity> wanted = identities(entries);
-    QHash<Identity, int> shown;
-    shown.reserve(qsizetype(m_lines.size()));
-    for (int i = 0; i < int(m_lines.size()); ++i)
-        shown.insert(m_lines[size_t(i)].identity, i);
+    const qsizetype count = entries.size();
+    const qsizetype shown = qsizetype(m_lines.size());
+    // The lines that stay in their places at the start and at the end are
+    // updated where they are, one comparison each: a change of a few
+    // entries of a long menu reaches only the lines between them.
+    qsizetype head = 0;
+    while (head < count && head < shown && m_lines[size_t(head)].identity == wanted[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < count - head && tail < shown - head &&
+           m_lines[size_t(shown - 1 - tail)].identity == wanted[count - 1 - tail])
+        ++tail;
+    for (qsizetype i = 0; i < head; ++i)
+        update(m_lines[size_t(i)], entries[i]);
+    for (qsizetype i = 1; i <= tail; ++i)
+        update(m_lines[size_t(shown - i)], entries[count - i]);
+    if (head + tail == count && head + tail == shown)
+        return;
 
-    // Where each entry's line is now; lines no entry wants go.
-    QList<int> from(entries.size(), -1);
-    std::vector<bool> keep(m_lines.size(), false);
-    for (int i = 0; i < entries.size(); ++i) {
-        const auto it = shown.constFind(wanted[i]);
-        if (it != shown.cend() && !keep[size_t(*it)]) { // a repeated key gets a line of its own
-            from[i] = *it;
+    // Between them: where each entry's line is now; lines no entry wants go.
+    const qsizetype firstOld = head;
+    const qsizetype endOld = shown - tail;
+    const qsizetype wantedCount = count - head - tail;
+    QHash<Identity, qsizetype> byIdentity;
+    byIdentity.reserve(endOld - firstOld);
+    for (qsizetype i = firstOld; i < endOld; ++i)
+        byIdentity.insert(m_lines[size_t(i)].identity, i);
+    QList<int> from(wantedCount, -1);
+    std::vector<bool> keep(size_t(shown), false);
+    for (qsizetype j = 0; j < wantedCount; ++j) {
+        const auto it = byIdentity.constFind(wanted[head + j]);
+        if (it != byIdentity.cend() &&
+            !keep[size_t(*it)]) { // a repeated key gets a line of its own
+            from[j] = int(*it);
             keep[size_t(*it)] = true;
         }
     }
-    std::vector<Line> old = std::move(m_lines);
-    m_lines.clear();
-    for (size_t i = 0; i < old.size(); ++i) {
-        if (!keep[i])
-            drop(old[i]);
+    for (qsizetype i = firstOld; i < endOld; ++i) {
+        if (!keep[size_t(i)])
+            drop(m_lines[size_t(i)]);
     }
 
     // From the last entry to the first, each line goes before the next one:
     // new lines are inserted, and kept lines outside the longest run that is
     // already in order are moved.
     const QList<bool> inPlace = longestIncreasing(from);
-    std::vector<Line> lines(size_t(entries.size()));
-    QAction* next = nullptr;
-    for (int i = int(entries.size()) - 1; i >= 0; --i) {
-        Line& line = lines[size_t(i)];
-        if (from[i] < 0) {
-            line = makeLine(entries[i]);
-            line.identity = wanted[i];
+    std::vector<Line> lines(static_cast<size_t>(wantedCount));
+    QAction* next = tail > 0 ? m_lines[size_t(endOld)].action : nullptr;
+    for (qsizetype j = wantedCount - 1; j >= 0; --j) {
+        Line& line = lines[size_t(j)];
+        Entry& entry = entries[head + j];
+        if (from[j] < 0) {
+            line = makeLine(entry);
+            line.identity = wanted[head + j];
             m_menu.insertAction(next, line.action);
         } else {
-            line = std::move(old[size_t(from[i])]);
-            line.identity = wanted[i];
-            update(line, entries[i]);
-            if (!inPlace[i])
+            line = std::move(m_lines[size_t(from[j])]);
+            line.identity = wanted[head + j];
+            update(line, entry);
+            if (!inPlace[j])
                 m_menu.insertAction(next, line.action); // moves it
         }
         next = line.action;
     }
-    m_lines = std::move(lines);
+    m_lines.erase(m_lines.begin() + firstOld, m_lines.begin() + endOld);
+    m_lines.insert(m_lines.begin() + firstOld, std::make_move_iterator(lines.begin()),
+                   std::make_move_iterator(lines.end()));
 }
 
 TrayMenuLines::Line TrayMenuLines::makeLine(Entry& entry) {

@@ -284,7 +284,7 @@ void appendEscapedBytes(QByteArrayView bytes, bool& afterHexEscape, QByteArray& 
 }
 
 QByteArray write(const QVariantMap& values, QHash<QString, QByteArray>* rawValues,
-                 IniEscapedValues* spelt) {
+                 IniEscapedValues* spelling) {
     QMap<QString, QVariantMap> sections;
     for (auto it = values.begin(); it != values.end(); ++it) {
         const qsizetype slash = it.key().indexOf(u'/');
@@ -293,7 +293,23 @@ QByteArray write(const QVariantMap& values, QHash<QString, QByteArray>* rawValue
         else
             sections[it.key().left(slash)].insert(it.key().mid(slash + 1), it.value());
     }
+    // The long values first, so that the file's text is made at its size at
+    // once: growing it would copy megabytes into fresh pages.
+    QHash<QString, QByteArray> spelt;
+    qsizetype room = 4096;
+    if (spelling) {
+        const QVariantMap topLevel = sections.value(QString());
+        for (auto it = topLevel.cbegin(); it != topLevel.cend(); ++it) {
+            if (IniEscapedValues::keeps(it.value())) {
+                const QByteArray& text =
+                    *spelt.insert(it.key(), spelling->spell(it.key(), it.value().toByteArray()));
+                room += text.size();
+            }
+        }
+        spelling->forgetUnspelt();
+    }
     QByteArray out;
+    out.reserve(room);
     for (auto section = sections.begin(); section != sections.end(); ++section) {
         QByteArray name;
         appendEscapedKey(section.key(), name);
@@ -310,11 +326,10 @@ QByteArray write(const QVariantMap& values, QHash<QString, QByteArray>* rawValue
             appendEscapedKey(entry.key(), out);
             out += '=';
             const bool topLevel = section.key().isEmpty();
-            if (spelt && topLevel && IniEscapedValues::keeps(entry.value())) {
-                const QByteArray text = spelt->spell(entry.key(), entry.value().toByteArray());
-                out += text;
+            if (const auto text = spelt.constFind(entry.key()); topLevel && text != spelt.cend()) {
+                out += *text;
                 if (rawValues)
-                    rawValues->insert(entry.key(), text);
+                    rawValues->insert(entry.key(), *text);
             } else {
                 const qsizetype valueStart = out.size();
                 appendValue(entry.value(), out);
@@ -324,8 +339,6 @@ QByteArray write(const QVariantMap& values, QHash<QString, QByteArray>* rawValue
             out += '\n';
         }
     }
-    if (spelt)
-        spelt->forgetUnspelt();
     return out;
 }
 

@@ -14,10 +14,10 @@ namespace IniFormat {
 // The whole file for these values, keyed as QSettings::allKeys() gives them
 // ("key" in [General], "group/key" in [group]), written as QSettings writes it.
 // `rawValues`, when given, receives each top-level value as rawValue() would
-// find it in the text. `spelt`, when given, spells the long top-level byte
+// find it in the text. `spelling`, when given, spells the long top-level byte
 // arrays from what it kept of the last write, and keeps them for the next.
 QByteArray write(const QVariantMap& values, QHash<QString, QByteArray>* rawValues = nullptr,
-                 IniEscapedValues* spelt = nullptr);
+                 IniEscapedValues* spelling = nullptr);
 
 // A byte array's value in pieces, as write() spells it: whether it is quoted,
 // and its bytes escaped, `afterHexEscape` saying whether the bytes before
