@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // One application that has live processes.
 struct RunningApplication {
@@ -28,4 +29,10 @@ public:
     // Another process may have started something meanwhile: the next
     // question looks anew, never at a reading taken before this call.
     virtual void forgetReadings() {}
+    // Those of the applications that firm signs of a live process name (this
+    // program's launch, the desktop's record of launching it, its sandbox,
+    // its systemd unit; not a command line that only looks like it), in the
+    // order given: from one look at every process, where the desktop shows
+    // no windows.
+    virtual QCoro::Task<QStringList> runningAmong(QStringList bundleIds) = 0;
 };

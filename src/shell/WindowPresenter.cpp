@@ -70,7 +70,7 @@ void WindowPresenter::activateOnX11(const Activation& activation) {
         return;
     // As pagers ask it: the window manager lets that through where Qt's own
     // request, without a user action in this process, may be held back.
-    X11Activator(*m_x11).activate({X11Window{quint32(m_window.winId()), 0, {}, {}, {}, true}});
+    X11Activator(*m_x11).activate({X11Window{quint32(m_window.winId()), 0, {}, {}, {}, true, {}}});
     // The start that asked is over: its busy cursor ends.
     if (!activation.startupId.isEmpty())
         X11StartupNotifier(*m_x11).send(StartupMessage::remove(activation.startupId));

@@ -76,7 +76,8 @@ int SetEditing::positionUnderLock(const StoredSetsGuard& guard, const QUuid& id)
     return guard.held() ? positionOrReportMissing(id) : -1;
 }
 
-std::optional<AppSet> SetEditing::createAppSet(const QString& name, UndoManager* undoManager) {
+std::optional<AppSet> SetEditing::createAppSet(const QString& name, UndoManager* undoManager,
+                                               QList<AppPlacement> placements) {
     const StoredSetsGuard guard = StoredSetsGuard::take(m_viewModel);
     if (!guard.held())
         return std::nullopt;
@@ -95,7 +96,11 @@ std::optional<AppSet> SetEditing::createAppSet(const QString& name, UndoManager*
         m_viewModel.setError(TrovendaleError::duplicateName(trimmedName));
         return std::nullopt;
     }
-    const AppSet set = AppSet::create(trimmedName, selectedApps, m_services.clock.now());
+    AppSet set = AppSet::create(trimmedName, selectedApps, m_services.clock.now());
+    placements.removeIf([&selectedApps](const AppPlacement& placement) {
+        return !selectedApps.contains(placement.bundleId);
+    });
+    set.arrangement.placements = std::move(placements);
     sets.append(set);
     publish(std::move(sets));
     m_viewModel.setSelectedApps({});

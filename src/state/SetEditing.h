@@ -31,7 +31,8 @@ public:
     // sets that ask for one.
     void syncMenuEntries();
 
-    std::optional<AppSet> createAppSet(const QString& name, UndoManager* undoManager);
+    std::optional<AppSet> createAppSet(const QString& name, UndoManager* undoManager,
+                                       QList<AppPlacement> placements);
     void deleteAppSets(const QSet<int>& positions);
     void duplicateAppSet(const AppSet& set, UndoManager* undoManager);
     QList<AppSet> importAppSets(QList<AppSet> sets, UndoManager* undoManager);

@@ -225,8 +225,9 @@ std::optional<AppSet> TrovendaleViewModel::appSetNamed(const QString& name) {
 
 // --- Editing (SetEditing) -----------------------------------------------------
 
-std::optional<AppSet> TrovendaleViewModel::createAppSet(QString name, UndoManager* undoManager) {
-    return m_editing->createAppSet(name, undoManager);
+std::optional<AppSet> TrovendaleViewModel::createAppSet(QString name, UndoManager* undoManager,
+                                                        QList<AppPlacement> placements) {
+    return m_editing->createAppSet(name, undoManager, std::move(placements));
 }
 
 void TrovendaleViewModel::deleteAppSets(QSet<int> positions) {

@@ -95,7 +95,10 @@ public:
     // already) and starts from the sets as stored now, so that another
     // process's save is kept; without the lock it changes nothing, and the
     // error says why.
-    std::optional<AppSet> createAppSet(QString name, UndoManager* undoManager);
+    // The set of the selected applications, with those of the placements
+    // that are for one of them.
+    std::optional<AppSet> createAppSet(QString name, UndoManager* undoManager,
+                                       QList<AppPlacement> placements = {});
     void deleteAppSets(QSet<int> positions);
     void duplicateAppSet(AppSet set, UndoManager* undoManager);
     // Appends sets from elsewhere (files of sets) with fresh ids, under their

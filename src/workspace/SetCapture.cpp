@@ -1,5 +1,8 @@
 #include "SetCapture.h"
 
+#include "WindowPlacer.h"
+#include "WorkspaceHelper.h"
+
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -57,4 +60,23 @@ SetCapture SetCapture::of(QList<OpenWindow> windows, const QList<AppInfo>& insta
             capture.arrangement.placements.append(placement);
     }
     return capture;
+}
+
+QCoro::Task<SetCapture> SetCapture::take(WindowPlacer* placer, WorkspaceHelper* workspace,
+                                         QList<AppInfo> installed, bool allWorkspaces) {
+    if (placer) {
+        const QList<OpenWindow> windows = co_await placer->openWindows(allWorkspaces);
+        co_return of(windows, installed);
+    }
+    SetCapture capture;
+    capture.placesKnown = false;
+    if (!workspace)
+        co_return capture;
+    QStringList ids;
+    ids.reserve(installed.size());
+    for (const AppInfo& app : std::as_const(installed))
+        ids.append(app.bundleIdentifier);
+    capture.applications = co_await workspace->runningAmong(std::move(ids));
+    capture.applications.removeDuplicates();
+    co_return capture;
 }

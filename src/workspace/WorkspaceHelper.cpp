@@ -65,6 +65,11 @@ QCoro::Task<LaunchHold> WorkspaceHelper::holdLaunch(QString bundleId, Cancellati
     co_return hold;
 }
 
+QCoro::Task<QStringList> WorkspaceHelper::runningAmong(QStringList bundleIds) {
+    const QStringList running = co_await m_services.running.runningAmong(std::move(bundleIds));
+    co_return running;
+}
+
 QCoro::Task<std::optional<RunningApplication>>
 WorkspaceHelper::runningApplication(QUrl location, CancellationToken cancel) {
     const auto bundleId = m_services.workspace.bundleIdentifier(location);

@@ -56,6 +56,8 @@ public:
     std::optional<QUrl> urlForApplication(const QString& bundleId) const;
     bool fileExists(const QString& path) const;
     QCoro::Task<bool> isRunning(QString bundleId);
+    // Those of the applications that firm signs show running, in the order given.
+    QCoro::Task<QStringList> runningAmong(QStringList bundleIds);
     // The application can be handed links itself (else they go to their default handlers).
     bool takesLinks(const QUrl& location) const;
 

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -111,6 +112,48 @@ private Q_SLOTS:
         const ProgramResult found = run({"launch", "--id", id.toLower()});
         QVERIFY2(!found.err.contains("App set not found") && found.err.contains("org.editor"),
                  qPrintable(found.err));
+    }
+
+    // A desktop that shows this program no windows (a Wayland session
+    // without a window list): capture takes the applications that run, by
+    // their firm signs, without places, and says so.
+    void captureWithoutWindowsTakesTheRunningApplications() {
+        const QString id =
+            QStringLiteral("org.example.captured%1").arg(QCoreApplication::applicationPid());
+        const QString entry = m_home->filePath("data/applications/" + id + ".desktop");
+        QFile file(entry);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\nName=Captured\nExec=true\n");
+        file.close();
+        // Launched as GIO launches: its entry and its own process ID in its environment.
+        QProcess running;
+        running.start(QStringLiteral("/bin/sh"),
+                      {"-c",
+                       "export GIO_LAUNCHED_DESKTOP_FILE=\"$1\" GIO_LAUNCHED_DESKTOP_FILE_PID=$$; "
+                       "exec sleep 60",
+                       "sh", entry});
+        QVERIFY(running.waitForStarted());
+        QTRY_VERIFY(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(running.processId()))
+                        .endsWith(QLatin1String("/sleep")));
+
+        QProcessEnvironment wayland = homeEnvironment(m_home->path());
+        wayland.remove(QStringLiteral("DISPLAY"));
+        wayland.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+        wayland.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-none"));
+        const ProgramResult captured = runProgram(QStringLiteral(VANTORELLE_BINARY),
+                                                  {"capture", "Running"}, wayland, m_home->path());
+        running.kill();
+        running.waitForFinished();
+        QCOMPARE(captured.exitCode, 0);
+        QCOMPARE(captured.out, id + "\n");
+        QVERIFY2(captured.err.contains("without places"), qPrintable(captured.err));
+        const QJsonArray sets =
+            QJsonDocument::fromJson(run({"list", "--json"}).out.toUtf8()).array();
+        QCOMPARE(sets.size(), 2);
+        const QJsonObject set = sets.at(1).toObject();
+        QCOMPARE(set.value("name").toString(), QStringLiteral("Running"));
+        QCOMPARE(set.value("applications").toArray(), QJsonArray{id});
+        QVERIFY(!set.contains("arrangement"));
     }
 
     void badRequestsAreRefused_data() {

@@ -48,6 +48,24 @@ private Q_SLOTS:
         QCOMPARE(*vm.error(), TrovendaleError::duplicateName("Work"));
     }
 
+    // A captured set keeps the placements of the applications still chosen.
+    void createKeepsThePlacementsOfItsApplications() {
+        ViewModelFixture f;
+        TrovendaleViewModel& vm = f.make();
+        vm.loadAppSets();
+        AppPlacement kept;
+        kept.bundleId = QStringLiteral("org.a");
+        kept.workspace = 2;
+        kept.place = AppPlacement::Place::maximised;
+        AppPlacement unticked = kept;
+        unticked.bundleId = QStringLiteral("org.unticked");
+        vm.setSelectedApps({"org.a", "org.b"});
+        const auto created = vm.createAppSet("Desk", nullptr, {kept, unticked});
+        QVERIFY(created);
+        QCOMPARE(created->arrangement.placements, QList<AppPlacement>{kept});
+        QCOMPARE(f.stored(), vm.appSets());
+    }
+
     void createChecksInOrder_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("selection");

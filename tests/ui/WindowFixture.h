@@ -39,6 +39,7 @@ struct WindowFixture {
     std::unique_ptr<TrovendaleViewModel> viewModel;
     std::unique_ptr<MainWindow> window;
     WorkspaceHelper* workspace = nullptr; // none: nothing can be looked up or launched
+    WindowPlacer* placer = nullptr;       // none: no window is listed or placed
 
     // Theme icons resolve from the system's themes; the style is the same everywhere.
     static void setUpApplication() {
@@ -59,6 +60,7 @@ struct WindowFixture {
         services.closer = &closer;
         services.refreshCatalogAtStartUp = false;
         services.workspace = workspace;
+        services.placer = placer;
         viewModel = std::make_unique<TrovendaleViewModel>(services);
         viewModel->setInstalledApps(apps);
         stateFile = std::make_unique<WindowStateFile>(stateDir.filePath("state.conf"));

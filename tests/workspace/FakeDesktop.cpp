@@ -75,6 +75,11 @@ QCoro::Task<QList<RunningApplication>> FakeDesktop::withBundleIdentifier(QString
     co_return QList<RunningApplication>{RunningApplication{bundleId, {4242}}};
 }
 
+QCoro::Task<QStringList> FakeDesktop::runningAmong(QStringList bundleIds) {
+    bundleIds.removeIf([this](const QString& bundleId) { return !m_running.contains(bundleId); });
+    co_return bundleIds;
+}
+
 QCoro::Task<bool> FakeDesktop::isFinishedLaunching(RunningApplication application) {
     ++m_checks[application.bundleId];
     int& remaining = m_running[application.bundleId];

@@ -65,6 +65,7 @@ public:
     QCoro::Task<QList<RunningApplication>> withBundleIdentifier(QString bundleId) override;
     QCoro::Task<bool> isFinishedLaunching(RunningApplication application) override;
     QCoro::Task<> activate(RunningApplication application) override;
+    QCoro::Task<QStringList> runningAmong(QStringList bundleIds) override;
 
 private:
     FakeClock& m_clock;

@@ -1,5 +1,9 @@
+#include "FakeClock.h"
+#include "FakeDesktop.h"
 #include "workspace/SetCapture.h"
+#include "workspace/WorkspaceHelper.h"
 
+#include <QCoroTask>
 #include <QTest>
 
 namespace {
@@ -57,6 +61,30 @@ private Q_SLOTS:
         // A window on no workspace in particular, placed nowhere, has no placement.
         QCOMPARE(placed, (QStringList{"firefox-esr:2:1", "org.example.Terminal:3:2",
                                       "org.gnome.TextEditor:3:3"}));
+    }
+
+    // Where no placer lists windows: the installed applications that run,
+    // in the catalogue's order, without places; nothing without a workspace.
+    void withoutWindowsTheRunningApplicationsAreTaken() {
+        FakeClock clock;
+        FakeDesktop desktop(clock);
+        FakeFolderAccess access;
+        RecordedLines lines;
+        WorkspaceHelper helper({desktop, desktop, access, clock, lines});
+        desktop.setRunning("org.example.Terminal");
+        desktop.setRunning("firefox-esr");
+        desktop.setRunning("org.example.NotInstalled");
+        const QList<AppInfo> apps{installed("org.gnome.TextEditor"),
+                                  installed("org.example.Terminal"), installed("firefox-esr")};
+        const SetCapture captured = QCoro::waitFor(SetCapture::take(nullptr, &helper, apps, false));
+        QVERIFY(!captured.placesKnown);
+        QCOMPARE(captured.applications, (QStringList{"org.example.Terminal", "firefox-esr"}));
+        QVERIFY(captured.arrangement.isEmpty());
+        QVERIFY(captured.skippedTitles.isEmpty());
+
+        const SetCapture nothing = QCoro::waitFor(SetCapture::take(nullptr, nullptr, apps, true));
+        QVERIFY(!nothing.placesKnown);
+        QVERIFY(nothing.applications.isEmpty());
     }
 };
 

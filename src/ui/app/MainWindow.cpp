@@ -126,6 +126,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::connectActions() {
     WindowActions& a = *m_actions;
     connect(a.newSet, &QAction::triggered, this, &MainWindow::openNewSetSheet);
+    connect(a.newSetFromWindows, &QAction::triggered, this, &MainWindow::openCaptureSheet);
     connect(a.importSet, &QAction::triggered, m_setFiles, &SetFileDialogs::chooseFilesToImport);
     // Quitting closes the window first, which keeps its size.
     connect(a.quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -213,6 +214,15 @@ void MainWindow::openNewSetSheet() {
     m_newSet = new NewSetDialog(m_viewModel, &m_undoManager, *m_catalog, *m_icons, this);
     m_newSet->setAttribute(Qt::WA_DeleteOnClose);
     m_newSet->open();
+}
+
+void MainWindow::openCaptureSheet() {
+    if (m_newSet) {
+        m_newSet->raise();
+        return;
+    }
+    openNewSetSheet();
+    m_newSet->captureOpenWindows();
 }
 
 void MainWindow::openPicker() {

@@ -59,6 +59,8 @@ public:
     QMessageBox* aboutBox() const { return m_about; }
 
     void openNewSetSheet();
+    // The new-set sheet filled from the windows open now.
+    void openCaptureSheet();
     void openRenameDialog(const AppSet& set);
     void openDeleteConfirmation(const AppSet& set);
     void launch(const AppSet& set);

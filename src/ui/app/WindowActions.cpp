@@ -25,6 +25,8 @@ WindowActions::WindowActions(TrovendaleViewModel& viewModel, UndoManager& undoMa
     : QObject(&window), m_viewModel(viewModel), m_undoManager(undoManager) {
     newSet = makeAction(this, tr("New Set"), {QKeySequence(Qt::CTRL | Qt::Key_N)},
                         QStringLiteral("plus"));
+    newSetFromWindows = makeAction(this, tr("New Set from Open Windows..."),
+                                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)});
     importSet = makeAction(this, tr("Import Set..."), {});
     closeWindow = makeAction(this, tr("Close Window"), {QKeySequence(Qt::CTRL | Qt::Key_W)});
     quit = makeAction(this, tr("Quit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)});
@@ -49,6 +51,7 @@ WindowActions::WindowActions(TrovendaleViewModel& viewModel, UndoManager& undoMa
     QMenuBar* bar = window.menuBar();
     fileMenu = bar->addMenu(tr("&File"));
     fileMenu->addAction(newSet);
+    fileMenu->addAction(newSetFromWindows);
     fileMenu->addAction(importSet);
     fileMenu->addSeparator();
     fileMenu->addAction(closeWindow);
@@ -69,8 +72,8 @@ WindowActions::WindowActions(TrovendaleViewModel& viewModel, UndoManager& undoMa
     helpMenu = bar->addMenu(tr("&Help"));
     helpMenu->addAction(about);
     // Menu shortcuts act anywhere in the window, also while the menu bar is hidden.
-    for (QAction* action : {newSet, closeWindow, quit, undo, redo, preferences, launchSet,
-                            renameSet, duplicateSet, addApplications, deleteSet, about})
+    for (QAction* action : {newSet, newSetFromWindows, closeWindow, quit, undo, redo, preferences,
+                            launchSet, renameSet, duplicateSet, addApplications, deleteSet, about})
         window.addAction(action);
 
     connect(undo, &QAction::triggered, this,

@@ -17,6 +17,7 @@ public:
     WindowActions(TrovendaleViewModel& viewModel, UndoManager& undoManager, QMainWindow& window);
 
     QAction* newSet;
+    QAction* newSetFromWindows;
     QAction* importSet;
     QAction* closeWindow;
     QAction* quit;

@@ -2,6 +2,7 @@
 
 #include "AppGrid.h"
 #include "AppGridView.h"
+#include "CaptureNote.h"
 #include "PickerSheet.h"
 #include "SelectionStatus.h"
 #include "platform/NextTurn.h"
@@ -11,6 +12,7 @@
 #include "ui/controls/SearchField.h"
 #include "ui/controls/SheetParts.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -32,6 +34,15 @@ QCoro::Task<> finishCreation(QPointer<QDialog> sheet, TrovendaleViewModel* viewM
         sheet->accept();
     co_return;
 }
+
+QCoro::Task<> captureInto(QPointer<NewSetDialog> sheet, WindowPlacer* placer,
+                          WorkspaceHelper* workspace, QList<AppInfo> installed, bool allWorkspaces,
+                          int run) {
+    const SetCapture captured =
+        co_await SetCapture::take(placer, workspace, std::move(installed), allWorkspaces);
+    if (sheet)
+        sheet->showCapture(captured, run);
+}
 } // namespace
 
 NewSetDialog::NewSetDialog(TrovendaleViewModel& viewModel, UndoManager* undoManager,
@@ -49,7 +60,8 @@ NewSetDialog::NewSetDialog(TrovendaleViewModel& viewModel, UndoManager* undoMana
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(SheetParts::heading(this, tr("Create New App Set")));
+    m_heading = SheetParts::heading(this, tr("Create New App Set"));
+    layout->addWidget(m_heading);
 
     auto* nameBlock = new QVBoxLayout;
     nameBlock->setContentsMargins(16, 16, 16, 16);
@@ -75,8 +87,48 @@ bool NewSetDialog::canCreate() const {
            !NameRules::isTaken(name, m_viewModel.appSets());
 }
 
+void NewSetDialog::captureOpenWindows() {
+    if (m_captureNote)
+        return;
+    setWindowTitle(tr("New Set from Open Windows"));
+    m_heading->setText(windowTitle());
+    m_captureNote = new CaptureNote(this);
+    // Under the name, before the divider above the search.
+    static_cast<QVBoxLayout*>(layout())->insertWidget(2, m_captureNote);
+    setTabOrder(m_name->lineEdit(), m_captureNote->allWorkspaces());
+    setTabOrder(m_captureNote->allWorkspaces(), m_search->lineEdit());
+    connect(m_captureNote, &CaptureNote::allWorkspacesToggled, this, &NewSetDialog::startCapture);
+    startCapture(false);
+}
+
+void NewSetDialog::startCapture(bool allWorkspaces) {
+    const int run = ++m_captureRun;
+    m_captureNote->showReading();
+    const ViewModelServices& services = m_viewModel.services();
+    startOnNextTurn(this, [sheet = QPointer<NewSetDialog>(this), placer = services.placer,
+                           workspace = services.workspace, installed = m_viewModel.installedApps(),
+                           allWorkspaces, run] {
+        return captureInto(sheet, placer, workspace, installed, allWorkspaces, run);
+    });
+}
+
+void NewSetDialog::showCapture(const SetCapture& capture, int run) {
+    if (run != m_captureRun || !m_captureNote)
+        return; // a later capture was asked for
+    m_capture = capture;
+    QHash<QString, QString> names;
+    for (const AppInfo& app : m_viewModel.installedApps())
+        names.insert(app.bundleIdentifier, app.name);
+    m_captureNote->showCapture(capture, names);
+    setAccessibleDescription(m_captureNote->summary()->text());
+    m_viewModel.setSelectedApps(capture.applications);
+    refresh();
+}
+
 void NewSetDialog::refresh() {
     const QStringList selected = m_viewModel.selectedApps();
+    if (m_captureNote && m_capture)
+        m_captureNote->setChosen(selected);
     m_grid->setSelectedApps(selected);
     m_search->setResultCount(m_grid->resultCount());
     m_status->setCount(int(selected.size()));
@@ -91,8 +143,9 @@ void NewSetDialog::showEvent(QShowEvent* event) {
 void NewSetDialog::create() {
     if (!canCreate())
         return;
-    const auto created =
-        m_viewModel.createAppSet(NameRules::trimmed(m_name->text()), m_undoManager);
+    const auto created = m_viewModel.createAppSet(NameRules::trimmed(m_name->text()), m_undoManager,
+                                                  m_capture ? m_capture->arrangement.placements
+                                                            : QList<AppPlacement>());
     if (!created)
         return; // the view model's error says why; the sheet keeps its contents
     QPointer<QDialog> sheet(this);

@@ -4,8 +4,8 @@
 #include "platform/LogChannel.h"
 #include "platform/NextTurn.h"
 #include "platform/linux/placing/X11Desktop.h"
-#include "platform/linux/processes/ProcFs.h"
 #include "platform/linux/processes/ProcRunningApplications.h"
+#include "platform/linux/startup/StartupIds.h"
 #include "platform/linux/x11/X11Windows.h"
 #include "platform/linux/x11/XcbConnection.h"
 #include "workspace/PlacementGeometry.h"
@@ -136,6 +136,7 @@ QCoro::Task<std::optional<AppPlacement>> X11WindowPlacer::currentPlacement(QStri
 
 QCoro::Task<QList<OpenWindow>> X11WindowPlacer::openWindows(bool allWorkspaces) {
     QList<OpenWindow> result;
+    const QHash<qint64, QStringList> processNames = co_await m_running.applicationNames();
     const int current = m_desktop->currentDesktop();
     const qint64 own = QCoreApplication::applicationPid();
     for (const X11Window& window : m_windows->topLevels()) {
@@ -149,9 +150,11 @@ QCoro::Task<QList<OpenWindow>> X11WindowPlacer::openWindows(bool allWorkspaces) 
             continue;
         OpenWindow open;
         open.title = state->title;
-        open.names = {window.gtkApplicationId,
-                      window.pid > 0 ? ProcFs::launchedEntry(window.pid) : QString(),
-                      window.className, window.instanceName};
+        // The toolkit's own word first, then the launch's, then the class
+        // that the program's name usually gives.
+        open.names =
+            QStringList{window.gtkApplicationId, StartupIds::applicationOf(window.startupId)} +
+            processNames.value(window.pid) + QStringList{window.className, window.instanceName};
         open.placement = placementOf(window.id).value_or(AppPlacement{});
         open.left = state->frame.left();
         result.append(open);

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <unistd.h>
 
 namespace ProcFs {
@@ -70,22 +69,6 @@ QStringList argumentsOf(QByteArray cmdline) {
 
 QStringList commandLine(qint64 pid) {
     return argumentsOf(readAll(procPath(pid, "cmdline")));
-}
-
-QString launchedEntry(qint64 pid) {
-    QFile environ(procPath(pid, "environ"));
-    if (!environ.open(QIODevice::ReadOnly))
-        return {};
-    static const QByteArray key = "GIO_LAUNCHED_DESKTOP_FILE=";
-    for (const QByteArray& variable : environ.read(256 * 1024).split('\0')) {
-        if (variable.startsWith(key)) {
-            QString name = QFileInfo(QFile::decodeName(variable.mid(key.size()))).fileName();
-            if (name.endsWith(QLatin1String(".desktop")))
-                name.chop(8);
-            return name;
-        }
-    }
-    return {};
 }
 
 double secondsRunning(const Stat& stat) {

@@ -24,10 +24,6 @@ bool isLive(qint64 pid);
 QStringList commandLine(qint64 pid);
 // The arguments of a cmdline file's text (NUL-separated, NUL-terminated).
 QStringList argumentsOf(QByteArray cmdline);
-// The desktop entry that launched the process, as GIO-based launchers record
-// it in the environment (GIO_LAUNCHED_DESKTOP_FILE): its file name without
-// ".desktop"; empty when none is recorded or the environment cannot be read.
-QString launchedEntry(qint64 pid);
 // How long the process has been running.
 double secondsRunning(const Stat& stat);
 

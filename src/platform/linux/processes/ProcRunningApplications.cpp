@@ -7,9 +7,11 @@
 #include "platform/linux/processes/EntryPrograms.h"
 #include "platform/linux/processes/ExecProgram.h"
 #include "platform/linux/processes/LaunchedProcesses.h"
+#include "platform/linux/processes/ProcessApplicationNames.h"
 #include "platform/linux/processes/ProcessScans.h"
 
 #include <QCoroFuture>
+#include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -57,6 +59,17 @@ Found findOnWorker(std::shared_ptr<const ProcessTable> table, QString desktopId,
         program = std::move(facts.program);
     const ApplicationProcesses::Query query{desktopId, std::move(program), std::move(launched)};
     return Found{facts.app, ApplicationProcesses::find(*table, query, *programs)};
+}
+
+QHash<qint64, QStringList> namesOnWorker(std::shared_ptr<const ProcessTable> table,
+                                         QHash<qint64, QString> launched) {
+    QHash<qint64, QStringList> names;
+    for (const ProcessRecord& process : table->processes()) {
+        QStringList named = ProcessApplicationNames::of(process, launched);
+        if (!named.isEmpty())
+            names.insert(process.pid, std::move(named));
+    }
+    return names;
 }
 
 } // namespace
@@ -156,4 +169,20 @@ QCoro::Task<TiedProcesses> ProcRunningApplications::tiedProcesses(QString bundle
             tied.processes.append(TiedProcess{pid, record->startTicks});
     }
     co_return tied;
+}
+
+QCoro::Task<QHash<qint64, QStringList>> ProcRunningApplications::applicationNames() {
+    const std::shared_ptr<const ProcessTable> table = co_await m_scans->current();
+    auto naming = QtConcurrent::run(&namesOnWorker, table, m_launched.liveIn(*table));
+    const QHash<qint64, QStringList> names = co_await naming;
+    co_return names;
+}
+
+QCoro::Task<QStringList> ProcRunningApplications::runningAmong(QStringList bundleIds) {
+    const QHash<qint64, QStringList> names = co_await applicationNames();
+    QSet<QString> named;
+    for (const QStringList& processNames : names)
+        named.unite(QSet<QString>(processNames.cbegin(), processNames.cend()));
+    bundleIds.removeIf([&named](const QString& bundleId) { return !named.contains(bundleId); });
+    co_return bundleIds;
 }

@@ -49,6 +49,7 @@ public:
     QCoro::Task<bool> isFinishedLaunching(RunningApplication application) override;
     QCoro::Task<> activate(RunningApplication application) override;
     void forgetReadings() override;
+    QCoro::Task<QStringList> runningAmong(QStringList bundleIds) override;
 
     // The processes that firm signs tie to the application: this program's
     // own launch, a systemd unit named for it, GIO's record of launching it,
@@ -59,6 +60,9 @@ public:
     // script starts, a browser's other processes): whose windows are the
     // application's own.
     QCoro::Task<QList<qint64>> tiedProcessTree(QString bundleId);
+    // What the firm signs name as the application of each live process
+    // (ProcessApplicationNames), strongest first, from one reading.
+    QCoro::Task<QHash<qint64, QStringList>> applicationNames();
 
     static constexpr double finishedAfterSeconds = 1.0;
 

@@ -47,37 +47,44 @@ QString launchScope(const QString& desktopId, qint64 pid) {
 
 namespace {
 
-// Whether the ID is made of the dash-separated parts [from, end) of the
-// unit's name, with "app" and at least nothing else before them. Splitting
-// before undoing escapes keeps an escaped dash inside its part.
-bool endsWithId(const QStringList& parts, qsizetype end, const QString& desktopId) {
+// The IDs made of the dash-separated parts [from, end) of the unit's name,
+// with "app" and at least nothing else before them. Splitting before undoing
+// escapes keeps an escaped dash inside its part.
+QStringList idsEndingAt(const QStringList& parts, qsizetype end) {
+    QStringList ids;
     for (qsizetype from = 1; from < end; ++from) {
         QStringList idParts;
         for (qsizetype i = from; i < end; ++i)
             idParts.append(unescape(parts[i]));
-        if (idParts.join(QLatin1Char('-')) == desktopId)
-            return true;
+        ids.append(idParts.join(QLatin1Char('-')));
     }
-    return false;
+    return ids;
 }
 
 } // namespace
 
-bool isUnitOf(const QString& unit, const QString& desktopId) {
-    if (desktopId.isEmpty() || !unit.startsWith(QLatin1String("app-")))
-        return false;
+QStringList idsNamedBy(const QString& unit) {
+    if (!unit.startsWith(QLatin1String("app-")))
+        return {};
     if (unit.endsWith(QLatin1String(".scope"))) {
         // The part after the ID is the launcher's random or process number.
         const QStringList parts = unit.chopped(6).split(QLatin1Char('-'));
-        return parts.size() >= 3 && !parts.last().isEmpty() &&
-               endsWithId(parts, parts.size() - 1, desktopId);
+        if (parts.size() < 3 || parts.last().isEmpty())
+            return {};
+        return idsEndingAt(parts, parts.size() - 1);
     }
     if (unit.endsWith(QLatin1String(".service"))) {
         const QString name = unit.chopped(8).section(QLatin1Char('@'), 0, 0);
         const QStringList parts = name.split(QLatin1Char('-'));
-        return parts.size() >= 2 && endsWithId(parts, parts.size(), desktopId);
+        if (parts.size() < 2)
+            return {};
+        return idsEndingAt(parts, parts.size());
     }
-    return false;
+    return {};
+}
+
+bool isUnitOf(const QString& unit, const QString& desktopId) {
+    return !desktopId.isEmpty() && idsNamedBy(unit).contains(desktopId);
 }
 
 QStringList unitsInCgroupText(const QByteArray& text) {

@@ -16,6 +16,10 @@ QString unescape(const QString& text);
 QString launchScope(const QString& desktopId, qint64 pid);
 // True when `unit` is an application unit of the desktop file ID.
 bool isUnitOf(const QString& unit, const QString& desktopId);
+// The desktop file IDs an application unit may be named for, longest first:
+// launchers that leave dashes unescaped make the split between launcher and
+// ID ambiguous, so every split is given. Empty for any other unit.
+QStringList idsNamedBy(const QString& unit);
 // The unit names on the paths of a /proc/<pid>/cgroup text.
 QStringList unitsInCgroupText(const QByteArray& text);
 

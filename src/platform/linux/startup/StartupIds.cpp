@@ -2,6 +2,7 @@
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSysInfo>
 
 namespace StartupIds {
@@ -25,6 +26,19 @@ quint32 timestampOf(const QString& startupId) {
     bool ok = false;
     const quint32 value = startupId.mid(at + 5).toUInt(&ok);
     return ok ? value : 0;
+}
+
+QString applicationOf(const QString& startupId) {
+    static const QRegularExpression form(QStringLiteral("^vantorelle-\\d+-(.+)-\\d+_TIME\\d+$"));
+    const QRegularExpressionMatch match = form.match(startupId);
+    if (!match.hasMatch())
+        return {};
+    // The host name may hold dashes itself: it is told by being this one's.
+    const QString hostAndApplication = match.captured(1);
+    const QString host = QSysInfo::machineHostName() + QLatin1Char('-');
+    if (!hostAndApplication.startsWith(host) || hostAndApplication.size() == host.size())
+        return {};
+    return hostAndApplication.mid(host.size());
 }
 
 } // namespace StartupIds

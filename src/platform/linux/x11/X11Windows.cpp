@@ -65,15 +65,17 @@ QList<quint32> X11Windows::clientWindows() {
 QList<X11Window> X11Windows::topLevels() {
     xcb_connection_t* c = m_connection.connection();
     const xcb_atom_t gtkId = m_connection.atom("_GTK_APPLICATION_ID");
+    const xcb_atom_t startupIdAtom = m_connection.atom("_NET_STARTUP_ID");
     const xcb_atom_t utf8 = m_connection.ewmh()->UTF8_STRING;
     // Every question is sent before the first answer is read: one round
-    // trip for all windows, not four per window.
+    // trip for all windows, not five per window.
     struct Asked {
         quint32 id;
         xcb_get_window_attributes_cookie_t attributes;
         xcb_get_property_cookie_t pid;
         xcb_get_property_cookie_t wmClass;
         xcb_get_property_cookie_t application;
+        xcb_get_property_cookie_t startupId;
     };
     QList<Asked> asked;
     for (const quint32 id : clientWindows()) {
@@ -81,13 +83,16 @@ QList<X11Window> X11Windows::topLevels() {
             {id, xcb_get_window_attributes(c, id),
              m_connection.askProperty(id, m_connection.ewmh()->_NET_WM_PID, XCB_ATOM_CARDINAL),
              m_connection.askProperty(id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING),
-             m_connection.askProperty(id, gtkId, utf8)});
+             m_connection.askProperty(id, gtkId, utf8),
+             // UTF8_STRING by the specification, STRING by some toolkits: either is ASCII.
+             m_connection.askProperty(id, startupIdAtom, XCB_GET_PROPERTY_TYPE_ANY)});
     }
     QList<X11Window> result;
     if (!m_connection.answered()) {
         for (const Asked& question : std::as_const(asked)) {
             xcb_discard_reply(c, question.attributes.sequence);
-            for (const auto& property : {question.pid, question.wmClass, question.application})
+            for (const auto& property :
+                 {question.pid, question.wmClass, question.application, question.startupId})
                 xcb_discard_reply(c, property.sequence);
         }
         return result;
@@ -98,6 +103,7 @@ QList<X11Window> X11Windows::topLevels() {
         const auto pid = m_connection.propertyAnswer(question.pid);
         const auto wmClass = m_connection.propertyAnswer(question.wmClass);
         const auto application = m_connection.propertyAnswer(question.application);
+        const auto startupId = m_connection.propertyAnswer(question.startupId);
         if (!attributes || attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY)
             continue; // gone meanwhile, or no window anyone sees
         X11Window window;
@@ -115,6 +121,8 @@ QList<X11Window> X11Windows::topLevels() {
         }
         if (application)
             window.gtkApplicationId = QString::fromUtf8(*application);
+        if (startupId)
+            window.startupId = QString::fromUtf8(*startupId);
         result.append(window);
     }
     return result;

@@ -13,6 +13,7 @@ struct X11Window {
     QString className;        // WM_CLASS, second part
     QString gtkApplicationId; // _GTK_APPLICATION_ID
     bool mapped = false;      // viewable now (an iconified window is not)
+    QString startupId;        // _NET_STARTUP_ID: the startup sequence it was launched with
 };
 
 // What tells an application's windows apart: its processes, the class its

@@ -6,6 +6,7 @@
 #include "platform/linux/placing/X11WindowPlacer.h"
 #include "platform/linux/processes/LaunchedProcesses.h"
 #include "platform/linux/processes/ProcRunningApplications.h"
+#include "platform/linux/startup/StartupIds.h"
 #include "platform/linux/x11/X11Windows.h"
 #include "platform/linux/x11/XcbConnection.h"
 #include "workspace/SetCapture.h"
@@ -189,6 +190,42 @@ private Q_SLOTS:
         // On the current workspace (the first) only the stranger's window is open.
         QVERIFY(SetCapture::of(QCoro::waitFor(m_placer->openWindows(false)), installed)
                     .applications.isEmpty());
+    }
+
+    // A window whose only sign is the startup ID it was launched with (a
+    // toolkit puts DESKTOP_STARTUP_ID on its window): this program's ID made
+    // on this host names the application; another host's names nothing.
+    void aWindowIsClaimedByItsStartupId() {
+        const QString started = appId("Started");
+        const auto startWindow = [this](const QString& startupId, const QString& title) {
+            auto* process = new QProcess;
+            m_processes.append(process);
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.remove(QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE"));
+            environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), startupId);
+            process->setProcessEnvironment(environment);
+            process->start(QString::fromLocal8Bit(m_program),
+                           {QStringLiteral("--class"), QStringLiteral("placed,Placed"),
+                            QStringLiteral("--title"), title});
+            return process;
+        };
+        QProcess* ours = startWindow(StartupIds::make(started, 0), QStringLiteral("ours"));
+        QProcess* elsewhere =
+            startWindow(QStringLiteral("vantorelle-1-elsewhere.example-%1-0_TIME0").arg(started),
+                        QStringLiteral("another host's"));
+        QVERIFY(ours->waitForStarted() && elsewhere->waitForStarted());
+        QTRY_VERIFY(windowOf(ours->processId()) != 0 && windowOf(elsewhere->processId()) != 0);
+
+        AppInfo app;
+        app.name = QStringLiteral("Started");
+        app.bundleIdentifier = started;
+        const SetCapture captured =
+            SetCapture::of(QCoro::waitFor(m_placer->openWindows(false)), {app});
+        QCOMPARE(captured.applications, QStringList{started});
+        QStringList skipped = captured.skippedTitles;
+        skipped.sort();
+        QCOMPARE(skipped, (QStringList{QStringLiteral("another host's"),
+                                       QStringLiteral("signals test window")}));
     }
 
     void theFirstWorkspaceIsShown() {

@@ -2,7 +2,9 @@
 // delay, with the properties toolkits set, and (like toolkits) completes its
 // startup sequence once the window is mapped. With --closable it takes
 // WM_DELETE_WINDOW and ends when asked to close, as toolkits' windows do.
-//   signals_testwindow [--delay MS] [--class INSTANCE,CLASS] [--gtk-id ID] [--no-pid] [--closable]
+// Started with a DESKTOP_STARTUP_ID, it puts the ID on its window as _NET_STARTUP_ID.
+//   signals_testwindow [--delay MS] [--class INSTANCE,CLASS] [--gtk-id ID] [--title TITLE]
+//                      [--no-pid] [--closable]
 #include "platform/linux/startup/StartupMessage.h"
 #include "platform/linux/startup/X11StartupNotifier.h"
 #include "platform/linux/x11/XcbConnection.h"
@@ -21,9 +23,11 @@ int main(int argc, char** argv) {
                                    QStringLiteral("0"));
     const QCommandLineOption wmClass(QStringLiteral("class"), QString(), QStringLiteral("class"));
     const QCommandLineOption gtkId(QStringLiteral("gtk-id"), QString(), QStringLiteral("id"));
+    const QCommandLineOption title(QStringLiteral("title"), QString(), QStringLiteral("title"),
+                                   QStringLiteral("signals test window"));
     const QCommandLineOption noPid(QStringLiteral("no-pid"));
     const QCommandLineOption closable(QStringLiteral("closable"));
-    parser.addOptions({delay, wmClass, gtkId, noPid, closable});
+    parser.addOptions({delay, wmClass, gtkId, title, noPid, closable});
     parser.process(app);
 
     auto x = XcbConnection::open();
@@ -39,7 +43,7 @@ int main(int argc, char** argv) {
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, x->root(), 0, 0, screen->width_in_pixels,
                       screen->height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
-    const QByteArray name = "signals test window";
+    const QByteArray name = parser.value(title).toUtf8();
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         name.size(), name.constData());
     if (!parser.isSet(noPid)) {
@@ -64,9 +68,12 @@ int main(int argc, char** argv) {
     if (parser.isSet(closable))
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, protocols, XCB_ATOM_ATOM, 32, 1,
                             &deleteWindow);
+    const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
+    if (!startupId.isEmpty())
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, x->atom("_NET_STARTUP_ID"),
+                            x->ewmh()->UTF8_STRING, 8, startupId.size(), startupId.constData());
     xcb_flush(c);
 
-    const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
     QSocketNotifier events(xcb_get_file_descriptor(c), QSocketNotifier::Read);
     QObject::connect(&events, &QSocketNotifier::activated, [&] {
         while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {

@@ -1,3 +1,5 @@
+#include "platform/linux/processes/ProcessApplicationNames.h"
+#include "platform/linux/processes/ProcessTable.h"
 #include "platform/linux/signals/FlatpakInstances.h"
 #include "platform/linux/signals/SystemdAppProcesses.h"
 #include "platform/linux/signals/SystemdUnitNames.h"
@@ -99,6 +101,47 @@ private Q_SLOTS:
         QFETCH(QString, desktopId);
         QFETCH(bool, matches);
         QCOMPARE(SystemdUnitNames::isUnitOf(unit, desktopId), matches);
+        QCOMPARE(SystemdUnitNames::idsNamedBy(unit).contains(desktopId), matches);
+    }
+
+    // Capture names a window's process by these; the longest reading comes first.
+    void everyReadingOfAUnitsName() {
+        QCOMPARE(
+            SystemdUnitNames::idsNamedBy(QStringLiteral("app-gnome-firefox\\x2desr-3345.scope")),
+            (QStringList{"gnome-firefox-esr", "firefox-esr"}));
+        QCOMPARE(SystemdUnitNames::idsNamedBy(QStringLiteral("app-firefox-esr-3345.scope")),
+                 (QStringList{"firefox-esr", "esr"}));
+        QVERIFY(SystemdUnitNames::idsNamedBy(QStringLiteral("session-2.scope")).isEmpty());
+    }
+
+    // What names a process's application: this program's launch, GIO's
+    // record of the launched process alone (not of its children, which
+    // inherit it: a program started from a launched terminal is not the
+    // terminal), the unit it runs in.
+    void processesAreNamedByTheirFirmSigns() {
+        const QByteArray slice = "/user.slice/user-1000.slice/user@1000.service/app.slice/";
+        const QByteArray session = "/user.slice/user-1000.slice/session-2.scope";
+        QByteArray launchedAsMail =
+            "GIO_LAUNCHED_DESKTOP_FILE=/usr/share/applications/org.example.Mail.desktop";
+        launchedAsMail += '\0';
+        launchedAsMail += "GIO_LAUNCHED_DESKTOP_FILE_PID=500";
+        launchedAsMail += '\0';
+        addProcess(500, slice + "app-gnome-org.example.Mail-500.scope");
+        writeProcessFile(500, QStringLiteral("environ"), launchedAsMail);
+        addProcess(501, session); // started from the launched process
+        writeProcessFile(501, QStringLiteral("environ"), launchedAsMail);
+        addProcess(502, session);
+        addProcess(503, session);
+        const ProcessTable table = ProcessTable::read(m_proc.path(), getuid());
+        const QHash<qint64, QString> launched{{502, QStringLiteral("org.example.Ours")}};
+        const auto names = [&](qint64 pid) {
+            const ProcessRecord* process = table.find(pid);
+            return process ? ProcessApplicationNames::of(*process, launched) : QStringList{"none"};
+        };
+        QCOMPARE(names(500), (QStringList{"org.example.Mail", "gnome-org.example.Mail"}));
+        QCOMPARE(names(501), QStringList());
+        QCOMPARE(names(502), QStringList{"org.example.Ours"});
+        QCOMPARE(names(503), QStringList());
     }
 
     void unitsOnCgroupPaths() {

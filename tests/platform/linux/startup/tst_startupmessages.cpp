@@ -2,6 +2,7 @@
 #include "platform/linux/startup/StartupMessage.h"
 #include "platform/linux/x11/DisplaySession.h"
 
+#include <QSysInfo>
 #include <QTest>
 
 // The text of startup messages, startup IDs, and which session is X11.
@@ -72,6 +73,30 @@ private Q_SLOTS:
         QVERIFY(!StartupIds::make(QStringLiteral("a b"), 1).contains(QLatin1Char(' ')));
         QCOMPARE(StartupIds::timestampOf(first), 4242u);
         QCOMPARE(StartupIds::timestampOf(QStringLiteral("no-time")), 0u);
+    }
+
+    void startupIdsNameTheirApplication_data() {
+        QTest::addColumn<QString>("startupId");
+        QTest::addColumn<QString>("application");
+        const QString host = QSysInfo::machineHostName();
+        QTest::newRow("ours") << StartupIds::make(QStringLiteral("org.example.Editor"), 7)
+                              << "org.example.Editor";
+        QTest::newRow("dashes in the ID")
+            << StartupIds::make(QStringLiteral("firefox-esr-2"), 7) << "firefox-esr-2";
+        QTest::newRow("another host's") << "vantorelle-12-other.example-org.example.Editor-0_TIME7"
+                                        << "";
+        // GTK's form names the program, not its entry.
+        QTest::newRow("another launcher's")
+            << QStringLiteral("gnome-shell-12-%1-firefox-0_TIME7").arg(host) << "";
+        QTest::newRow("no application")
+            << QStringLiteral("vantorelle-12-%1--0_TIME7").arg(host) << "";
+        QTest::newRow("no time")
+            << QStringLiteral("vantorelle-12-%1-org.example.Editor-0").arg(host) << "";
+    }
+    void startupIdsNameTheirApplication() {
+        QFETCH(QString, startupId);
+        QFETCH(QString, application);
+        QCOMPARE(StartupIds::applicationOf(startupId), application);
     }
 
     void sessionKinds_data() {

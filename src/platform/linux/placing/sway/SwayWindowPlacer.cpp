@@ -6,7 +6,6 @@
 #include "platform/linux/placing/sway/SwayCommands.h"
 #include "platform/linux/placing/sway/SwayIpcConnection.h"
 #include "platform/linux/placing/sway/SwayTree.h"
-#include "platform/linux/processes/ProcFs.h"
 #include "platform/linux/processes/ProcRunningApplications.h"
 
 #include <QCoreApplication>
@@ -173,6 +172,7 @@ QCoro::Task<QList<OpenWindow>> SwayWindowPlacer::openWindows(bool allWorkspaces)
     QList<OpenWindow> result;
     if (!now)
         co_return result;
+    const QHash<qint64, QStringList> processNames = co_await m_running.applicationNames();
     const qint64 own = QCoreApplication::applicationPid();
     for (const SwayTree::Window& window : now->windows) {
         const qint64 pid = processOf(window.pid, window.x11Window);
@@ -180,8 +180,10 @@ QCoro::Task<QList<OpenWindow>> SwayWindowPlacer::openWindows(bool allWorkspaces)
             continue;
         OpenWindow open;
         open.title = window.title;
-        open.names = {window.appId, pid > 0 ? ProcFs::launchedEntry(pid) : QString(),
-                      window.windowClass, window.instance};
+        // The toolkit's own word first, then the launch's, then the class
+        // that the program's name usually gives.
+        open.names = QStringList{window.appId} + processNames.value(pid) +
+                     QStringList{window.windowClass, window.instance};
         open.placement = SwayCommands::placementOf(window, *now);
         open.left = window.rect.left();
         result.append(open);
