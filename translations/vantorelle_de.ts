@@ -278,6 +278,69 @@
     </message>
 </context>
 <context>
+    <name>CaptureNote</name>
+    <message>
+        <source>&amp;All workspaces</source>
+        <translation>&amp;Alle Arbeitsflächen</translation>
+    </message>
+    <message>
+        <source>Take the windows of every workspace, not only this one</source>
+        <translation>Die Fenster aller Arbeitsflächen nehmen, nicht nur die dieser</translation>
+    </message>
+    <message>
+        <source>Reading the open windows…</source>
+        <translation>Die offenen Fenster werden gelesen …</translation>
+    </message>
+    <message>
+        <source>Places can&apos;t be read on this desktop, and no installed application is running.</source>
+        <translation>In dieser Arbeitsumgebung lassen sich keine Positionen lesen, und keine installierte Anwendung läuft.</translation>
+    </message>
+    <message>
+        <source>Places can&apos;t be read on this desktop: the applications running now are ticked, without places.</source>
+        <translation>In dieser Arbeitsumgebung lassen sich keine Positionen lesen: Die laufenden Anwendungen sind angehakt, ohne Positionen.</translation>
+    </message>
+    <message>
+        <source>No window of an installed application is open.</source>
+        <translation>Kein Fenster einer installierten Anwendung ist offen.</translation>
+    </message>
+    <message>
+        <source>No window of an installed application is open on this workspace.</source>
+        <translation>Auf dieser Arbeitsfläche ist kein Fenster einer installierten Anwendung offen.</translation>
+    </message>
+    <message>
+        <source>Ticked: the applications with windows open on any workspace.</source>
+        <translation>Angehakt: die Anwendungen mit offenen Fenstern auf allen Arbeitsflächen.</translation>
+    </message>
+    <message>
+        <source>Ticked: the applications with windows open on this workspace.</source>
+        <translation>Angehakt: die Anwendungen mit offenen Fenstern auf dieser Arbeitsfläche.</translation>
+    </message>
+    <message>
+        <source>“%1”</source>
+        <translation>„%1“</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Ohne Titel</translation>
+    </message>
+    <message>
+        <source>Skipped, as no installed application claims them: %1</source>
+        <translation>Übergangen, da keine installierte Anwendung sie beansprucht: %1</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Placed as they are now:</source>
+        <translation>Platziert, wie sie jetzt sind:</translation>
+    </message>
+</context>
+<context>
     <name>ConfigurationSummary</name>
     <message numerus="yes">
         <source>%n link(s)</source>
@@ -567,6 +630,10 @@ Lizenz: %1</translation>
     <message>
         <source>Search by app name or ID</source>
         <translation>Nach App-Name oder ID suchen</translation>
+    </message>
+    <message>
+        <source>New Set from Open Windows</source>
+        <translation>Neues Set aus offenen Fenstern</translation>
     </message>
 </context>
 <context>
@@ -1263,6 +1330,10 @@ Lizenz: %1</translation>
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>New Set from Open Windows...</source>
+        <translation>Neues Set aus offenen Fenstern …</translation>
     </message>
 </context>
 <context>

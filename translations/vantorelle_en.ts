@@ -278,6 +278,69 @@
     </message>
 </context>
 <context>
+    <name>CaptureNote</name>
+    <message>
+        <source>&amp;All workspaces</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Take the windows of every workspace, not only this one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading the open windows…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Places can&apos;t be read on this desktop, and no installed application is running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Places can&apos;t be read on this desktop: the applications running now are ticked, without places.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No window of an installed application is open.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No window of an installed application is open on this workspace.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ticked: the applications with windows open on any workspace.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ticked: the applications with windows open on this workspace.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skipped, as no installed application claims them: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Placed as they are now:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ConfigurationSummary</name>
     <message numerus="yes">
         <source>%n link(s)</source>
@@ -564,6 +627,10 @@ Licence: %1</source>
     </message>
     <message>
         <source>Search by app name or ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Set from Open Windows</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1260,6 +1327,10 @@ Licence: %1</source>
     </message>
     <message>
         <source>&amp;Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Set from Open Windows...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -278,6 +278,69 @@
     </message>
 </context>
 <context>
+    <name>CaptureNote</name>
+    <message>
+        <source>&amp;All workspaces</source>
+        <translation>&amp;Tous les espaces de travail</translation>
+    </message>
+    <message>
+        <source>Take the windows of every workspace, not only this one</source>
+        <translation>Prendre les fenêtres de tous les espaces de travail, pas seulement de celui-ci</translation>
+    </message>
+    <message>
+        <source>Reading the open windows…</source>
+        <translation>Lecture des fenêtres ouvertes…</translation>
+    </message>
+    <message>
+        <source>Places can&apos;t be read on this desktop, and no installed application is running.</source>
+        <translation>Les positions ne peuvent pas être lues sur ce bureau, et aucune application installée n’est lancée.</translation>
+    </message>
+    <message>
+        <source>Places can&apos;t be read on this desktop: the applications running now are ticked, without places.</source>
+        <translation>Les positions ne peuvent pas être lues sur ce bureau&#xa0;: les applications lancées sont cochées, sans position.</translation>
+    </message>
+    <message>
+        <source>No window of an installed application is open.</source>
+        <translation>Aucune fenêtre d’une application installée n’est ouverte.</translation>
+    </message>
+    <message>
+        <source>No window of an installed application is open on this workspace.</source>
+        <translation>Aucune fenêtre d’une application installée n’est ouverte sur cet espace de travail.</translation>
+    </message>
+    <message>
+        <source>Ticked: the applications with windows open on any workspace.</source>
+        <translation>Cochées&#xa0;: les applications dont une fenêtre est ouverte sur un espace de travail quelconque.</translation>
+    </message>
+    <message>
+        <source>Ticked: the applications with windows open on this workspace.</source>
+        <translation>Cochées&#xa0;: les applications dont une fenêtre est ouverte sur cet espace de travail.</translation>
+    </message>
+    <message>
+        <source>“%1”</source>
+        <translation>«&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Sans titre</translation>
+    </message>
+    <message>
+        <source>Skipped, as no installed application claims them: %1</source>
+        <translation>Ignorées, car aucune application installée ne les revendique&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>Placed as they are now:</source>
+        <translation>Placées comme elles le sont maintenant&#xa0;:</translation>
+    </message>
+</context>
+<context>
     <name>ConfigurationSummary</name>
     <message numerus="yes">
         <source>%n link(s)</source>
@@ -567,6 +630,10 @@ Licence&#xa0;: %1</translation>
     <message>
         <source>Search by app name or ID</source>
         <translation>Rechercher par nom d’app ou identifiant</translation>
+    </message>
+    <message>
+        <source>New Set from Open Windows</source>
+        <translation>Nouveau groupe à partir des fenêtres ouvertes</translation>
     </message>
 </context>
 <context>
@@ -1263,6 +1330,10 @@ Licence&#xa0;: %1</translation>
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>New Set from Open Windows...</source>
+        <translation>Nouveau groupe à partir des fenêtres ouvertes…</translation>
     </message>
 </context>
 <context>

@@ -21,16 +21,21 @@
 #include "ui/detail/PlaceDialog.h"
 #include "ui/picker/AppGrid.h"
 #include "ui/picker/AppGridView.h"
+#include "ui/picker/CaptureNote.h"
 #include "ui/sets/DetailColumn.h"
+#include "workspace/WindowPlacer.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QCoroTask>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
@@ -60,6 +65,79 @@ void shoot(const QString& dir, const QString& name) {
 
 void pick(TrovendaleViewModel& viewModel, const QStringList& apps) {
     viewModel.setSelectedApps(apps);
+}
+
+// A window of the application, started as a GIO-based launcher starts it
+// (its entry and its own process ID in its environment) with the test
+// window's program, so that capture and placing know it by its firm signs.
+QProcess* openWindowOf(const QString& bundleId, const QString& title) {
+    auto* process = new QProcess;
+    const QString entry = QDir(qEnvironmentVariable("XDG_DATA_HOME"))
+                              .filePath("applications/" + bundleId + ".desktop");
+    process->start(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("export GIO_LAUNCHED_DESKTOP_FILE=\"$1\" "
+                                   "GIO_LAUNCHED_DESKTOP_FILE_PID=$$; exec \"$2\" --class "
+                                   "\"$3,$3\" --title \"$4\""),
+                    QStringLiteral("sh"), entry, QStringLiteral(TESTWINDOW_PATH), bundleId, title});
+    return process;
+}
+
+// The new-set sheet filled from windows on the second and third workspaces
+// (the first one, which the shots show, keeps the program's window alone),
+// with a window that no installed entry claims.
+void shootCapturedSet(MainWindow& window, TrovendaleViewModel& viewModel, const QString& out,
+                      const QString& suffix) {
+    WindowPlacer* placer = viewModel.services().placer;
+    if (!placer) {
+        QTextStream(stderr) << "no window placer: no captured set\n";
+        return;
+    }
+    struct Shown {
+        const char* bundleId;
+        const char* title;
+        int workspace;
+        AppPlacement::Place place;
+    };
+    const Shown shown[] = {
+        {"org.example.WebBrowser", "News", 2, AppPlacement::Place::maximised},
+        {"org.example.Game", "Untitled game", 2, AppPlacement::Place::rightHalf},
+        {"org.example.TextEditor", "notes.txt", 3, AppPlacement::Place::leftHalf},
+        {"org.example.Terminal", "~/Documents", 3, AppPlacement::Place::rightHalf}};
+    QList<QProcess*> processes;
+    for (const Shown& one : shown) {
+        processes.append(
+            openWindowOf(QString::fromLatin1(one.bundleId), QString::fromUtf8(one.title)));
+        AppPlacement placement;
+        placement.workspace = one.workspace;
+        placement.place = one.place;
+        placer->place(QString::fromLatin1(one.bundleId), placement);
+    }
+    for (int wait = 0; wait < 40; ++wait) {
+        settle(250);
+        const std::optional<AppPlacement> last =
+            QCoro::waitFor(placer->currentPlacement(QStringLiteral("org.example.Terminal")));
+        if (last && last->workspace == 3 && last->place == AppPlacement::Place::rightHalf)
+            break;
+    }
+    settle();
+    window.activateWindow();
+    window.actions().newSetFromWindows->trigger();
+    settle(1000);
+    if (NewSetDialog* sheet = window.newSetSheet()) {
+        sheet->captureNote()->allWorkspaces()->setChecked(true);
+        settle(1000);
+        sheet->nameField()->setText(QStringLiteral("Desk"));
+        shoot(out, QStringLiteral("new-set-captured") + suffix);
+        sheet->cancelButton()->click();
+    }
+    for (QProcess* process : std::as_const(processes)) {
+        process->kill();
+        process->waitForFinished(5000);
+    }
+    qDeleteAll(processes);
+    settle();
+    window.activateWindow();
 }
 
 void clickTile(AppGridView* view, const QString& bundleId) {
@@ -212,6 +290,8 @@ int main(int argc, char* argv[]) {
         shoot(out, QStringLiteral("new-set") + suffix);
         sheet->cancelButton()->click();
     }
+    settle();
+    shootCapturedSet(window, viewModel, out, suffix);
     settle();
     window.actions().addApplications->trigger();
     settle();

@@ -83,13 +83,13 @@ void CaptureNote::setChosen(const QStringList& bundleIds) {
 }
 
 void CaptureNote::showPlaces() {
-    QStringList places;
+    QStringList lines{tr("Placed as they are now:")};
     for (const AppPlacement& placement : std::as_const(m_capture.arrangement.placements)) {
         if (!m_chosen.contains(placement.bundleId))
             continue;
-        places.append(tr("%1: %2").arg(m_names.value(placement.bundleId, placement.bundleId),
-                                       PlacementSummary::text(placement)));
+        lines.append(tr("%1: %2").arg(m_names.value(placement.bundleId, placement.bundleId),
+                                      PlacementSummary::text(placement)));
     }
-    m_places->setText(tr("Placed as they are now: %1").arg(places.join(tr("; "))));
-    m_places->setVisible(!places.isEmpty());
+    m_places->setText(lines.join(QLatin1Char('\n')));
+    m_places->setVisible(lines.size() > 1);
 }
