@@ -24,7 +24,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 protected:
-    QString keyOf(const AppInfo& app) const override { return app.bundleIdentifier; }
+    const QString& keyOf(const AppInfo& app) const override { return app.bundleIdentifier; }
     QList<int> changedRoles(const AppInfo& before, const AppInfo& after) const override;
 
 private:

@@ -31,7 +31,7 @@ public:
     QModelIndex indexOf(const QUuid& id) const;
 
 protected:
-    QUuid keyOf(const AppSet& set) const override { return set.id; }
+    const QUuid& keyOf(const AppSet& set) const override { return set.id; }
     QList<int> changedRoles(const AppSet& before, const AppSet& after) const override;
 
 private:

@@ -44,7 +44,8 @@ void CatalogLoader::loadCache() {
     if (!bytes)
         return;
     try {
-        Q_EMIT found(CachedAppInfos::decode(*bytes));
+        m_found = CachedAppInfos::decode(*bytes);
+        Q_EMIT found(m_found);
         m_known = true;
     } catch (const DecodingError&) {
         // An unreadable cache is as good as none.
@@ -79,13 +80,14 @@ QCoro::Task<> CatalogLoader::load() {
     if (m_loadsRunning++ == 0)
         Q_EMIT loadingChanged(true);
     QPointer<CatalogLoader> self(this);
-    CatalogScanQueue::Result result = co_await m_scans->scan();
+    CatalogScanQueue::Result result = co_await m_scans->scan(m_found);
     if (result.abandoned || !self)
         co_return; // the view model is going away
     const bool newer = result.generation > m_appliedScan;
     if (newer) {
         m_appliedScan = result.generation;
-        Q_EMIT found(result.apps);
+        m_found = result.apps;
+        Q_EMIT found(m_found);
         m_known = true;
     }
     if (--m_loadsRunning == 0)

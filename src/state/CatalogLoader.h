@@ -73,4 +73,6 @@ private:
     // A readable cache or a scan gave the catalogue.
     bool m_known = false;
     bool m_cacheRead = false; // the cache was decoded, or found missing or unreadable
+    // The catalogue last found, whose unchanged texts the next scan shares.
+    QList<AppInfo> m_found;
 };

@@ -4,17 +4,46 @@
 #include "catalog/CatalogSource.h"
 
 #include <QCoroFuture>
+#include <QHash>
 #include <QPointer>
 #include <QThreadPool>
+#include <utility>
 
 namespace {
+// Each scanned record takes the texts of the shown record of its identifier
+// where they are equal: the window then compares them by their address, and
+// letting go of the shown catalogue frees none of them on the main thread.
+// The scan's own copies are freed here, on the worker.
+void shareShownTexts(QList<AppInfo>& scanned, const QList<AppInfo>& shown) {
+    QHash<QStringView, const AppInfo*> shownById;
+    shownById.reserve(shown.size());
+    for (const AppInfo& app : shown)
+        shownById.insert(app.bundleIdentifier, &app);
+    for (AppInfo& app : scanned) {
+        const AppInfo* before = shownById.value(app.bundleIdentifier);
+        if (!before)
+            continue;
+        app.bundleIdentifier = before->bundleIdentifier;
+        if (app.name == before->name)
+            app.name = before->name;
+        if (app.icon == before->icon)
+            app.icon = before->icon;
+        if (app.url == before->url)
+            app.url = before->url;
+        if (app.version == before->version)
+            app.version = before->version;
+    }
+}
+
 // The scan is pure file reading; sorting comes along so the main thread only applies.
-QFuture<QList<AppInfo>> scanOnWorker(CatalogSource& source) {
+QFuture<QList<AppInfo>> scanOnWorker(CatalogSource& source, QList<AppInfo> shown) {
     auto promise = std::make_shared<QPromise<QList<AppInfo>>>();
     QFuture<QList<AppInfo>> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, &source] {
-        promise->addResult(sortedByName(source.scanInstalledApps()));
+    QThreadPool::globalInstance()->start([promise, &source, shown = std::move(shown)] {
+        QList<AppInfo> apps = sortedByName(source.scanInstalledApps());
+        shareShownTexts(apps, shown);
+        promise->addResult(std::move(apps));
         promise->finish();
     });
     return future;
@@ -43,7 +72,8 @@ CatalogScanQueue::Waiting CatalogScanQueue::makeWaiting() {
     return {promise, promise->future()};
 }
 
-QCoro::Task<CatalogScanQueue::Result> CatalogScanQueue::scan() {
+QCoro::Task<CatalogScanQueue::Result> CatalogScanQueue::scan(QList<AppInfo> shown) {
+    m_shown = std::move(shown);
     if (!m_next)
         m_next = makeWaiting();
     QFuture<Result> served = m_next->future;
@@ -61,7 +91,7 @@ QCoro::Task<> CatalogScanQueue::drive() {
         const Waiting current = *m_next;
         m_next.reset(); // requests from now on wait for the next scan
         const quint64 generation = ++m_started;
-        QFuture<QList<AppInfo>> scanning = scanOnWorker(m_source);
+        QFuture<QList<AppInfo>> scanning = scanOnWorker(m_source, std::exchange(m_shown, {}));
         QList<AppInfo> apps = co_await scanning;
         fulfil(*current.promise, Result{generation, std::move(apps), false});
         if (!self)

@@ -29,7 +29,9 @@ public:
     explicit CatalogScanQueue(CatalogSource& source, QObject* parent = nullptr);
     ~CatalogScanQueue() override;
 
-    QCoro::Task<Result> scan();
+    // `shown` is the catalogue the window shows now: the new one shares its
+    // unchanged texts.
+    QCoro::Task<Result> scan(QList<AppInfo> shown);
 
 private:
     struct Waiting {
@@ -43,4 +45,5 @@ private:
     quint64 m_started = 0;
     bool m_running = false;
     std::optional<Waiting> m_next; // the scan that has not started yet
+    QList<AppInfo> m_shown;        // as the latest request saw it
 };

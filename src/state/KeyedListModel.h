@@ -3,7 +3,6 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <vector>
 
 // A list model over rows that carry a key. A new list is applied as the row
@@ -27,15 +26,16 @@ public:
     }
 
 protected:
-    virtual Key keyOf(const Row& row) const = 0;
+    virtual const Key& keyOf(const Row& row) const = 0;
     // The roles whose data differ between two versions of one row; empty when equal.
     virtual QList<int> changedRoles(const Row& before, const Row& after) const = 0;
 
-    // Linear in the old and new lists: keys are found through hashes. A few
-    // scattered changes arrive as range removals and insertions; many, or a
-    // new order, as one removal at the end, one insertion at the end and one
-    // layout change between them, so that a burst of 1,000 new rows among
-    // 20,000 costs the views three updates rather than 1,000.
+    // Linear in the old and new lists: keys are found through one hash, and
+    // not even that while the two lists agree row by row. A few scattered
+    // changes arrive as range removals and insertions; many, or a new order,
+    // as one removal at the end, one insertion at the end and one layout
+    // change between them, so that a burst of 1,000 new rows among 20,000
+    // costs the views three updates rather than 1,000.
     void applyRows(const QList<Row>& target) {
         if (m_rows.isEmpty()) {
             if (target.isEmpty())
@@ -49,46 +49,65 @@ protected:
         targetRow.reserve(target.size());
         for (int position = 0; position < target.size(); ++position)
             targetRow.insert(keyOf(target.at(position)), position);
-        QSet<Key> present;
-        present.reserve(m_rows.size());
+        if (targetRow.size() < target.size()) {
+            replaceAll(target); // a key twice: no row of it can be followed
+            return;
+        }
+        Matching matching;
+        matching.newRowOf.assign(size_t(m_rows.size()), -1);
+        matching.oldRowOf.assign(size_t(target.size()), -1);
         int changes = 0; // runs of removed rows, runs of new rows, rows out of order
         int lastKept = -1;
         for (int row = 0; row < m_rows.size(); ++row) {
-            const Key key = keyOf(m_rows.at(row));
-            present.insert(key);
-            const auto found = targetRow.constFind(key);
-            if (found == targetRow.cend()) {
-                if (row == 0 || targetRow.contains(keyOf(m_rows.at(row - 1))))
+            const Key& key = keyOf(m_rows.at(row));
+            // Mostly the row that follows the last one kept.
+            const int next = lastKept + 1;
+            const int position = next < target.size() && keyOf(target.at(next)) == key
+                                     ? next
+                                     : targetRow.value(key, -1);
+            if (position < 0) {
+                if (row == 0 || matching.newRowOf[size_t(row - 1)] >= 0)
                     ++changes;
                 continue;
             }
-            if (*found < lastKept)
+            if (matching.oldRowOf[size_t(position)] >= 0) {
+                replaceAll(target); // a key twice among the rows shown
+                return;
+            }
+            matching.newRowOf[size_t(row)] = position;
+            matching.oldRowOf[size_t(position)] = row;
+            if (position < lastKept)
                 ++changes;
-            lastKept = *found;
+            lastKept = position;
         }
         for (int position = 0; position < target.size(); ++position) {
-            if (!present.contains(keyOf(target.at(position))) &&
-                (position == 0 || present.contains(keyOf(target.at(position - 1)))))
+            if (matching.oldRowOf[size_t(position)] < 0 &&
+                (position == 0 || matching.oldRowOf[size_t(position - 1)] >= 0))
                 ++changes;
         }
-        if (targetRow.size() < target.size())
-            replaceAll(target); // a key twice: no row of it can be followed
-        else if (changes <= maxRangeChanges)
-            applyAsRanges(target, targetRow, present);
+        if (changes <= maxRangeChanges)
+            applyAsRanges(target, matching);
         else
-            applyInBulk(target, targetRow, present);
+            applyInBulk(target, matching);
     }
 
 private:
     static constexpr int maxRangeChanges = 16;
 
-    void applyAsRanges(const QList<Row>& target, const QHash<Key, int>& targetRow,
-                       const QSet<Key>& present) {
+    // Where each old row goes in the new list and where each new row was,
+    // -1 for a row that goes or that is new.
+    struct Matching {
+        std::vector<int> newRowOf;
+        std::vector<int> oldRowOf;
+    };
+
+    void applyAsRanges(const QList<Row>& target, const Matching& matching) {
+        // Backwards, so that the old rows before a removal keep their numbers.
         for (int row = int(m_rows.size()) - 1; row >= 0; --row) {
-            if (targetRow.contains(keyOf(m_rows.at(row))))
+            if (matching.newRowOf[size_t(row)] >= 0)
                 continue;
             int first = row;
-            while (first > 0 && !targetRow.contains(keyOf(m_rows.at(first - 1))))
+            while (first > 0 && matching.newRowOf[size_t(first - 1)] < 0)
                 --first;
             beginRemoveRows({}, first, row);
             m_rows.remove(first, row - first + 1);
@@ -97,11 +116,11 @@ private:
         }
         int position = 0;
         while (position < target.size()) {
-            const Key key = keyOf(target.at(position));
+            const Key& key = keyOf(target.at(position));
             if (position < m_rows.size() && keyOf(m_rows.at(position)) == key) {
                 updateRow(position, target.at(position));
                 ++position;
-            } else if (present.contains(key)) {
+            } else if (matching.oldRowOf[size_t(position)] >= 0) {
                 // A row out of order, of which there are only a few.
                 int found = position + 1;
                 while (keyOf(m_rows.at(found)) != key)
@@ -113,7 +132,7 @@ private:
                 ++position;
             } else {
                 int end = position + 1;
-                while (end < target.size() && !present.contains(keyOf(target.at(end))))
+                while (end < target.size() && matching.oldRowOf[size_t(end)] < 0)
                     ++end;
                 beginInsertRows({}, position, end - 1);
                 m_rows.insert(position, end - position, target.at(position));
@@ -125,23 +144,25 @@ private:
         }
     }
 
-    void applyInBulk(const QList<Row>& target, const QHash<Key, int>& targetRow,
-                     const QSet<Key>& present) {
+    void applyInBulk(const QList<Row>& target, const Matching& matching) {
         // The rows that go are moved behind the kept ones, then removed at once.
-        QList<int> newRowOf(m_rows.size());
+        const int oldCount = int(m_rows.size());
+        QList<int> newRowOf(oldCount);
+        // The row each kept old row becomes once the gone ones are removed.
+        std::vector<int> keptRowOf(size_t(oldCount), -1);
         int kept = 0;
-        for (int row = 0; row < m_rows.size(); ++row) {
-            if (targetRow.contains(keyOf(m_rows.at(row))))
-                newRowOf[row] = kept++;
+        for (int row = 0; row < oldCount; ++row) {
+            if (matching.newRowOf[size_t(row)] >= 0)
+                newRowOf[row] = keptRowOf[size_t(row)] = kept++;
         }
-        if (kept < m_rows.size()) {
+        if (kept < oldCount) {
             int gone = kept;
-            for (int row = 0; row < m_rows.size(); ++row) {
-                if (!targetRow.contains(keyOf(m_rows.at(row))))
+            for (int row = 0; row < oldCount; ++row) {
+                if (matching.newRowOf[size_t(row)] < 0)
                     newRowOf[row] = gone++;
             }
             permute(newRowOf);
-            beginRemoveRows({}, kept, int(m_rows.size()) - 1);
+            beginRemoveRows({}, kept, oldCount - 1);
             m_rows.resize(kept);
             endRemoveRows();
         }
@@ -150,9 +171,9 @@ private:
         if (added > 0) {
             beginInsertRows({}, kept, int(target.size()) - 1);
             m_rows.reserve(target.size());
-            for (const Row& row : target) {
-                if (!present.contains(keyOf(row)))
-                    m_rows.append(row);
+            for (int position = 0; position < target.size(); ++position) {
+                if (matching.oldRowOf[size_t(position)] < 0)
+                    m_rows.append(target.at(position));
             }
             endInsertRows();
         }
@@ -160,15 +181,19 @@ private:
         // ones, next to each other, share one dataChanged (a rescan gives
         // every entry a new record identifier).
         newRowOf.resize(m_rows.size());
-        std::vector<bool> changed(target.size(), false);
+        std::vector<bool> changed(size_t(target.size()), false);
         QList<int> roles;
         bool moves = false;
-        for (int row = 0; row < m_rows.size(); ++row) {
-            const int position = targetRow.value(keyOf(m_rows.at(row)));
+        int appended = kept;
+        for (int position = 0; position < target.size(); ++position) {
+            const int old = matching.oldRowOf[size_t(position)];
+            const int row = old >= 0 ? keptRowOf[size_t(old)] : appended++;
             newRowOf[row] = position;
             moves = moves || position != row;
+            if (old < 0)
+                continue;
             for (int role : changedRoles(m_rows.at(row), target.at(position))) {
-                changed[position] = true;
+                changed[size_t(position)] = true;
                 if (!roles.contains(role))
                     roles.append(role);
             }
@@ -178,10 +203,10 @@ private:
         else
             m_rows = target;
         for (int first = 0; first < target.size(); ++first) {
-            if (!changed[first])
+            if (!changed[size_t(first)])
                 continue;
             int end = first + 1;
-            while (end < target.size() && changed[end])
+            while (end < target.size() && changed[size_t(end)])
                 ++end;
             Q_EMIT dataChanged(index(first), index(end - 1), roles);
             first = end;

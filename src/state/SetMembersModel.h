@@ -51,7 +51,9 @@ public:
     static QList<SetMember> membersOf(const AppSet& set, const QList<AppInfo>& catalogue);
 
 protected:
-    QString keyOf(const SetMember& member) const override { return member.app.bundleIdentifier; }
+    const QString& keyOf(const SetMember& member) const override {
+        return member.app.bundleIdentifier;
+    }
     QList<int> changedRoles(const SetMember& before, const SetMember& after) const override;
 
 private:

@@ -119,6 +119,8 @@ private Q_SLOTS:
         QTest::newRow("reversed, some new") << numbered(0, 100, 2) << reversed;
         QTest::newRow("all gone") << QStringList{"a", "b"} << QStringList{};
         QTest::newRow("a key twice") << QStringList{"a", "b"} << QStringList{"b", "a", "b"};
+        QTest::newRow("a key twice before")
+            << QStringList{"a", "b", "a"} << QStringList{"c", "a", "b"};
     }
     void catalogueChangesFollowEveryRowByIdentifier() {
         QFETCH(QStringList, before);
@@ -147,7 +149,9 @@ private Q_SLOTS:
                 names << id + QStringLiteral(" 2");
             return names;
         }());
-        if (QSet<QString>(after.begin(), after.end()).size() == after.size()) {
+        // Rows of a key given twice cannot be followed by it.
+        if (QSet<QString>(after.begin(), after.end()).size() == after.size() &&
+            QSet<QString>(before.begin(), before.end()).size() == before.size()) {
             for (int row = 0; row < before.size(); ++row) {
                 const bool kept = after.contains(before.at(row));
                 QCOMPARE(held.at(row).isValid(), kept);

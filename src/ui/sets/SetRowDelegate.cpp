@@ -34,12 +34,23 @@ SetRowDelegate::SetRowDelegate(TrovendaleViewModel& viewModel, AppIconCache& ico
 }
 
 void SetRowDelegate::indexCatalogue() {
+    // Updated in place rather than rebuilt: after an install only the new
+    // entries are added, and none of the others is freed and made again.
     const QList<AppInfo> apps = m_viewModel.installedApps();
-    m_iconSources.clear();
-    m_iconSources.reserve(apps.size());
-    // Backwards, so that the first with an identifier is the one kept.
-    for (auto app = apps.crbegin(); app != apps.crend(); ++app)
-        m_iconSources.insert(app->bundleIdentifier, app->icon.sourcePath);
+    ++m_catalogueGeneration;
+    qsizetype indexed = 0;
+    for (const AppInfo& app : apps) {
+        IconSource& source = m_iconSources[app.bundleIdentifier];
+        if (source.generation == m_catalogueGeneration)
+            continue; // the first with an identifier is the one kept
+        if (source.path != app.icon.sourcePath)
+            source.path = app.icon.sourcePath;
+        source.generation = m_catalogueGeneration;
+        ++indexed;
+    }
+    if (m_iconSources.size() > indexed)
+        m_iconSources.removeIf(
+            [this](const auto& item) { return item.value().generation != m_catalogueGeneration; });
 }
 
 QString SetRowDelegate::countText(int count) {
@@ -103,7 +114,7 @@ void SetRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         clip.addRoundedRect(frame, 4, 4);
         painter->save();
         painter->setClipPath(clip);
-        m_icons.icon(*source).paint(painter, frame.toRect());
+        m_icons.icon(source->path).paint(painter, frame.toRect());
         painter->restore();
         painter->setPen(QPen(UiStyle::quaternary(palette), 0.5));
         painter->setBrush(Qt::NoBrush);

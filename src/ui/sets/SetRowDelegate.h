@@ -40,5 +40,10 @@ private:
 
     TrovendaleViewModel& m_viewModel;
     AppIconCache& m_icons;
-    QHash<QString, QString> m_iconSources; // bundle identifier -> icon source
+    struct IconSource {
+        QString path;
+        quint64 generation = 0; // of the catalogue that last had the identifier
+    };
+    QHash<QString, IconSource> m_iconSources; // by bundle identifier
+    quint64 m_catalogueGeneration = 0;
 };
