@@ -68,30 +68,70 @@ qsizetype localeCharsEnd(QByteArrayView key, qsizetype from) {
 }
 
 // A name without '=', '[' or ']', not starting or ending with a space, and an
-// optional "[locale]" suffix.
-bool isKeyName(QByteArrayView key) {
+// optional "[locale]" suffix: returns the size of the name, or -1 when the key
+// is not one.
+qsizetype keyNameSize(QByteArrayView key) {
     qsizetype q = 0;
     while (q < key.size() && key[q] != '=' && key[q] != '[' && key[q] != ']')
         ++q;
     if (q == 0 || key.front() == ' ' || key[q - 1] == ' ')
-        return false;
+        return -1;
+    const qsizetype nameSize = q;
     if (q < key.size() && key[q] == '[') {
         q = localeCharsEnd(key, q + 1);
         if (q >= key.size() || key[q] != ']')
-            return false;
+            return -1;
         ++q;
     }
-    return q == key.size();
+    return q == key.size() ? nameSize : -1;
 }
+
+// The name of a key, before its "[locale]".
+QByteArrayView nameOf(QByteArrayView key) {
+    const qsizetype bracket = key.indexOf('[');
+    return bracket < 0 ? key : key.first(bracket);
+}
+
+// Its size and three of its bytes: two names of the same tag are rare.
+constexpr quint32 tagOf(QByteArrayView name) {
+    if (name.isEmpty())
+        return 0;
+    const auto byte = [&name](qsizetype i) { return quint32(quint8(name[i])); };
+    return (quint32(name.size()) << 24) ^ (byte(0) << 16) ^ (byte(name.size() / 2) << 8) ^
+           byte(name.size() - 1);
+}
+
+// Up to this many groups are found by comparing their names one by one.
+constexpr size_t groupsWithoutIndex = 8;
 
 bool equalsIgnoringAsciiCase(QByteArrayView a, QByteArrayView b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A value without a backslash, as most are, is split or copied as it stands.
+void splitPlain(QByteArrayView raw, QList<QByteArray>& pieces) {
+    while (!raw.isEmpty()) {
+        const qsizetype semicolon = raw.indexOf(';');
+        if (semicolon < 0) {
+            pieces.append(raw.toByteArray());
+            return;
+        }
+        pieces.append(raw.first(semicolon).toByteArray());
+        raw = raw.sliced(semicolon + 1);
+    }
 }
 
 // Undoes the escapes; with `pieces`, also splits at unescaped ';'.
 bool unescape(QByteArrayView raw, QByteArray& out, QList<QByteArray>* pieces) {
     if (!raw.isValidUtf8())
         return false;
+    if (!raw.contains('\\')) {
+        if (pieces)
+            splitPlain(raw, *pieces);
+        else
+            out = raw.toByteArray();
+        return true;
+    }
     out.clear();
     out.reserve(raw.size());
     for (qsizetype i = 0; i < raw.size(); ++i) {
@@ -149,6 +189,7 @@ std::optional<DesktopEntryFile> DesktopEntryFile::parse(QByteArray bytes) {
     DesktopEntryFile file;
     file.m_bytes = std::move(bytes);
     const QByteArrayView all(file.m_bytes);
+    file.m_pairs.reserve(size_t(all.size() / 40 + 8)); // about one pair per line of text
     qsizetype start = 0;
     while (start < all.size()) {
         qsizetype end = all.indexOf('\n', start);
@@ -182,7 +223,13 @@ bool DesktopEntryFile::parseLine(QByteArrayView line) {
         if (m_currentGroup < 0) {
             m_currentGroup = int(m_groups.size());
             m_groups.push_back(name);
-            m_groupIndexes.insert(name, m_currentGroup);
+            if (m_groups.size() > groupsWithoutIndex) {
+                if (m_groupIndexes.isEmpty()) {
+                    for (size_t group = 0; group + 1 < m_groups.size(); ++group)
+                        m_groupIndexes.insert(m_groups[group], int(group));
+                }
+                m_groupIndexes.insert(name, m_currentGroup);
+            }
         }
         return true;
     }
@@ -194,21 +241,30 @@ bool DesktopEntryFile::parseLine(QByteArrayView line) {
     while (keyEnd > 0 && isAsciiSpace(line[keyEnd - 1]))
         --keyEnd;
     const QByteArrayView key = line.first(keyEnd);
-    if (!isKeyName(key))
+    const qsizetype nameSize = keyNameSize(key);
+    if (nameSize < 0)
         return false;
     qsizetype valueStart = equals + 1;
     while (valueStart < line.size() && isAsciiSpace(line[valueStart]))
         ++valueStart;
     const QByteArrayView value = line.sliced(valueStart);
-    if (m_currentGroup == 0 && key == QByteArrayView("Encoding") &&
+    const quint32 tag = tagOf(key.first(nameSize));
+    constexpr quint32 encodingTag = tagOf("Encoding");
+    if (m_currentGroup == 0 && tag == encodingTag && key == QByteArrayView("Encoding") &&
         !equalsIgnoringAsciiCase(value, "UTF-8"))
         return false;
-    m_pairs.push_back({m_currentGroup, key, value});
+    m_pairs.push_back({m_currentGroup, tag, key, nameSize, value});
     return true;
 }
 
 int DesktopEntryFile::groupIndex(QByteArrayView group) const {
-    return m_groupIndexes.value(group, -1);
+    if (m_groups.size() > groupsWithoutIndex)
+        return m_groupIndexes.value(group, -1);
+    for (size_t index = 0; index < m_groups.size(); ++index) {
+        if (m_groups[index] == group)
+            return int(index);
+    }
+    return -1;
 }
 
 QList<QByteArray> DesktopEntryFile::groups() const {
@@ -228,8 +284,9 @@ std::optional<QByteArrayView> DesktopEntryFile::rawValue(QByteArrayView group,
     const int index = groupIndex(group);
     if (index < 0)
         return std::nullopt;
+    const quint32 tag = tagOf(nameOf(key));
     for (auto it = m_pairs.rbegin(); it != m_pairs.rend(); ++it) {
-        if (it->group == index && it->key == key)
+        if (it->group == index && it->tag == tag && it->key == key)
             return it->value;
     }
     return std::nullopt;
@@ -257,10 +314,12 @@ std::optional<QString> DesktopEntryFile::localeString(QByteArrayView group, QByt
     if (index < 0)
         return std::nullopt;
     QVarLengthArray<const Pair*, 8> translations(languages.size(), nullptr);
+    // A key read is "name" or "name[locale]" (other keys do not parse).
+    const quint32 tag = tagOf(key);
     for (const Pair& pair : m_pairs) {
         const QByteArrayView name = pair.key;
-        if (pair.group != index || name.size() < key.size() + 2 || !name.startsWith(key) ||
-            name[key.size()] != '[' || name.back() != ']')
+        if (pair.group != index || pair.tag != tag || pair.nameSize != key.size() ||
+            name.size() < key.size() + 2 || !name.startsWith(key))
             continue;
         const QByteArrayView locale = name.sliced(key.size() + 1, name.size() - key.size() - 2);
         for (qsizetype i = 0; i < languages.size(); ++i) {

@@ -47,7 +47,9 @@ public:
 private:
     struct Pair {
         int group;
+        quint32 tag; // of the key's name before any "[locale]": tells most keys apart at once
         QByteArrayView key;
+        qsizetype nameSize; // of that name
         QByteArrayView value;
     };
     bool parseLine(QByteArrayView line);
@@ -55,7 +57,8 @@ private:
 
     QByteArray m_bytes; // the views below point into these bytes
     std::vector<QByteArrayView> m_groups;
-    QHash<QByteArrayView, int> m_groupIndexes; // keeps reading linear in the number of groups
+    // Made once there are many groups, which keeps reading linear in their number.
+    QHash<QByteArrayView, int> m_groupIndexes;
     std::vector<Pair> m_pairs;
     int m_currentGroup = -1;
 };

@@ -1,5 +1,7 @@
 #include "ShellWords.h"
 
+#include <algorithm>
+
 namespace ShellWords {
 
 namespace {
@@ -47,6 +49,17 @@ QByteArray unquoted(QByteArrayView word) {
 } // namespace
 
 std::optional<QByteArray> program(QByteArrayView line) {
+    // Most lines quote, escape and comment nothing: the first word is the program.
+    const auto special = [](char c) {
+        return c == '\'' || c == '"' || c == '\\' || c == '#' || c == '\n';
+    };
+    if (std::none_of(line.begin(), line.end(), special)) {
+        const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+        const auto start = std::find_if_not(line.begin(), line.end(), blank);
+        if (start == line.end())
+            return std::nullopt;
+        return QByteArray(start, std::find_if(start, line.end(), blank) - start);
+    }
     // Splits into words as GLib's tokenizer does, keeping the quoting for unquoted().
     std::optional<QByteArray> first;
     QByteArray current;
