@@ -7,6 +7,7 @@
 #include "model/AppStorage.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
+#include "state/AppCatalogModel.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/WindowStateFile.h"
@@ -105,6 +106,13 @@ struct WindowFixture {
             QCoreApplication::processEvents();
     }
 
+    // The tile of the application in a grid of the picker sheets; invalid when it is not there.
+    static QModelIndex tileOf(const QAbstractItemView* view, const QString& bundleId) {
+        const QModelIndexList found =
+            view->model()->match(view->model()->index(0, 0), AppCatalogModel::BundleIdRole,
+                                 bundleId, 1, Qt::MatchExactly);
+        return found.isEmpty() ? QModelIndex() : found.first();
+    }
     static void clickIndex(QAbstractItemView* view, const QModelIndex& index) {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
     }

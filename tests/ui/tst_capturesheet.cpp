@@ -23,14 +23,6 @@
 #include <csignal>
 
 namespace {
-QModelIndex tileOf(AppGridView* view, const QString& bundleId) {
-    for (int row = 0; row < view->model()->rowCount(); ++row) {
-        const QModelIndex index = view->model()->index(row, 0);
-        if (index.data(AppCatalogModel::BundleIdRole).toString() == bundleId)
-            return index;
-    }
-    return {};
-}
 
 AppPlacement placed(const QString& bundleId, int workspace, AppPlacement::Place place) {
     AppPlacement placement;
@@ -164,7 +156,7 @@ private Q_SLOTS:
 
         // Adjusted: the editor unticked; its place goes with it.
         WindowFixture::clickIndex(sheet->grid()->selectedView(),
-                                  tileOf(sheet->grid()->selectedView(), editor));
+                                  WindowFixture::tileOf(sheet->grid()->selectedView(), editor));
         QCOMPARE(f.viewModel->selectedApps(), (QStringList{browser, notes}));
         QVERIFY(!note->places()->text().contains(QLatin1String("Editor")));
         QTest::keyClicks(sheet->nameField()->lineEdit(), QStringLiteral("Desk"));

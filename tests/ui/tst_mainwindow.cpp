@@ -39,14 +39,6 @@
 #include <sys/stat.h>
 
 namespace {
-QModelIndex tileOf(AppGridView* view, const QString& bundleId) {
-    for (int row = 0; row < view->model()->rowCount(); ++row) {
-        const QModelIndex index = view->model()->index(row, 0);
-        if (index.data(AppCatalogModel::BundleIdRole).toString() == bundleId)
-            return index;
-    }
-    return {};
-}
 
 QStringList bundleIds(AppGridView* view) {
     QStringList ids;
@@ -90,8 +82,9 @@ private Q_SLOTS:
         QVERIFY(sheet->windowModality() == Qt::WindowModal);
         QTRY_VERIFY(sheet->nameField()->lineEdit()->hasFocus());
         QTest::keyClicks(sheet->nameField()->lineEdit(), "  Work  ");
-        WindowFixture::clickIndex(sheet->grid()->availableView(),
-                                  tileOf(sheet->grid()->availableView(), "org.example.Mail"));
+        WindowFixture::clickIndex(
+            sheet->grid()->availableView(),
+            WindowFixture::tileOf(sheet->grid()->availableView(), "org.example.Mail"));
         QCOMPARE(f->viewModel->selectedApps(), QStringList({"org.example.Mail"}));
         QVERIFY(sheet->createButton()->isEnabled());
         QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
@@ -225,8 +218,9 @@ private Q_SLOTS:
         AppGrid* grid = sheet->grid();
         QVERIFY(grid->selectedHeader()->isHidden() && grid->availableHeader()->isHidden());
         QCOMPARE(bundleIds(grid->availableView()).size(), 5);
-        WindowFixture::clickIndex(grid->availableView(),
-                                  tileOf(grid->availableView(), "org.example.Terminal"));
+        WindowFixture::clickIndex(
+            grid->availableView(),
+            WindowFixture::tileOf(grid->availableView(), "org.example.Terminal"));
         QCOMPARE(bundleIds(grid->selectedView()), QStringList({"org.example.Terminal"}));
         QCOMPARE(grid->selectedHeader()->text(), QStringLiteral("1 Selected"));
         QVERIFY(!grid->availableHeader()->isHidden());
@@ -239,13 +233,14 @@ private Q_SLOTS:
         QCOMPARE(grid->selectedHeader()->text(), QStringLiteral("1 Selected"));
         QCOMPARE(sheet->status()->text(), QStringLiteral("2 apps selected"));
         grid->selectedView()->setFocus();
-        grid->selectedView()->setCurrentIndex(tileOf(grid->selectedView(), "org.example.Terminal"));
+        grid->selectedView()->setCurrentIndex(
+            WindowFixture::tileOf(grid->selectedView(), "org.example.Terminal"));
         QTest::keyClick(grid->selectedView(), Qt::Key_Space);
         QCOMPARE(f->viewModel->selectedApps(), QStringList({"org.example.Files"}));
         QCOMPARE(bundleIds(grid->availableView()), QStringList({"org.example.Terminal"}));
         // Tiles name their application and report their checked state.
-        QVERIFY(
-            !tileOf(grid->selectedView(), "org.example.Files").isValid()); // hidden by the search
+        QVERIFY(!WindowFixture::tileOf(grid->selectedView(), "org.example.Files")
+                     .isValid()); // hidden by the search
         QTest::keyClick(sheet->searchField()->lineEdit(), Qt::Key_Escape);
         const auto tileNamed = [](AppGridView* view, int row) {
             QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
@@ -290,7 +285,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(picker));
         WindowFixture::clickIndex(
             picker->grid()->availableView(),
-            tileOf(picker->grid()->availableView(), "org.example.Calculator"));
+            WindowFixture::tileOf(picker->grid()->availableView(), "org.example.Calculator"));
         QTest::mouseClick(picker->addButton(), Qt::LeftButton);
         QTRY_VERIFY(!f->window->pickerSheet());
         QCOMPARE(f->storage.load().first().applications,
@@ -577,7 +572,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(picker));
         QTest::keyClicks(picker->searchField()->lineEdit(), "term");
         AppGridView* available = picker->grid()->availableView();
-        WindowFixture::clickIndex(available, tileOf(available, "org.example.Terminal"));
+        WindowFixture::clickIndex(available,
+                                  WindowFixture::tileOf(available, "org.example.Terminal"));
         QCOMPARE(QApplication::focusWidget(), picker->grid()->selectedView());
         QCOMPARE(focusedTile(), QStringLiteral("org.example.Terminal"));
     }

@@ -12,12 +12,6 @@
 namespace {
 const QString mail = QStringLiteral("org.example.Mail");
 
-QModelIndex tileOf(AppGridView* view, const QString& bundleId) {
-    const QModelIndexList found = view->model()->match(
-        view->model()->index(0, 0), AppCatalogModel::BundleIdRole, bundleId, 1, Qt::MatchExactly);
-    return found.isEmpty() ? QModelIndex() : found.first();
-}
-
 // The desktop's "reduce motion": the style animates nothing.
 class StillStyle : public QProxyStyle {
 public:
@@ -58,18 +52,20 @@ private Q_SLOTS:
         NewSetDialog* sheet = openSheet();
         AppGrid* grid = sheet->grid();
         AppGridView* available = grid->availableView();
-        const QRect from = available->tileRect(tileOf(available, mail), content(grid));
-        WindowFixture::clickIndex(available, tileOf(available, mail));
+        const QRect from =
+            available->tileRect(WindowFixture::tileOf(available, mail), content(grid));
+        WindowFixture::clickIndex(available, WindowFixture::tileOf(available, mail));
 
         AppGridView* selected = grid->selectedView();
-        QVERIFY(tileOf(selected, mail).isValid()); // the choice itself is made at once
+        QVERIFY(
+            WindowFixture::tileOf(selected, mail).isValid()); // the choice itself is made at once
         QVERIFY(grid->flight()->isFlying(mail));
         QVERIFY(grid->flight()->isVisible());
         QVERIFY(selected->tileDelegate()->isInFlight(mail)); // its cell waits for it
         QVERIFY(!available->tileDelegate()->isInFlight(mail));
 
         // Somewhere on the way: past the start, not yet at the cell.
-        const QRect to = selected->tileRect(tileOf(selected, mail), content(grid));
+        const QRect to = selected->tileRect(WindowFixture::tileOf(selected, mail), content(grid));
         QVERIFY(from != to);
         QTRY_VERIFY(grid->flight()->currentRect(mail).topLeft() != from.topLeft() &&
                     grid->flight()->currentRect(mail).topLeft() != to.topLeft());
@@ -87,16 +83,17 @@ private Q_SLOTS:
     void aTileToggledBackInFlightTurnsWhereItIs() {
         NewSetDialog* sheet = openSheet();
         AppGrid* grid = sheet->grid();
-        const QRect from =
-            grid->availableView()->tileRect(tileOf(grid->availableView(), mail), content(grid));
-        WindowFixture::clickIndex(grid->availableView(), tileOf(grid->availableView(), mail));
+        const QRect from = grid->availableView()->tileRect(
+            WindowFixture::tileOf(grid->availableView(), mail), content(grid));
+        WindowFixture::clickIndex(grid->availableView(),
+                                  WindowFixture::tileOf(grid->availableView(), mail));
         QTRY_VERIFY(grid->flight()->currentRect(mail).topLeft() != from.topLeft());
         // Space on the selected section's current tile, the one in flight.
         AppGridView* selected = grid->selectedView();
-        selected->setCurrentIndex(tileOf(selected, mail));
+        selected->setCurrentIndex(WindowFixture::tileOf(selected, mail));
         const QRect there = grid->flight()->currentRect(mail);
         QTest::keyClick(selected, Qt::Key_Space);
-        QVERIFY(tileOf(grid->availableView(), mail).isValid());
+        QVERIFY(WindowFixture::tileOf(grid->availableView(), mail).isValid());
         QVERIFY(grid->flight()->isFlying(mail));
         QVERIFY(grid->availableView()->tileDelegate()->isInFlight(mail));
         QVERIFY(!selected->tileDelegate()->isInFlight(mail));
@@ -111,8 +108,9 @@ private Q_SLOTS:
         AppGrid* grid = sheet->grid();
         grid->availableView()->setStyle(&m_still);
         grid->selectedView()->setStyle(&m_still);
-        WindowFixture::clickIndex(grid->availableView(), tileOf(grid->availableView(), mail));
-        QVERIFY(tileOf(grid->selectedView(), mail).isValid());
+        WindowFixture::clickIndex(grid->availableView(),
+                                  WindowFixture::tileOf(grid->availableView(), mail));
+        QVERIFY(WindowFixture::tileOf(grid->selectedView(), mail).isValid());
         QVERIFY(!grid->flight()->isFlying(mail));
         QVERIFY(!grid->selectedView()->tileDelegate()->isInFlight(mail));
         QVERIFY(grid->flight()->isHidden());

@@ -9,22 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QLabel* text(const QString& content, UiStyle::TextStyle style, QWidget* parent,
-             bool secondary = false) {
-    auto* label = new QLabel(content, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    UiStyle::applyFont(label, style);
-    if (secondary) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, UiStyle::secondary(palette));
-        label->setPalette(palette);
-    }
-    return label;
-}
-} // namespace
-
 WelcomePage::WelcomePage(QWidget* parent)
     : QWidget(parent), m_create(new QPushButton(tr("Create Your First Set"), this)) {
     auto* outer = new QHBoxLayout(this);
@@ -44,12 +28,14 @@ WelcomePage::WelcomePage(QWidget* parent)
                                       UiStyle::systemSize(64, font()), UiStyle::accent(palette()),
                                       devicePixelRatioF()));
     layout->addWidget(symbol);
-    auto* title = text(tr("Welcome to Vantorelle"), UiStyle::TextStyle::largeTitle, column);
+    auto* title =
+        UiStyle::textLabel(tr("Welcome to Vantorelle"), UiStyle::TextStyle::largeTitle, column);
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
-    auto* intro = text(tr("Launch your favorite apps together with a single click. Create custom "
-                          "sets for work, creativity, or any workflow."),
-                       UiStyle::TextStyle::title3, column, true);
+    auto* intro = UiStyle::textLabel(
+        tr("Launch your favorite apps together with a single click. Create custom "
+           "sets for work, creativity, or any workflow."),
+        UiStyle::TextStyle::title3, column, true);
     intro->setAlignment(Qt::AlignCenter);
     intro->setContentsMargins(16, 0, 16, 0);
     layout->addWidget(intro);
@@ -98,8 +84,8 @@ QWidget* WelcomePage::featureRow(const QString& symbol, const QString& title,
     layout->addWidget(image);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(text(title, UiStyle::TextStyle::headline, row));
-    texts->addWidget(text(description, UiStyle::TextStyle::subheadline, row, true));
+    texts->addWidget(UiStyle::textLabel(title, UiStyle::TextStyle::headline, row));
+    texts->addWidget(UiStyle::textLabel(description, UiStyle::TextStyle::subheadline, row, true));
     layout->addLayout(texts, 1);
     return row;
 }

@@ -1,6 +1,7 @@
 #include "UiStyle.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,19 @@ void applyFont(QWidget* widget, TextStyle style) {
     // widget's own: applied again (each launch restyles a button), a style
     // must not scale what it scaled before.
     widget->setFont(font(style, QApplication::font(widget)));
+}
+
+QLabel* textLabel(const QString& text, TextStyle style, QWidget* parent, bool secondary) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    applyFont(label, style);
+    if (secondary) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, UiStyle::secondary(palette));
+        label->setPalette(palette);
+    }
+    return label;
 }
 
 bool isDark(const QPalette& palette) {

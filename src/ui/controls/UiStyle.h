@@ -4,6 +4,9 @@
 #include <QFont>
 #include <QPalette>
 
+class QLabel;
+class QWidget;
+
 // The window's text styles and named colours, derived from the application
 // font and the palette so that the user's font size and colour scheme hold.
 namespace UiStyle {
@@ -23,6 +26,9 @@ QFont font(TextStyle style, const QFont& base);
 // "system font size N": N/13 of the body size, in pixels.
 int systemSize(double points, const QFont& base);
 void applyFont(class QWidget* widget, TextStyle style);
+// A plain-text label that wraps, in the text style and, where asked, the
+// secondary colour.
+QLabel* textLabel(const QString& text, TextStyle style, QWidget* parent, bool secondary = false);
 
 bool isDark(const QPalette& palette);
 // The contrast ratio of text in `foreground` (its alpha drawn over the

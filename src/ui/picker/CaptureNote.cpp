@@ -8,25 +8,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-QLabel* noteLabel(QWidget* parent, bool secondary) {
-    auto* label = new QLabel(parent);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    UiStyle::applyFont(label, UiStyle::TextStyle::caption);
-    if (secondary) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, UiStyle::secondary(palette));
-        label->setPalette(palette);
-    }
-    return label;
-}
-} // namespace
-
 CaptureNote::CaptureNote(QWidget* parent)
-    : QWidget(parent), m_summary(noteLabel(this, false)),
-      m_allWorkspaces(new QCheckBox(tr("&All workspaces"), this)), m_places(noteLabel(this, true)),
-      m_skipped(noteLabel(this, true)) {
+    : QWidget(parent), m_summary(UiStyle::textLabel({}, UiStyle::TextStyle::caption, this)),
+      m_allWorkspaces(new QCheckBox(tr("&All workspaces"), this)),
+      m_places(UiStyle::textLabel({}, UiStyle::TextStyle::caption, this, true)),
+      m_skipped(UiStyle::textLabel({}, UiStyle::TextStyle::caption, this, true)) {
     m_allWorkspaces->setToolTip(tr("Take the windows of every workspace, not only this one"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 0, 16, 12);
