@@ -214,7 +214,8 @@ private Q_SLOTS:
     void initTestCase() { WindowFixture::setUpApplication(); }
 
     // The toolkit's tray is first used once a host is there: before, no
-    // QSystemTrayIcon exists, and the menu is filled all the same.
+    // QSystemTrayIcon exists, and the menu waits for it, to be filled with
+    // the latest entries before the icon shows.
     void trayIconWaitsForAHost() {
         FakeTrayHost host;
         int opens = 0;
@@ -230,18 +231,18 @@ private Q_SLOTS:
         QVERIFY(!item.icon());
         QVERIFY(!item.findChild<QSystemTrayIcon*>());
         QVERIFY(!item.isShown());
-
-        QCOMPARE(titles(item.menu()), QStringList({"R&&D", "-", "All Sets >", "Quit"}));
-        QCOMPARE(titles(item.menu()->actions().at(2)->menu()), QStringList({"R&&D"}));
-        QCOMPARE(actionTitled(item.menu(), "Quit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-        actionTitled(item.menu(), "R&&D")->trigger();
-        QVERIFY(chosen);
+        QVERIFY(item.menu()->actions().isEmpty());
         Q_EMIT item.menu()->aboutToShow();
         QCOMPARE(opens, 1);
 
         host.appear();
         QSystemTrayIcon* icon = item.icon();
         QVERIFY(icon);
+        QCOMPARE(titles(item.menu()), QStringList({"R&&D", "-", "All Sets >", "Quit"}));
+        QCOMPARE(titles(item.menu()->actions().at(2)->menu()), QStringList({"R&&D"}));
+        QCOMPARE(actionTitled(item.menu(), "Quit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        actionTitled(item.menu(), "R&&D")->trigger();
+        QVERIFY(chosen);
         QCOMPARE(icon->contextMenu(), item.menu());
         QCOMPARE(icon->toolTip(), QStringLiteral("Vantorelle"));
         QVERIFY(!icon->icon().isNull());
@@ -272,6 +273,7 @@ private Q_SLOTS:
         services.refreshCatalogAtStartUp = false;
         TrovendaleViewModel viewModel(services);
         FakeTrayHost host;
+        host.appear();
         TrayStatusBar bar(host);
         MenuBarManager manager(viewModel, settings, notifications, bar);
         QMenu* menu = static_cast<TrayStatusItem*>(manager.statusItem())->menu();

@@ -62,6 +62,10 @@ void TrayStatusItem::showIcon() {
         menuIsExported = true;
         retitle(*m_menu);
     }
+    if (m_waiting) { // whole before the tray first asks for it
+        m_lines->show(*m_waiting);
+        m_waiting.reset();
+    }
     connect(m_icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason why) {
                 // A left click opens the program; the right click opens the menu by itself.
@@ -86,5 +90,12 @@ QString TrayStatusItem::menuTitle(const QString& text) {
 }
 
 void TrayStatusItem::setMenu(QList<MenuEntry> entries) {
+    // No one sees a menu before its icon is there, and filling it is dear
+    // (the toolkit adds each action in a time that grows with the menu):
+    // until then only the latest entries are kept.
+    if (!m_icon) {
+        m_waiting = std::move(entries);
+        return;
+    }
     m_lines->show(entries);
 }

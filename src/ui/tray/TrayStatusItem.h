@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 class QMenu;
 class QSystemTrayIcon;
@@ -24,6 +25,7 @@ public:
     void setMenu(QList<MenuEntry> entries) override;
     bool isShown() const override;
 
+    // Filled once the icon is made.
     QMenu* menu() const { return m_menu.get(); }
     // None until a tray is there.
     QSystemTrayIcon* icon() const { return m_icon; }
@@ -39,5 +41,6 @@ private:
     Handlers m_handlers;
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<TrayMenuLines> m_lines;
+    std::optional<QList<MenuEntry>> m_waiting; // the menu to show once the icon is made
     QSystemTrayIcon* m_icon = nullptr;
 };
