@@ -3,8 +3,8 @@
 # With --sanitize, the build and the tests run under AddressSanitizer and UBSan.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-# The Wayland test's compositor and the protocols of its fixture window.
-bash "$root/scripts/install-deps.sh" sway libwayland-dev wayland-protocols
+# The Wayland tests' compositors (sway, KWin) and the protocols of their fixture window.
+bash "$root/scripts/install-deps.sh" sway libwayland-dev wayland-protocols kwin-wayland
 
 build_dir="$root/build-tests"
 options=(-DVANTORELLE_WERROR=ON -DVANTORELLE_BUILD_TESTS=ON)

@@ -13,6 +13,7 @@
 #include "platform/linux/launching/GioWorkspace.h"
 #include "platform/linux/launching/LocalFolderAccess.h"
 #include "platform/linux/placing/X11WindowPlacer.h"
+#include "platform/linux/placing/kwin/KWinWindowPlacer.h"
 #include "platform/linux/placing/sway/SwayWindowPlacer.h"
 #include "platform/linux/processes/DesktopApplicationCloser.h"
 #include "platform/linux/processes/LaunchedProcesses.h"
@@ -26,14 +27,16 @@
 
 namespace {
 // How this session lets the program move other programs' windows: EWMH on
-// X11; sway's IPC on sway; none elsewhere.
+// X11; sway's IPC on sway; KWin's scripts on Plasma; none elsewhere (GNOME).
 std::unique_ptr<WindowPlacer> placerForSession(ProcRunningApplications& running, Clock& clock) {
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (DisplaySession::isX11(environment))
         return X11WindowPlacer::open(running, clock, environment);
     if (!DisplaySession::isWayland(environment))
         return nullptr;
-    return SwayWindowPlacer::open(running, clock, environment);
+    if (std::unique_ptr<WindowPlacer> sway = SwayWindowPlacer::open(running, clock, environment))
+        return sway;
+    return KWinWindowPlacer::open(running, clock, environment);
 }
 
 // In the user's private runtime folder, where no other user can reach or plant them.

@@ -28,6 +28,10 @@ struct Client {
     wl_surface* surface = nullptr;
     bool mapped = false;
     bool running = true;
+    int width = 320; // of the buffer on screen
+    int height = 240;
+    int askedWidth = 0; // the compositor's latest size; 0: the window's own choice
+    int askedHeight = 0;
 };
 
 void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
@@ -52,7 +56,7 @@ void ping(void*, xdg_wm_base* shell, uint32_t serial) {
 }
 const xdg_wm_base_listener shellListener{ping};
 
-// One white buffer; the compositor places and sizes the window itself.
+// One white buffer; the compositor places the window, and sizes it where it says a size.
 wl_buffer* whiteBuffer(wl_shm* shm, int width, int height) {
     const int stride = width * 4;
     const int size = stride * height;
@@ -77,15 +81,27 @@ wl_buffer* whiteBuffer(wl_shm* shm, int width, int height) {
 void surfaceConfigure(void* data, xdg_surface* surface, uint32_t serial) {
     auto* client = static_cast<Client*>(data);
     xdg_surface_ack_configure(surface, serial);
-    if (!client->mapped) {
-        wl_surface_attach(client->surface, whiteBuffer(client->shm, 320, 240), 0, 0);
+    const bool resized =
+        client->askedWidth > 0 && client->askedHeight > 0 &&
+        (client->askedWidth != client->width || client->askedHeight != client->height);
+    if (resized) {
+        client->width = client->askedWidth;
+        client->height = client->askedHeight;
+    }
+    if (!client->mapped || resized) {
+        wl_surface_attach(client->surface, whiteBuffer(client->shm, client->width, client->height),
+                          0, 0);
         client->mapped = true;
     }
     wl_surface_commit(client->surface);
 }
 const xdg_surface_listener surfaceListener{surfaceConfigure};
 
-void toplevelConfigure(void*, xdg_toplevel*, int32_t, int32_t, wl_array*) {}
+void toplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
+    auto* client = static_cast<Client*>(data);
+    client->askedWidth = width;
+    client->askedHeight = height;
+}
 void toplevelClose(void* data, xdg_toplevel*) {
     static_cast<Client*>(data)->running = false;
 }

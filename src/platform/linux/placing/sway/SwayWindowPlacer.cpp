@@ -27,7 +27,7 @@ SwayWindowPlacer::SwayWindowPlacer(std::unique_ptr<SwayIpcConnection> connection
                                    ProcRunningApplications& running, Clock& clock,
                                    X11Processes x11Processes)
     : m_connection(std::move(connection)), m_running(running), m_clock(clock),
-      m_x11Processes(std::move(x11Processes)) {
+      m_x11Processes(std::move(x11Processes)), m_windowAppeared(clock), m_lastPlacingEnded(clock) {
     connect(m_connection.get(), &SwayIpcConnection::windowChanged, this,
             &SwayWindowPlacer::windowChanged);
 }
@@ -44,41 +44,16 @@ void SwayWindowPlacer::place(QString bundleId, AppPlacement placement) {
 QCoro::Task<> SwayWindowPlacer::settled() {
     const CancellationToken stop = m_stop.token();
     while (m_following > 0 && !stop.isCancelled()) {
-        if (!co_await wake(m_waitingForTheEnd, placingLimit + SwayIpcConnection::answerLimit, stop))
+        if (!co_await m_lastPlacingEnded.wait(placingLimit + SwayIpcConnection::answerLimit, stop))
             co_return;
     }
-}
-
-void SwayWindowPlacer::wakeAll(QList<CancellationSource*>& waiters) {
-    const QList<CancellationSource*> woken = std::exchange(waiters, {});
-    for (CancellationSource* waiter : woken)
-        waiter->cancel();
-}
-
-QCoro::Task<bool> SwayWindowPlacer::wake(QList<CancellationSource*>& waiters,
-                                         std::chrono::milliseconds longest,
-                                         CancellationToken stop) {
-    CancellationSource woken;
-    waiters.append(&woken);
-    {
-        const CancellationToken::Registration stopping =
-            stop.onCancel([&woken] { woken.cancel(); });
-        try {
-            co_await m_clock.sleep(longest, woken.token());
-        } catch (const CancellationError&) {
-        }
-    }
-    if (stop.isCancelled())
-        co_return false;
-    waiters.removeAll(&woken);
-    co_return true;
 }
 
 void SwayWindowPlacer::windowChanged(const QString& change) {
     if (change != QLatin1String("new"))
         return;
     ++m_appeared;
-    wakeAll(m_waitingForWindows);
+    m_windowAppeared.wakeAll();
 }
 
 QCoro::Task<std::optional<SwayTree>> SwayWindowPlacer::tree(CancellationToken cancel) {
@@ -103,7 +78,7 @@ QCoro::Task<> SwayWindowPlacer::follow(QString bundleId, AppPlacement placement)
             if (stop.isCancelled())
                 return;
             if (--placer->m_following == 0)
-                wakeAll(placer->m_waitingForTheEnd);
+                placer->m_lastPlacingEnded.wakeAll();
         });
     const QDateTime until = m_clock.now().addDuration(placingLimit);
     // Subscribed before the first look, so that no window slips in between.
@@ -138,7 +113,7 @@ QCoro::Task<> SwayWindowPlacer::follow(QString bundleId, AppPlacement placement)
         const auto left = std::chrono::milliseconds(m_clock.now().msecsTo(until));
         if (left <= std::chrono::milliseconds::zero())
             break;
-        if (m_appeared == seen && !co_await wake(m_waitingForWindows, left, stop))
+        if (m_appeared == seen && !co_await m_windowAppeared.wait(left, stop))
             co_return;
     }
     if (placed.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CancellationSource.h"
+#include "platform/Wakeups.h"
 #include "workspace/WindowPlacer.h"
 
 #include <QObject>
@@ -45,13 +46,9 @@ public:
 private:
     QCoro::Task<> follow(QString bundleId, AppPlacement placement);
     QCoro::Task<std::optional<SwayTree>> tree(CancellationToken cancel);
-    // Waits up to `longest` until one of `waiters` is woken; false once placing stops.
-    QCoro::Task<bool> wake(QList<CancellationSource*>& waiters, std::chrono::milliseconds longest,
-                           CancellationToken stop);
     QCoro::Task<> runCommands(QString commands);
     qint64 processOf(qint64 pid, quint32 x11Window) const;
     void windowChanged(const QString& change);
-    static void wakeAll(QList<CancellationSource*>& waiters);
 
     std::unique_ptr<SwayIpcConnection> m_connection;
     ProcRunningApplications& m_running;
@@ -59,7 +56,7 @@ private:
     X11Processes m_x11Processes;
     int m_following = 0;    // placings started and not yet ended
     quint64 m_appeared = 0; // windows announced so far
-    QList<CancellationSource*> m_waitingForWindows;
-    QList<CancellationSource*> m_waitingForTheEnd; // of the last placing
+    Wakeups m_windowAppeared;
+    Wakeups m_lastPlacingEnded;
     CancellationSource m_stop;
 };
