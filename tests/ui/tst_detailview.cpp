@@ -12,6 +12,7 @@
 #include "ui/picker/AppPickerDialog.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
@@ -195,6 +196,46 @@ private Q_SLOTS:
         QTest::mouseClick(view.list()->viewport(), Qt::LeftButton, {}, button.center());
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.at(0).at(0).value<AppInfo>().bundleIdentifier, files);
+    }
+
+    // A screen reader finds an installed row's configuration button as the
+    // row's child, named as its tooltip; pressing it opens the sheet.
+    void theConfigurationButtonIsInTheAccessibilityTree() {
+        DetailFixture f;
+        AppSetDetailView& view = f.open(
+            setOf({files, mail, gone}, {{mail, LaunchAction::urls({"https://mail.example"})}}));
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view.list());
+        QVERIFY(list);
+        QCOMPARE(list->childCount(), 3);
+        const auto rowOfApp = [&](const QString& bundleId) {
+            return list->child(view.members()->rowOf(bundleId));
+        };
+        QAccessibleInterface* mailRow = rowOfApp(mail);
+        QCOMPARE(mailRow->role(), QAccessible::ListItem);
+        QCOMPARE(mailRow->text(QAccessible::Name), QStringLiteral("Mail, mail.example"));
+        QCOMPARE(list->indexOfChild(mailRow), view.members()->rowOf(mail));
+        QCOMPARE(mailRow->childCount(), 1);
+        QAccessibleInterface* button = mailRow->child(0);
+        QCOMPARE(button->role(), QAccessible::Button);
+        QCOMPARE(button->text(QAccessible::Name), QStringLiteral("Edit Configuration"));
+        QCOMPARE(button->parent(), mailRow);
+        QCOMPARE(mailRow->indexOfChild(button), 0);
+        const QRect drawn =
+            MemberRowDelegate::buttonRect(view.list()->visualRect(rowOf(view, mail)));
+        QCOMPARE(button->rect(), drawn.translated(view.list()->viewport()->mapToGlobal(QPoint())));
+        QCOMPARE(rowOfApp(files)->child(0)->text(QAccessible::Name),
+                 QStringLiteral("Add Configuration"));
+        // Not installed: there is nothing to configure.
+        QCOMPARE(rowOfApp(gone)->childCount(), 0);
+
+        QAccessibleActionInterface* actions = button->actionInterface();
+        QVERIFY(actions);
+        QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(view.configSheet());
+        QCOMPARE(view.configSheet()->windowTitle(), QStringLiteral("Launch Mail with..."));
+        view.configSheet()->reject();
+        QTRY_VERIFY(!view.configSheet());
     }
 
     void configurationSheetSavesIntoTheSet() {

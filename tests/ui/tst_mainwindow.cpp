@@ -355,6 +355,16 @@ private Q_SLOTS:
         auto* editor = list->findChild<QLineEdit*>();
         QTRY_VERIFY(editor && editor->isVisible());
         QCOMPARE(editor->text(), QStringLiteral("Work"));
+        // A screen reader finds the editor as its row's child, with a name.
+        QAccessibleInterface* row = QAccessible::queryAccessibleInterface(list)->child(first.row());
+        QCOMPARE(row->text(QAccessible::Name), QStringLiteral("Work"));
+        QCOMPARE(row->childCount(), 1);
+        QAccessibleInterface* field = row->child(0);
+        QCOMPARE(field->object(), editor);
+        QCOMPARE(field->role(), QAccessible::EditableText);
+        QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Name"));
+        QCOMPARE(field->text(QAccessible::Value), QStringLiteral("Work"));
+        QCOMPARE(row->indexOfChild(field), 0);
         // Losing the focus does not end the editing, nor does a launch-time change of the set.
         typeInto(editor, "Deep Work");
         window.sidebar()->createButton()->setFocus();
@@ -369,6 +379,7 @@ private Q_SLOTS:
         editor->setFocus();
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(names(f->storage.load()), QStringList({"Deep Work", "Play"}));
+        QTRY_COMPARE(QAccessible::queryAccessibleInterface(list)->child(0)->childCount(), 0);
         // Escape cancels; F2 opens the editor too.
         list->setFocus();
         list->setCurrentIndex(window.setModel().index(1));

@@ -14,6 +14,7 @@
 #include "ui/controls/BusyIndicator.h"
 #include "ui/controls/ElidedLabel.h"
 #include "ui/controls/EmptyStateView.h"
+#include "ui/controls/ListViewAccessible.h"
 #include "ui/controls/MenuKeyFilter.h"
 #include "ui/controls/Symbols.h"
 #include "ui/controls/UiStyle.h"
@@ -110,6 +111,7 @@ AppSetDetailView::AppSetDetailView(AppSet set, TrovendaleViewModel& viewModel,
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
     m_list = new QListView(m_listPage);
+    ListViewAccessible::expose(m_list);
     m_list->setModel(m_members);
     m_delegate = new MemberRowDelegate(m_context.icons, m_context.acceptsConfiguration, m_list);
     m_list->setItemDelegate(m_delegate);

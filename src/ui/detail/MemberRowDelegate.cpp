@@ -52,6 +52,23 @@ QString MemberRowDelegate::buttonToolTip(const QModelIndex& index) {
                                                                 : tr("Add Configuration");
 }
 
+// Only an installed application's button does something.
+int MemberRowDelegate::rowButtonCount(const QModelIndex& index) const {
+    return index.data(SetMembersModel::InstalledRole).toBool() ? 1 : 0;
+}
+
+QString MemberRowDelegate::rowButtonName(const QModelIndex& index, int) const {
+    return buttonToolTip(index);
+}
+
+QRect MemberRowDelegate::rowButtonRect(const QRect& row, Qt::LayoutDirection direction, int) const {
+    return buttonRect(row, direction);
+}
+
+void MemberRowDelegate::pressRowButton(const QModelIndex& index, int) {
+    Q_EMIT configureRequested(index);
+}
+
 void MemberRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
     QStyleOptionViewItem panel = option;

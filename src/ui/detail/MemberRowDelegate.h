@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/AppInfo.h"
+#include "ui/controls/RowButtons.h"
 
 #include <QHash>
 #include <QStyledItemDelegate>
@@ -11,8 +12,9 @@ class AppIconCache;
 // A row of a set's detail list: the application's icon and name, the line
 // that says what it opens at launch, and its configuration button, drawn as
 // the "globe" symbol for applications that take a configuration (the button
-// is there, and clickable, either way).
-class MemberRowDelegate : public QStyledItemDelegate {
+// is there, and clickable, either way). Screen readers find the button of an
+// installed application's row as the row's child.
+class MemberRowDelegate : public QStyledItemDelegate, public RowButtons {
     Q_OBJECT
 
 public:
@@ -34,6 +36,11 @@ public:
     static QString buttonToolTip(const QModelIndex& index);
     // Forgets what the entries declared, after the catalogue changed.
     void forgetAcceptance() { m_accepts.clear(); }
+
+    int rowButtonCount(const QModelIndex& index) const override;
+    QString rowButtonName(const QModelIndex& index, int button) const override;
+    QRect rowButtonRect(const QRect& row, Qt::LayoutDirection direction, int button) const override;
+    void pressRowButton(const QModelIndex& index, int button) override;
 
 Q_SIGNALS:
     void configureRequested(const QModelIndex& index);

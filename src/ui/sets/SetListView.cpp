@@ -1,5 +1,11 @@
 #include "SetListView.h"
 
+#include "ui/controls/ListViewAccessible.h"
+
+SetListView::SetListView(QWidget* parent) : QListView(parent) {
+    ListViewAccessible::expose(this);
+}
+
 QPersistentModelIndex SetListView::selectedIndex() const {
     const QModelIndexList selected =
         selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
