@@ -167,6 +167,14 @@ private Q_SLOTS:
         QVERIFY(!sheet.testButton()->isEnabled());
         // The row at fault says why.
         QCOMPARE(sheet.itemProblems(), QStringList{QStringLiteral("Not a valid web link")});
+        // Its remove button has a name a screen reader can say.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the rows replaced
+        QStringList removeButtons;
+        for (const QToolButton* button : sheet.findChildren<QToolButton*>()) {
+            if (button->accessibleName().startsWith(QStringLiteral("Remove")))
+                removeButtons.append(button->accessibleName());
+        }
+        QCOMPARE(removeButtons, QStringList{QStringLiteral("Remove empty entry")});
     }
 
     void saveKeepsAValidTypedLink_data() {
