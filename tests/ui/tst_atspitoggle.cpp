@@ -1,7 +1,7 @@
-// The Preferences check boxes through the desktop's real accessibility bus:
-// run under dbus-run-session and X11, the test asks Qt's AT-SPI bridge, as a
+// The window's controls through the desktop's real accessibility bus: run
+// under dbus-run-session and X11, the test asks Qt's AT-SPI bridge, as a
 // screen reader does, for the "Show in tray" box and calls its "toggle"
-// action over D-Bus.
+// action over D-Bus, and for a list's row button and in-place editor.
 #include "FakeClock.h"
 #include "FakeLoginItem.h"
 #include "FakeStatusBar.h"
@@ -13,6 +13,8 @@
 #include "state/MenuBarManager.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/app/PreferencesDialog.h"
+#include "ui/controls/ListViewAccessible.h"
+#include "ui/controls/RowButtons.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,7 +24,11 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QLineEdit>
+#include <QListView>
 #include <QSignalSpy>
+#include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 namespace {
@@ -132,6 +138,31 @@ public:
 private:
     QDBusConnection m_bus{QString()};
 };
+
+// A delegate that draws one button on each row, and names its editor.
+class ButtonDelegate final : public QStyledItemDelegate, public RowButtons {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int presses = 0;
+
+    int rowButtonCount(const QModelIndex&) const override { return 1; }
+    QString rowButtonName(const QModelIndex& index, int) const override {
+        return QStringLiteral("Configure ") + index.data().toString();
+    }
+    QRect rowButtonRect(const QRect& row, Qt::LayoutDirection, int) const override {
+        return {row.right() - row.height(), row.top(), row.height(), row.height()};
+    }
+    void pressRowButton(const QModelIndex&, int) override { ++presses; }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        editor->setAccessibleName(QStringLiteral("New name"));
+        return editor;
+    }
+};
+
+const Node desktop{QStringLiteral("org.a11y.atspi.Registry"),
+                   QStringLiteral("/org/a11y/atspi/accessible/root")};
 } // namespace
 
 class TestAtSpiToggle : public QObject {
@@ -159,8 +190,6 @@ private Q_SLOTS:
         AtSpiClient reader;
         QVERIFY2(reader.connect(), "no accessibility bus");
         // This program, once its bridge has registered with the desktop.
-        const Node desktop{QStringLiteral("org.a11y.atspi.Registry"),
-                           QStringLiteral("/org/a11y/atspi/accessible/root")};
         QTRY_VERIFY_WITH_TIMEOUT(!reader.children(desktop).isEmpty(), 10000);
         const Node program = reader.children(desktop).last();
         const std::optional<Node> box = reader.find(program, QStringLiteral("Show in tray"));
@@ -172,6 +201,35 @@ private Q_SLOTS:
         QVERIFY(!dialog.showInTrayBox()->isChecked());
         QVERIFY(reader.doAction(*box, QStringLiteral("toggle")));
         QTRY_VERIFY(manager.isEnabled());
+    }
+
+    // A button drawn on a row and the editor open on a row are found below
+    // the row, and the button is pressed, as a screen reader does it.
+    void aRowsButtonAndEditorThroughTheAccessibilityBus() {
+        QListView list;
+        ListViewAccessible::expose(&list);
+        QStringListModel model({QStringLiteral("Mail"), QStringLiteral("Files")});
+        list.setModel(&model);
+        ButtonDelegate delegate;
+        list.setItemDelegate(&delegate);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.edit(model.index(1, 0));
+
+        AtSpiClient reader;
+        QVERIFY2(reader.connect(), "no accessibility bus");
+        QTRY_VERIFY_WITH_TIMEOUT(!reader.children(desktop).isEmpty(), 10000);
+        const Node program = reader.children(desktop).last();
+        const std::optional<Node> row = reader.find(program, QStringLiteral("Mail"));
+        QVERIFY(row);
+        const std::optional<Node> button = reader.find(*row, QStringLiteral("Configure Mail"));
+        QVERIFY(button);
+        QVERIFY2(reader.doAction(*button, QStringLiteral("press")),
+                 qPrintable(reader.m_seen.join(", ")));
+        QTRY_COMPARE(delegate.presses, 1);
+        const std::optional<Node> files = reader.find(program, QStringLiteral("Files"));
+        QVERIFY(files);
+        QVERIFY(reader.find(*files, QStringLiteral("New name")));
     }
 };
 
