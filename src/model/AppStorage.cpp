@@ -1,6 +1,7 @@
 #include "AppStorage.h"
 
 #include "AppSetsText.h"
+#include "AppSetsTextReader.h"
 #include "AppStorageError.h"
 #include "DecodingError.h"
 #include "JsonReader.h"
@@ -73,8 +74,10 @@ QList<AppSet> AppStorage::load() {
             QStringLiteral("the value stored under \"%1\" is not data").arg(appSetsKey));
     }
     try {
-        QList<AppSet> sets =
-            RecordJson::decodeAppSets(JsonReader(JsonText::read(*bytes)), DateForm::iso8601Utc);
+        std::optional<QList<AppSet>> plain = AppSetsTextReader::read(*bytes);
+        QList<AppSet> sets = plain ? std::move(*plain)
+                                   : RecordJson::decodeAppSets(JsonReader(JsonText::read(*bytes)),
+                                                               DateForm::iso8601Utc);
         makeIdsUnique(sets);
         return sets;
     } catch (const DecodingError& error) {
