@@ -2,8 +2,11 @@
 
 #include "platform/linux/startup/StartupSequences.h"
 
+#include <QSemaphore>
 #include <QString>
+#include <QThread>
 #include <gio/gdesktopappinfo.h>
+#include <memory>
 
 namespace {
 
@@ -33,6 +36,42 @@ QString takeString(char* text) {
     return result;
 }
 
+// The startup of one launch, begun on the main thread, where the sequences
+// live; the token handed on instead when the launch has no startup of its own.
+QString beginStartup(Instance* self, const StartupLaunch& launch) {
+    QString startupId = self->sequences->begin(launch);
+    if (startupId.isEmpty() && !self->activationToken->isEmpty()) {
+        // GIO has read the environment already; the token stays in it for
+        // this launch alone.
+        startupId = *self->activationToken;
+        dropToken(self);
+    }
+    return startupId;
+}
+
+// GIO asks on the thread that launches. Another thread waits for the main
+// thread's answer, for a while: one that never comes (the program ending)
+// leaves the launch without a startup ID, never stuck.
+QString beginOnMainThread(Instance* self, const StartupLaunch& launch) {
+    if (QThread::currentThread() == self->sequences->thread())
+        return beginStartup(self, launch);
+    struct Answer {
+        QSemaphore given;
+        QString startupId;
+    };
+    const auto answer = std::make_shared<Answer>();
+    QMetaObject::invokeMethod(
+        self->sequences,
+        [self, launch, answer] {
+            answer->startupId = beginStartup(self, launch);
+            answer->given.release();
+        },
+        Qt::QueuedConnection);
+    if (!answer->given.tryAcquire(1, 2000))
+        return {};
+    return answer->startupId;
+}
+
 char* startupNotifyId(GAppLaunchContext* context, GAppInfo* info, GList*) {
     auto* self = reinterpret_cast<Instance*>(context);
     StartupLaunch launch;
@@ -47,20 +86,19 @@ char* startupNotifyId(GAppLaunchContext* context, GAppInfo* info, GList*) {
         launch.icon = takeString(g_desktop_app_info_get_string(entry, "Icon"));
         launch.startupWmClass = QString::fromUtf8(g_desktop_app_info_get_startup_wm_class(entry));
     }
-    QString startupId = self->sequences->begin(launch);
-    if (startupId.isEmpty() && !self->activationToken->isEmpty()) {
-        // GIO has read the environment already; the token stays in it for
-        // this launch alone.
-        startupId = *self->activationToken;
-        dropToken(self);
-    }
+    const QString startupId = beginOnMainThread(self, launch);
     return startupId.isEmpty() ? nullptr : g_strdup(startupId.toUtf8().constData());
 }
 
 void launchFailed(GAppLaunchContext* context, const char* startupId) {
     auto* self = reinterpret_cast<Instance*>(context);
-    if (startupId)
-        self->sequences->end(QString::fromUtf8(startupId));
+    if (!startupId)
+        return;
+    QMetaObject::invokeMethod(
+        self->sequences,
+        [sequences = self->sequences, id = QString::fromUtf8(startupId)] { sequences->end(id); },
+        QThread::currentThread() == self->sequences->thread() ? Qt::DirectConnection
+                                                              : Qt::QueuedConnection);
 }
 
 void classInit(gpointer klass, gpointer) {
