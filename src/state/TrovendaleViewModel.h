@@ -143,9 +143,6 @@ public:
     // Done when every cache write asked so far has ended.
     QCoro::Task<> catalogueCacheWritten();
 
-    // Observer of "updateMenuBarSets".
-    void updateMenuBar();
-
     const ViewModelServices& services() const { return m_services; }
 
 Q_SIGNALS:
@@ -170,6 +167,8 @@ Q_SIGNALS:
     void warned(const QString& text);
 
 private:
+    // Observer of "updateMenuBarSets".
+    void updateMenuBar();
     // Publishes the store's last write error as a failed save.
     void reportFailedWrite();
     void setLaunchingAppName(std::optional<QString> name);
