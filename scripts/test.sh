@@ -3,8 +3,9 @@
 # With --sanitize, the build and the tests run under AddressSanitizer and UBSan.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-# The Wayland tests' compositors (sway, KWin) and the protocols of their fixture window.
-bash "$root/scripts/install-deps.sh" sway libwayland-dev wayland-protocols kwin-wayland
+# The compositors and window managers of the placing tests (sway, KWin, i3), and the
+# protocols of their fixture window.
+bash "$root/scripts/install-deps.sh" sway libwayland-dev wayland-protocols kwin-wayland i3-wm
 
 build_dir="$root/build-tests"
 options=(-DVANTORELLE_WERROR=ON -DVANTORELLE_BUILD_TESTS=ON)

@@ -26,12 +26,17 @@
 #include "workspace/WorkspaceHelper.h"
 
 namespace {
-// How this session lets the program move other programs' windows: EWMH on
-// X11; sway's IPC on sway; KWin's scripts on Plasma; none elsewhere (GNOME).
+// How this session lets the program move other programs' windows: i3's IPC
+// on i3, EWMH on any other X11 window manager; sway's IPC on sway; KWin's
+// scripts on Plasma; none elsewhere (GNOME).
 std::unique_ptr<WindowPlacer> placerForSession(ProcRunningApplications& running, Clock& clock) {
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (DisplaySession::isX11(environment))
+    if (DisplaySession::isX11(environment)) {
+        if (std::unique_ptr<WindowPlacer> i3 =
+                SwayWindowPlacer::openOnI3(running, clock, environment))
+            return i3;
         return X11WindowPlacer::open(running, clock, environment);
+    }
     if (!DisplaySession::isWayland(environment))
         return nullptr;
     if (std::unique_ptr<WindowPlacer> sway = SwayWindowPlacer::open(running, clock, environment))

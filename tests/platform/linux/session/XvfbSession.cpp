@@ -8,6 +8,10 @@
 
 XvfbSession::XvfbSession() = default;
 
+XvfbSession::XvfbSession(QString windowManager, QStringList arguments)
+    : m_windowManagerName(std::move(windowManager)),
+      m_windowManagerArguments(std::move(arguments)) {}
+
 XvfbSession::~XvfbSession() {
     for (QProcess* process : {&m_windowManager, &m_server}) {
         if (process->state() != QProcess::NotRunning) {
@@ -19,10 +23,10 @@ XvfbSession::~XvfbSession() {
 
 QString XvfbSession::start() {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    const QString openbox = QStandardPaths::findExecutable(m_windowManagerName);
     if (xvfb.isEmpty() || openbox.isEmpty())
-        return QStringLiteral(
-            "Xvfb and openbox are needed (scripts/install-deps.sh installs them)");
+        return QStringLiteral("Xvfb and %1 are needed (scripts/install-deps.sh installs them)")
+            .arg(m_windowManagerName);
 
     // Servers started at the same moment can pick the same display number, and
     // then one of them ends, or the window manager meets the other one's
@@ -38,21 +42,21 @@ QString XvfbSession::start() {
     return failure;
 }
 
-QString XvfbSession::startWindowManager(const QString& openbox) {
+QString XvfbSession::startWindowManager(const QString& program) {
     if (m_windowManager.state() != QProcess::NotRunning) {
         m_windowManager.kill();
         m_windowManager.waitForFinished(5000);
     }
-    m_windowManager.setProgram(openbox);
-    m_windowManager.setArguments({QStringLiteral("--sm-disable")});
+    m_windowManager.setProgram(program);
+    m_windowManager.setArguments(m_windowManagerArguments);
     m_windowManager.setProcessEnvironment(environment());
     m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
     m_windowManager.start();
     if (!m_windowManager.waitForStarted(10000))
-        return QStringLiteral("openbox did not start");
+        return QStringLiteral("%1 did not start").arg(m_windowManagerName);
     if (!QTest::qWaitFor([this] { return windowManagerReady(); }, 20000))
-        return QStringLiteral("openbox did not take over the display %1: %2 (server %3: %4)")
-            .arg(m_display, QString::fromLocal8Bit(m_windowManager.readAll()))
+        return QStringLiteral("%1 did not take over the display %2: %3 (server %4: %5)")
+            .arg(m_windowManagerName, m_display, QString::fromLocal8Bit(m_windowManager.readAll()))
             .arg(m_server.state())
             .arg(QString::fromLocal8Bit(m_server.readAllStandardError()));
     return {};

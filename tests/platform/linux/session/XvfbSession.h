@@ -3,14 +3,17 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A private X server (Xvfb on a display number it picks itself) with the
-// openbox window manager, for the tests of windows and startup messages.
-// Ends both when destroyed.
+// openbox window manager (or another one), for the tests of windows and
+// startup messages. Ends both when destroyed.
 class XvfbSession {
 public:
     XvfbSession();
+    // With this window manager, started with these arguments.
+    XvfbSession(QString windowManager, QStringList arguments);
     ~XvfbSession();
 
     // Empty on success, else what went wrong. Missing programs are errors:
@@ -23,11 +26,13 @@ public:
 
 private:
     QString startServer(const QString& xvfb);
-    QString startWindowManager(const QString& openbox);
+    QString startWindowManager(const QString& program);
     bool windowManagerReady() const;
 
     QTemporaryDir m_home;
     QProcess m_server;
     QProcess m_windowManager;
     QString m_display;
+    QString m_windowManagerName = QStringLiteral("openbox");
+    QStringList m_windowManagerArguments{QStringLiteral("--sm-disable")};
 };

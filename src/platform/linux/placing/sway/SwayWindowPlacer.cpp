@@ -7,6 +7,9 @@
 #include "platform/linux/placing/sway/SwayIpcConnection.h"
 #include "platform/linux/placing/sway/SwayTree.h"
 #include "platform/linux/processes/ProcRunningApplications.h"
+#include "platform/linux/x11/DisplaySession.h"
+#include "platform/linux/x11/X11Windows.h"
+#include "platform/linux/x11/XcbConnection.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,6 +24,26 @@ std::unique_ptr<SwayWindowPlacer> SwayWindowPlacer::open(ProcRunningApplications
         return nullptr;
     return std::make_unique<SwayWindowPlacer>(std::move(connection), running, clock,
                                               std::move(x11Processes));
+}
+
+std::unique_ptr<SwayWindowPlacer>
+SwayWindowPlacer::openOnI3(ProcRunningApplications& running, Clock& clock,
+                           const QProcessEnvironment& environment) {
+    const QString socket = environment.value(QStringLiteral("I3SOCK"));
+    if (socket.isEmpty() || !DisplaySession::isX11(environment))
+        return nullptr;
+    std::shared_ptr<XcbConnection> x = XcbConnection::open(environment);
+    if (!x)
+        return nullptr;
+    auto windows = std::make_shared<X11Windows>(*x);
+    X11Processes processes = [x, windows] {
+        QHash<quint32, qint64> byWindow;
+        for (const X11Window& window : windows->topLevels())
+            byWindow.insert(window.id, window.pid);
+        return byWindow;
+    };
+    return std::make_unique<SwayWindowPlacer>(std::make_unique<SwayIpcConnection>(socket, clock),
+                                              running, clock, std::move(processes));
 }
 
 SwayWindowPlacer::SwayWindowPlacer(std::unique_ptr<SwayIpcConnection> connection,
@@ -64,10 +87,21 @@ QCoro::Task<std::optional<SwayTree>> SwayWindowPlacer::tree(CancellationToken ca
     co_return SwayTree::of(reply->object());
 }
 
-qint64 SwayWindowPlacer::processOf(qint64 pid, quint32 x11Window) const {
-    if (pid > 0)
-        return pid;
-    return x11Window != 0 && m_x11Processes ? m_x11Processes(x11Window) : 0;
+struct SwayWindowPlacer::Look {
+    SwayTree tree;
+    QHash<quint32, qint64> x11Processes;
+
+    qint64 processOf(const SwayTree::Window& window) const {
+        return window.pid > 0 ? window.pid : x11Processes.value(window.x11Window);
+    }
+};
+
+QCoro::Task<std::optional<SwayWindowPlacer::Look>>
+SwayWindowPlacer::look(CancellationToken cancel) {
+    std::optional<SwayTree> now = co_await tree(cancel);
+    if (!now)
+        co_return std::nullopt;
+    co_return Look{std::move(*now), m_x11Processes ? m_x11Processes() : QHash<quint32, qint64>{}};
 }
 
 QCoro::Task<> SwayWindowPlacer::follow(QString bundleId, AppPlacement placement) {
@@ -96,15 +130,15 @@ QCoro::Task<> SwayWindowPlacer::follow(QString bundleId, AppPlacement placement)
         const QList<qint64> processes = co_await m_running.tiedProcessTree(bundleId);
         if (stop.isCancelled())
             co_return;
-        const std::optional<SwayTree> now = co_await tree(stop);
+        const std::optional<Look> now = co_await look(stop);
         if (stop.isCancelled() || !now)
             co_return;
-        for (const SwayTree::Window& window : now->windows) {
-            const qint64 pid = processOf(window.pid, window.x11Window);
+        for (const SwayTree::Window& window : now->tree.windows) {
+            const qint64 pid = now->processOf(window);
             if (pid <= 0 || !processes.contains(pid) || placed.contains(window.id))
                 continue;
             placed.insert(window.id);
-            const QString commands = SwayCommands::placing(window, placement, *now);
+            const QString commands = SwayCommands::placing(window, placement, now->tree);
             if (!commands.isEmpty())
                 co_await m_connection->run(commands, stop);
             if (stop.isCancelled())
@@ -128,13 +162,13 @@ QCoro::Task<std::optional<AppPlacement>> SwayWindowPlacer::currentPlacement(QStr
     const QList<qint64> processes = co_await m_running.tiedProcessTree(bundleId);
     if (stop.isCancelled())
         co_return std::nullopt;
-    const std::optional<SwayTree> now = co_await tree(stop);
+    const std::optional<Look> now = co_await look(stop);
     if (!now)
         co_return std::nullopt;
-    for (const SwayTree::Window& window : now->windows) {
-        const qint64 pid = processOf(window.pid, window.x11Window);
+    for (const SwayTree::Window& window : now->tree.windows) {
+        const qint64 pid = now->processOf(window);
         if (pid > 0 && processes.contains(pid)) {
-            AppPlacement placement = SwayCommands::placementOf(window, *now);
+            AppPlacement placement = SwayCommands::placementOf(window, now->tree);
             placement.bundleId = bundleId;
             co_return placement;
         }
@@ -143,15 +177,15 @@ QCoro::Task<std::optional<AppPlacement>> SwayWindowPlacer::currentPlacement(QStr
 }
 
 QCoro::Task<QList<OpenWindow>> SwayWindowPlacer::openWindows(bool allWorkspaces) {
-    const std::optional<SwayTree> now = co_await tree(m_stop.token());
+    const std::optional<Look> now = co_await look(m_stop.token());
     QList<OpenWindow> result;
     if (!now)
         co_return result;
     const QHash<qint64, QStringList> processNames = co_await m_running.applicationNames();
     const qint64 own = QCoreApplication::applicationPid();
-    for (const SwayTree::Window& window : now->windows) {
-        const qint64 pid = processOf(window.pid, window.x11Window);
-        if (pid == own || (!allWorkspaces && window.workspace != now->currentWorkspace))
+    for (const SwayTree::Window& window : now->tree.windows) {
+        const qint64 pid = now->processOf(window);
+        if (pid == own || (!allWorkspaces && window.workspace != now->tree.currentWorkspace))
             continue;
         OpenWindow open;
         open.title = window.title;
@@ -159,7 +193,7 @@ QCoro::Task<QList<OpenWindow>> SwayWindowPlacer::openWindows(bool allWorkspaces)
         // that the program's name usually gives.
         open.names = QStringList{window.appId} + processNames.value(pid) +
                      QStringList{window.windowClass, window.instance};
-        open.placement = SwayCommands::placementOf(window, *now);
+        open.placement = SwayCommands::placementOf(window, now->tree);
         open.left = window.rect.left();
         result.append(open);
     }

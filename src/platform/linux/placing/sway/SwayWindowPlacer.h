@@ -4,6 +4,7 @@
 #include "platform/Wakeups.h"
 #include "workspace/WindowPlacer.h"
 
+#include <QHash>
 #include <QObject>
 #include <QProcessEnvironment>
 #include <functional>
@@ -23,14 +24,21 @@ class SwayWindowPlacer final : public QObject, public WindowPlacer {
     Q_OBJECT
 
 public:
-    // The process of an X11 window, where the tree does not say (i3).
-    using X11Processes = std::function<qint64(quint32 window)>;
+    // The processes of the X11 windows by their ids, where the tree does not
+    // say (i3 gives a window id alone).
+    using X11Processes = std::function<QHash<quint32, qint64>()>;
 
     // None where neither SWAYSOCK nor I3SOCK is set.
     static std::unique_ptr<SwayWindowPlacer>
     open(ProcRunningApplications& running, Clock& clock,
          const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
          X11Processes x11Processes = {});
+    // i3 in an X11 session (I3SOCK set): its IPC, which floats and moves
+    // tiled windows as EWMH cannot, with the processes read from X11.
+    // None without I3SOCK or an X display.
+    static std::unique_ptr<SwayWindowPlacer>
+    openOnI3(ProcRunningApplications& running, Clock& clock,
+             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
     SwayWindowPlacer(std::unique_ptr<SwayIpcConnection> connection,
                      ProcRunningApplications& running, Clock& clock, X11Processes x11Processes);
     ~SwayWindowPlacer() override;
@@ -47,7 +55,9 @@ private:
     QCoro::Task<> follow(QString bundleId, AppPlacement placement);
     QCoro::Task<std::optional<SwayTree>> tree(CancellationToken cancel);
     QCoro::Task<> runCommands(QString commands);
-    qint64 processOf(qint64 pid, quint32 x11Window) const;
+    // The tree and, on i3, the processes of its X11 windows.
+    struct Look;
+    QCoro::Task<std::optional<Look>> look(CancellationToken cancel);
     void windowChanged(const QString& change);
 
     std::unique_ptr<SwayIpcConnection> m_connection;
