@@ -89,9 +89,13 @@ IniFile::IniFile(QString path) : m_path(std::move(path)), m_lock(lockPathFor(m_p
 std::optional<QByteArray> IniFile::rawValue(const QString& key) const {
     // Looked for once per content: the sets are compared often, and are long.
     auto found = m_rawValues.constFind(key);
-    if (found == m_rawValues.cend())
-        found = m_rawValues.insert(key, IniFormat::rawValue(m_text, key));
-    return *found;
+    if (found != m_rawValues.cend())
+        return *found;
+    // Where the plain reading found it, else looked for (megabytes, for the sets).
+    const auto span = m_rawSpans.constFind(key);
+    return *m_rawValues.insert(key, span != m_rawSpans.cend()
+                                        ? std::optional(m_text.sliced(span->first, span->second))
+                                        : IniFormat::rawValue(m_text, key));
 }
 
 bool IniFile::changedOnDisk() const {
@@ -105,6 +109,7 @@ void IniFile::reload() {
         m_values.clear();
         m_text.clear();
         m_rawValues.clear();
+        m_rawSpans.clear();
         m_malformed = false;
         m_readError = text.error;
         return;
@@ -112,10 +117,14 @@ void IniFile::reload() {
     m_readError.clear();
     if (text.bytes == m_text && !m_values.isEmpty())
         return;
-    if (auto plain = IniFormat::readPlain(text.bytes)) {
+    QHash<QString, QByteArrayView> spelt;
+    if (auto plain = IniFormat::readPlain(text.bytes, &spelt)) {
         m_values = std::move(*plain);
         m_text = std::move(text.bytes);
         m_rawValues.clear();
+        m_rawSpans.clear();
+        for (auto it = spelt.cbegin(); it != spelt.cend(); ++it)
+            m_rawSpans.insert(it.key(), {it->data() - m_text.constData(), it->size()});
         m_malformed = false;
         return;
     }
@@ -135,6 +144,7 @@ void IniFile::parse(const QByteArray& text) {
     m_values.clear();
     m_text = text;
     m_rawValues.clear();
+    m_rawSpans.clear();
     m_malformed = false;
     if (text.isEmpty())
         return;
@@ -173,6 +183,7 @@ bool IniFile::write(const QVariantMap& values, QString& error) {
     m_values = values;
     m_text = text;
     m_rawValues.clear();
+    m_rawSpans.clear();
     for (auto it = rawValues.cbegin(); it != rawValues.cend(); ++it)
         m_rawValues.insert(it.key(), it.value());
     m_readError.clear();

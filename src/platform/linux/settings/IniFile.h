@@ -65,6 +65,8 @@ private:
     QVariantMap m_values;
     QByteArray m_text; // the content last read or written
     mutable QHash<QString, std::optional<QByteArray>> m_rawValues; // found in m_text so far
+    QHash<QString, std::pair<qsizetype, qsizetype>>
+        m_rawSpans;           // where the plain reading found them
     IniEscapedValues m_spelt; // the long values of the last write, as written
     bool m_malformed = false; // QSettings could not make sense of all of m_text
     QString m_readError;

@@ -461,7 +461,8 @@ std::optional<QVariant> plainValue(QByteArrayView raw) {
 
 } // namespace
 
-std::optional<QVariantMap> readPlain(const QByteArray& text) {
+std::optional<QVariantMap> readPlain(const QByteArray& text,
+                                     QHash<QString, QByteArrayView>* rawValues) {
     QVariantMap values;
     QString group; // "name/" inside [name]; empty in [General]
     qsizetype pos = 0;
@@ -493,6 +494,8 @@ std::optional<QVariantMap> readPlain(const QByteArray& text) {
         if (!value || values.contains(key))
             return std::nullopt;
         values.insert(key, std::move(*value));
+        if (rawValues && group.isEmpty())
+            rawValues->insert(key, line.sliced(equals + 1));
     }
     return values;
 }

@@ -34,7 +34,9 @@ std::optional<QByteArray> rawValue(const QByteArray& text, const QString& key);
 // plain words, quoted text with \" \\ and \xHH escapes, or byte arrays),
 // keyed and typed as QSettings reads them; none for a file in any other
 // form, which QSettings then reads. QSettings takes some 70 instructions a
-// byte for these files, and the catalogue's cache is large.
-std::optional<QVariantMap> readPlain(const QByteArray& text);
+// byte for these files, and the catalogue's cache is large. `rawValues`, when
+// given, receives where in `text` each top-level value is spelt.
+std::optional<QVariantMap> readPlain(const QByteArray& text,
+                                     QHash<QString, QByteArrayView>* rawValues = nullptr);
 
 } // namespace IniFormat

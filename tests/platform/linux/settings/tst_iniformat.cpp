@@ -133,8 +133,14 @@ private Q_SLOTS:
                     QCOMPARE(std::optional(rawValues.value(it.key())),
                              IniFormat::rawValue(text, it.key()));
             }
-            const std::optional<QVariantMap> plain = IniFormat::readPlain(text);
+            QHash<QString, QByteArrayView> spelt;
+            const std::optional<QVariantMap> plain = IniFormat::readPlain(text, &spelt);
             plainFiles += plain ? 1 : 0;
+            // So does the plain reading, for the file it reads.
+            for (auto it = spelt.cbegin(); plain && it != spelt.cend(); ++it)
+                QCOMPARE(std::optional(it->toByteArray()), IniFormat::rawValue(text, it.key()));
+            if (plain)
+                QCOMPARE(spelt.size(), rawValues.size());
             compareWithQSettings(text, plain);
 
             QByteArray changed = text;
