@@ -118,8 +118,13 @@ DesktopEntryCatalog::forEnvironment(const QProcessEnvironment& environment) {
 }
 
 bool DesktopEntryCatalog::isSkippedIdentifier(const QString& id) {
-    return id.contains(QLatin1String(".helper")) || id.contains(QLatin1String(".plugin")) ||
-           id.contains(QLatin1String(".agent"));
+    // ".helper", ".plugin" or ".agent" anywhere: each starts at a dot, of which there are few.
+    for (qsizetype dot = id.indexOf(u'.'); dot >= 0; dot = id.indexOf(u'.', dot + 1)) {
+        const QStringView rest = QStringView(id).sliced(dot + 1);
+        if (rest.startsWith(u"helper") || rest.startsWith(u"plugin") || rest.startsWith(u"agent"))
+            return true;
+    }
+    return false;
 }
 
 QList<AppInfo> DesktopEntryCatalog::scanInstalledApps() {
