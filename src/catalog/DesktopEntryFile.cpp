@@ -101,6 +101,11 @@ constexpr quint32 tagOf(QByteArrayView name) {
            byte(name.size() - 1);
 }
 
+// A pair's group and the tag of its key's name in one number, searched through fast.
+quint64 pairKey(int group, quint32 tag) {
+    return (quint64(quint32(group)) << 32) | tag;
+}
+
 // Up to this many groups are found by comparing their names one by one.
 constexpr size_t groupsWithoutIndex = 8;
 
@@ -189,7 +194,9 @@ std::optional<DesktopEntryFile> DesktopEntryFile::parse(QByteArray bytes) {
     DesktopEntryFile file;
     file.m_bytes = std::move(bytes);
     const QByteArrayView all(file.m_bytes);
-    file.m_pairs.reserve(size_t(all.size() / 40 + 8)); // about one pair per line of text
+    // About one pair per line of text.
+    file.m_pairs.reserve(size_t(all.size() / 40 + 8));
+    file.m_pairKeys.reserve(file.m_pairs.capacity());
     qsizetype start = 0;
     while (start < all.size()) {
         qsizetype end = all.indexOf('\n', start);
@@ -253,7 +260,8 @@ bool DesktopEntryFile::parseLine(QByteArrayView line) {
     if (m_currentGroup == 0 && tag == encodingTag && key == QByteArrayView("Encoding") &&
         !equalsIgnoringAsciiCase(value, "UTF-8"))
         return false;
-    m_pairs.push_back({m_currentGroup, tag, key, nameSize, value});
+    m_pairs.push_back({key, nameSize, value});
+    m_pairKeys.push_back(pairKey(m_currentGroup, tag));
     return true;
 }
 
@@ -284,10 +292,10 @@ std::optional<QByteArrayView> DesktopEntryFile::rawValue(QByteArrayView group,
     const int index = groupIndex(group);
     if (index < 0)
         return std::nullopt;
-    const quint32 tag = tagOf(nameOf(key));
-    for (auto it = m_pairs.rbegin(); it != m_pairs.rend(); ++it) {
-        if (it->group == index && it->tag == tag && it->key == key)
-            return it->value;
+    const quint64 wanted = pairKey(index, tagOf(nameOf(key)));
+    for (size_t pair = m_pairKeys.size(); pair-- > 0;) {
+        if (m_pairKeys[pair] == wanted && m_pairs[pair].key == key)
+            return m_pairs[pair].value;
     }
     return std::nullopt;
 }
@@ -315,10 +323,11 @@ std::optional<QString> DesktopEntryFile::localeString(QByteArrayView group, QByt
         return std::nullopt;
     QVarLengthArray<const Pair*, 8> translations(languages.size(), nullptr);
     // A key read is "name" or "name[locale]" (other keys do not parse).
-    const quint32 tag = tagOf(key);
-    for (const Pair& pair : m_pairs) {
+    const quint64 wanted = pairKey(index, tagOf(key));
+    for (size_t position = 0; position < m_pairs.size(); ++position) {
+        const Pair& pair = m_pairs[position];
         const QByteArrayView name = pair.key;
-        if (pair.group != index || pair.tag != tag || pair.nameSize != key.size() ||
+        if (m_pairKeys[position] != wanted || pair.nameSize != key.size() ||
             name.size() < key.size() + 2 || !name.startsWith(key))
             continue;
         const QByteArrayView locale = name.sliced(key.size() + 1, name.size() - key.size() - 2);

@@ -46,10 +46,8 @@ public:
 
 private:
     struct Pair {
-        int group;
-        quint32 tag; // of the key's name before any "[locale]": tells most keys apart at once
         QByteArrayView key;
-        qsizetype nameSize; // of that name
+        qsizetype nameSize; // of the key's name, before any "[locale]"
         QByteArrayView value;
     };
     bool parseLine(QByteArrayView line);
@@ -60,5 +58,9 @@ private:
     // Made once there are many groups, which keeps reading linear in their number.
     QHash<QByteArrayView, int> m_groupIndexes;
     std::vector<Pair> m_pairs;
+    // Beside each pair, its group and a tag of its key's name (its size and
+    // three of its bytes): a lookup runs through these numbers and compares
+    // keys only where they agree.
+    std::vector<quint64> m_pairKeys;
     int m_currentGroup = -1;
 };

@@ -42,6 +42,11 @@ Contents read(int folder, const char* name, qint64 maxSize) {
         if (n == 0)
             break;
         filled += n;
+        // All the size told, and less than asked: the end, with no read more to
+        // learn it (GLib reads as far as the size too). A file that grew since
+        // fills the byte more and is read on.
+        if (filled >= opened.size && filled < bytes.size())
+            break;
         if (filled == bytes.size()) {
             if (filled > maxSize)
                 return {std::nullopt, Refusal::tooLarge, 0};
