@@ -50,6 +50,11 @@ private Q_SLOTS:
     // A failed accept leaves the socket listening: the connection waits in
     // the kernel's queue and is taken once descriptors are free again.
     void listensAgainAfterAFailedAccept() {
+#ifdef __SANITIZE_ADDRESS__
+        // UBSan checks an object's type through a pipe of its own, which it
+        // cannot make while this takes every descriptor.
+        QSKIP("The sanitizers need descriptors of their own");
+#endif
         QTemporaryDir run;
         QVERIFY(QFile::setPermissions(run.path(),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));

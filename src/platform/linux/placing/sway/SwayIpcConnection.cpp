@@ -4,6 +4,7 @@
 #include "platform/LogChannel.h"
 
 #include <QJsonArray>
+#include <QPointer>
 
 std::unique_ptr<SwayIpcConnection> SwayIpcConnection::open(Clock& clock,
                                                            const QProcessEnvironment& environment) {
@@ -118,6 +119,9 @@ QCoro::Task<bool> SwayIpcConnection::subscribeToWindows(CancellationToken cancel
 }
 
 void SwayIpcConnection::readReplies() {
+    // A requester that runs on, or a listener of an event, may end what owns
+    // this connection before the loop is back.
+    const QPointer<SwayIpcConnection> alive(this);
     m_reader.append(m_socket.readAll());
     while (const std::optional<I3IpcReader::Message> message = m_reader.next()) {
         if (message->isEvent()) {
@@ -126,13 +130,13 @@ void SwayIpcConnection::readReplies() {
                 Q_EMIT windowChanged(event.value(QStringLiteral("change")).toString(),
                                      event.value(QStringLiteral("container")).toObject());
             }
-            continue;
+        } else if (!m_pending.isEmpty()) {
+            Pending* answered = m_pending.takeFirst();
+            answered->reply = message->payload;
+            answered->done.cancel(); // the requester runs on from here
         }
-        if (m_pending.isEmpty())
-            continue;
-        Pending* answered = m_pending.takeFirst();
-        answered->reply = message->payload;
-        answered->done.cancel(); // the requester runs on from here
+        if (!alive)
+            return;
     }
     if (m_reader.broken()) {
         qCInfo(trovendaleLog).noquote()
@@ -145,8 +149,9 @@ void SwayIpcConnection::readReplies() {
 void SwayIpcConnection::dropConnection() {
     m_connecting->cancel();
     const QList<Pending*> pending = std::exchange(m_pending, {});
+    const QPointer<SwayIpcConnection> alive(this);
     for (Pending* request : pending)
         request->done.cancel();
-    if (m_socket.state() != QLocalSocket::UnconnectedState)
+    if (alive && m_socket.state() != QLocalSocket::UnconnectedState)
         m_socket.abort();
 }
