@@ -42,4 +42,7 @@ public:
     virtual void setMenu(QList<MenuEntry> entries) = 0;
     // Whether a tray shows the icon now.
     virtual bool isShown() const = 0;
+    // Whether a menu set now would be seen by anyone; an item that says no
+    // asks for its menu through menuWillOpen once it would be.
+    virtual bool wantsMenu() const { return true; }
 };

@@ -86,7 +86,8 @@ StatusItem::MenuEntry MenuBarManager::setEntry(ListedAs list, qsizetype position
 }
 
 void MenuBarManager::rebuildMenu(const QList<AppSet>& sets) {
-    if (!m_statusItem)
+    // Without a tray the item asks again once one is there.
+    if (!m_statusItem || !m_statusItem->wantsMenu())
         return;
     using Entry = StatusItem::MenuEntry;
     m_listed = MenuBarSets::of(sets);

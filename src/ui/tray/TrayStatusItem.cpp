@@ -62,9 +62,12 @@ void TrayStatusItem::showIcon() {
         menuIsExported = true;
         retitle(*m_menu);
     }
-    if (m_waiting) { // whole before the tray first asks for it
+    // Whole before the tray first asks for it.
+    if (m_waiting) {
         m_lines->show(*m_waiting);
         m_waiting.reset();
+    } else if (m_handlers.menuWillOpen) {
+        m_handlers.menuWillOpen();
     }
     connect(m_icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason why) {

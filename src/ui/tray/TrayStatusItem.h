@@ -24,6 +24,7 @@ public:
 
     void setMenu(QList<MenuEntry> entries) override;
     bool isShown() const override;
+    bool wantsMenu() const override { return m_icon != nullptr; }
 
     // Filled once the icon is made.
     QMenu* menu() const { return m_menu.get(); }
