@@ -1,21 +1,12 @@
-#include "FixtureApplications.h"
 #include "KWinSession.h"
+#include "PlacedApplications.h"
 #include "PrivateBus.h"
-#include "platform/SystemClock.h"
-#include "platform/linux/launching/GioWorkspace.h"
 #include "platform/linux/placing/kwin/KWinWindowPlacer.h"
-#include "platform/linux/processes/LaunchedProcesses.h"
-#include "platform/linux/processes/ProcRunningApplications.h"
 #include "workspace/SetCapture.h"
 
-#include <QCoroTask>
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
 
 // Placing real windows in a headless KWin through its scripting interface:
 // applications launched through GIO, and an unrelated process of the same
@@ -25,30 +16,18 @@ class TestKWinPlacing : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    PlacedApplications m_apps{QStringLiteral("org.example.kwin")};
     PrivateBus m_bus;
     KWinSession m_kwin;
-    SystemClock m_clock;
-    LaunchedProcesses m_launched;
-    std::unique_ptr<GioWorkspace> m_workspace;
-    std::unique_ptr<ProcRunningApplications> m_running;
     std::unique_ptr<KWinWindowPlacer> m_placer;
-    QProcess m_stranger;
-    QByteArray m_program;
 
-    static QString appId(const char* name) {
-        return FixtureApplications::uniqueId(QStringLiteral("org.example.kwin"), name);
-    }
+    QString appId(const char* name) const { return m_apps.appId(name); }
     QJsonObject windowOf(qint64 pid) {
         for (const QJsonValue window : m_kwin.state().value("windows").toArray()) {
             if (window.toObject().value("pid").toInteger() == pid)
                 return window.toObject();
         }
         return {};
-    }
-    qint64 onlyProcess(const QString& id) {
-        const QList<qint64> pids = m_launched.live(id);
-        return pids.size() == 1 ? pids.first() : 0;
     }
     static AppPlacement placement(int workspace, AppPlacement::Place place, QRect rect = {}) {
         AppPlacement placed;
@@ -69,53 +48,37 @@ private Q_SLOTS:
         qunsetenv("DISPLAY");
         // The scripts are written to the runtime folder, this user's alone.
         qputenv("XDG_RUNTIME_DIR", m_kwin.runtimeFolder().toUtf8());
-        qputenv("XDG_DATA_HOME", m_root.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_DATA_DIRS", m_root.filePath(QStringLiteral("system")).toUtf8());
-        QVERIFY(QDir().mkpath(m_root.filePath(QStringLiteral("data/applications"))));
-        m_program = FixtureApplications::copyProgram(m_root, QStringLiteral(WAYLANDWINDOW_PATH),
-                                                     QStringLiteral("placed"));
-        for (const char* name : {"Mail", "Notes"}) {
-            QVERIFY(FixtureApplications::writeEntry(
-                m_root, appId(name), "Exec=" + m_program + " org.example.placed " + name + "\n"));
-        }
-        m_workspace = std::make_unique<GioWorkspace>(m_launched, nullptr);
-        m_running = std::make_unique<ProcRunningApplications>(m_launched, nullptr);
+        QVERIFY(m_apps.setUp(
+            QStringLiteral(WAYLANDWINDOW_PATH), {"Mail", "Notes"},
+            [](const char* name) { return "org.example.placed " + QByteArray(name); }));
         m_placer = std::make_unique<KWinWindowPlacer>(m_bus.connect(QStringLiteral("placer")),
-                                                      *m_running, m_clock);
+                                                      *m_apps.running, m_apps.clock);
     }
-    void cleanupTestCase() {
-        m_placer.reset();
-        for (const qint64 pid : m_launched.all())
-            ::kill(pid_t(pid), SIGKILL);
-        m_stranger.kill();
-        m_stranger.waitForFinished(5000);
-    }
+    void cleanupTestCase() { m_placer.reset(); }
 
     void launchedApplicationsGoToTheirDesktopsAndPlaces() {
-        m_stranger.start(QString::fromLocal8Bit(m_program),
-                         {QStringLiteral("org.example.placed"), QStringLiteral("Stranger")});
-        QVERIFY(m_stranger.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(!windowOf(m_stranger.processId()).isEmpty(), 10000);
-        const QJsonObject strangerBefore = windowOf(m_stranger.processId());
+        QProcess& stranger = m_apps.stranger;
+        stranger.start(QString::fromLocal8Bit(m_apps.program),
+                       {QStringLiteral("org.example.placed"), QStringLiteral("Stranger")});
+        QVERIFY(stranger.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!windowOf(stranger.processId()).isEmpty(), 10000);
+        const QJsonObject strangerBefore = windowOf(stranger.processId());
 
         const QString mail = appId("Mail");
         const QString notes = appId("Notes");
-        const auto entry = [this](const QString& id) {
-            return QUrl::fromLocalFile(FixtureApplications::entryPath(m_root, id));
-        };
-        QCOMPARE(QCoro::waitFor(m_workspace->launch(entry(mail), {}, {})), std::nullopt);
+        QVERIFY(m_apps.launch(mail));
         m_placer->place(mail, placement(2, AppPlacement::Place::rect, QRect(100, 50, 400, 300)));
-        QCOMPARE(QCoro::waitFor(m_workspace->launch(entry(notes), {}, {})), std::nullopt);
+        QVERIFY(m_apps.launch(notes));
         m_placer->place(notes, placement(3, AppPlacement::Place::maximised));
         QCoro::waitFor(m_placer->settled());
 
-        const QJsonObject mailWindow = windowOf(onlyProcess(mail));
+        const QJsonObject mailWindow = windowOf(m_apps.onlyProcess(mail));
         QCOMPARE(mailWindow.value("desktop").toInt(), 2);
         QCOMPARE(mailWindow.value("frame").toArray(), (QJsonArray{100, 50, 400, 300}));
-        const QJsonObject notesWindow = windowOf(onlyProcess(notes));
+        const QJsonObject notesWindow = windowOf(m_apps.onlyProcess(notes));
         QCOMPARE(notesWindow.value("desktop").toInt(), 3);
         QCOMPARE(notesWindow.value("frame").toArray(), (QJsonArray{0, 0, 1280, 800}));
-        QCOMPARE(windowOf(m_stranger.processId()), strangerBefore);
+        QCOMPARE(windowOf(stranger.processId()), strangerBefore);
         // Every script of the placing was unloaded, its file removed.
         QTRY_COMPARE(QDir(m_kwin.runtimeFolder())
                          .entryList({QStringLiteral("vantorelle-kwin-*")}, QDir::Files),
