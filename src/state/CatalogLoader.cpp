@@ -54,7 +54,9 @@ void CatalogLoader::loadCache() {
 
 QList<AppInfo> CatalogLoader::installedAmong(const QStringList& bundleIds,
                                              const QList<AppInfo>& shown) const {
-    if (!m_cacheRead && m_source)
+    // Until a cache or a scan gave the catalogue (a command that does not show
+    // it, or the first scan still running), `shown` is empty, not the truth.
+    if (!m_known && m_source)
         return m_source->installedApps(bundleIds);
     const QSet<QString> wanted(bundleIds.begin(), bundleIds.end());
     QList<AppInfo> found;

@@ -31,9 +31,10 @@ public:
 
     // Decodes the cache; an unreadable one is as good as none.
     void loadCache();
-    // The applications of these IDs in `shown` (the catalogue as found); when
-    // the cache was never read (a command that does not show the catalogue),
-    // each looked up in the source and read from its own entry instead.
+    // The applications of these IDs in `shown` (the catalogue as found); while
+    // neither a cache nor a scan gave the catalogue (a command that does not
+    // show it, or a start without a cache whose first scan still runs), each
+    // looked up in the source and read from its own entry instead.
     QList<AppInfo> installedAmong(const QStringList& bundleIds, const QList<AppInfo>& shown) const;
     // Scans unless the cache is fresh; the cache is read first if it was not.
     QCoro::Task<> load();

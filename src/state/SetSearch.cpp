@@ -96,14 +96,10 @@ std::optional<AppSet> SetSearch::setWithId(const QString& id) const {
 QString SetSearch::iconOf(const AppSet& set) const {
     if (set.applications.isEmpty())
         return programIcon;
-    if (!m_entryPathsKnown) {
-        for (const AppInfo& app : m_viewModel.installedApps()) {
-            if (!m_entryPaths.contains(app.bundleIdentifier)) // the first with that identifier
-                m_entryPaths.insert(app.bundleIdentifier, app.icon.sourcePath);
-        }
-        m_entryPathsKnown = true;
-    }
-    const QString entryPath = m_entryPaths.value(set.applications.first());
+    // Read from its own entry while the catalogue is not known yet (a search
+    // right after login), so the answer does not depend on the scan's pace.
+    const QList<AppInfo> first = m_viewModel.installedAppsAmong({set.applications.first()});
+    const QString entryPath = first.isEmpty() ? QString() : first.first().icon.sourcePath;
     if (entryPath.isEmpty())
         return genericIcon; // not installed here, or no entry to read
     auto icon = m_icons.constFind(entryPath);
@@ -118,7 +114,5 @@ QString SetSearch::iconOf(const AppSet& set) const {
 }
 
 void SetSearch::forgetIcons() {
-    m_entryPaths.clear();
     m_icons.clear();
-    m_entryPathsKnown = false;
 }

@@ -49,7 +49,5 @@ private:
     const TrovendaleViewModel& m_viewModel;
     Actions m_actions;
     // Filled as results are described; emptied when the catalogue changes.
-    mutable QHash<QString, QString> m_entryPaths; // bundle identifier -> its entry file
-    mutable QHash<QString, QString> m_icons;      // entry file -> the icon shown
-    mutable bool m_entryPathsKnown = false;
+    mutable QHash<QString, QString> m_icons; // entry file -> the icon shown
 };

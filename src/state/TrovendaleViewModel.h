@@ -50,8 +50,9 @@ public:
     QList<AppInfo> installedApps() const { return m_installedApps; }
     void setInstalledApps(QList<AppInfo> apps);
     // The installed applications among these IDs: from the catalogue, or,
-    // where its cache was never read (a command that does not show it), from
-    // their own entries, so that a launch reads neither the cache nor every entry.
+    // while it is not known yet (a command that does not show it, or the first
+    // scan still running), from their own entries: a launch reads neither the
+    // cache nor every entry, and an answer does not depend on the scan's pace.
     QList<AppInfo> installedAppsAmong(const QStringList& bundleIds) const;
     bool isLoading() const { return m_isLoading; }
     void setIsLoading(bool loading);

@@ -332,6 +332,25 @@ private Q_SLOTS:
         QVERIFY(!vm.isLoading());
     }
 
+    // Without a cache the catalogue is empty until the first scan ends: the
+    // applications asked for by ID are read from their entries meanwhile, and
+    // from the catalogue once it is known.
+    void appsAmongIdsWhileTheFirstScanRuns() {
+        CatalogFixture f;
+        f.catalog.hold();
+        TrovendaleViewModel& vm = f.start();
+        f.clock.runUntilIdle();
+        QTRY_COMPARE(f.catalog.started, 1);
+        QVERIFY(vm.isLoading());
+        QVERIFY(vm.installedApps().isEmpty());
+        QCOMPARE(namesOf(vm.installedAppsAmong({"adobe", "not.installed"})),
+                 (QStringList{"Adobe"}));
+        f.catalog.release();
+        f.settle();
+        f.catalog.apps.clear(); // no longer asked: the catalogue answers
+        QCOMPARE(namesOf(vm.installedAppsAmong({"adobe"})), (QStringList{"Adobe"}));
+    }
+
     void watcherLivesAsLongAsTheViewModel() {
         CatalogFixture f;
         f.cache({app("Cached", "cached")});
