@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <functional>
 
 std::unique_ptr<X11WindowPlacer> X11WindowPlacer::open(ProcRunningApplications& running,
                                                        Clock& clock,
@@ -44,8 +45,12 @@ QCoro::Task<> X11WindowPlacer::settled() {
 
 QCoro::Task<> X11WindowPlacer::follow(QString bundleId, AppPlacement placement) {
     const CancellationToken stop = m_stop.token();
-    // Counted down however the placing ends.
-    const std::unique_ptr<int, void (*)(int*)> ending(&m_following, [](int* count) { --*count; });
+    // Counted down however the placing ends, unless the placer is gone.
+    const std::unique_ptr<X11WindowPlacer, std::function<void(X11WindowPlacer*)>> ending(
+        this, [stop](X11WindowPlacer* placer) {
+            if (!stop.isCancelled())
+                --placer->m_following;
+        });
     QSet<quint32> placed;
     const QDateTime until = m_clock.now().addDuration(placingLimit);
     while (!stop.isCancelled()) {
