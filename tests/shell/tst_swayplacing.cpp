@@ -95,11 +95,16 @@ private Q_SLOTS:
         QVERIFY(notes);
         QCOMPARE(notes->workspace, QStringLiteral("3"));
         QVERIFY(notes->floating);
-        QCOMPARE(notes->rect, QRect(100, 50, 400, 300));
+        // A size is the client's to take: sway shows it once the client has
+        // answered its configure, which a loaded machine may take a while to do.
+        const auto rectOf = [this](const char* title) {
+            return windowTitled(QLatin1String(title)).value_or(SwaySession::Window{}).rect;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(rectOf("Notes"), QRect(100, 50, 400, 300), 20000);
         const SwaySession::Window stranger = *windowTitled(QStringLiteral("Stranger"));
         QCOMPARE(stranger.workspace, strangerBefore.workspace);
-        QCOMPARE(stranger.rect, strangerBefore.rect);
         QVERIFY(!stranger.floating);
+        QTRY_COMPARE_WITH_TIMEOUT(rectOf("Stranger"), strangerBefore.rect, 20000);
     }
 
     // The windows placed above make a set of their own, each with its

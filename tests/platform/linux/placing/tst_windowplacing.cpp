@@ -18,6 +18,12 @@
 #include <QTest>
 #include <csignal>
 
+namespace {
+// A window maps, and the window manager follows a request, when a loaded
+// machine (and a sanitized build) gets round to it: seconds, not the default five.
+constexpr int windowWait = 30000;
+} // namespace
+
 // Placing real windows under openbox (four desktops; it honours the pagers'
 // requests): applications launched through GIO, one started as the desktop
 // would (it already runs), and an unrelated process of the same program.
@@ -121,7 +127,8 @@ private Q_SLOTS:
                         {QStringLiteral("--class"), QStringLiteral("placed,Placed")});
         QVERIFY(stranger->waitForStarted());
         quint32 strangerWindow = 0;
-        QTRY_VERIFY((strangerWindow = windowOf(stranger->processId())) != 0);
+        QTRY_VERIFY_WITH_TIMEOUT((strangerWindow = windowOf(stranger->processId())) != 0,
+                                 windowWait);
         const X11WindowState strangerBefore = state(strangerWindow);
 
         const QString browser = appId("Browser");
@@ -133,13 +140,15 @@ private Q_SLOTS:
 
         quint32 browserWindow = 0;
         quint32 editorWindow = 0;
-        QTRY_VERIFY((browserWindow = windowOf(onlyProcess(m_launched, browser))) != 0);
-        QTRY_VERIFY((editorWindow = windowOf(onlyProcess(m_launched, editor))) != 0);
-        QTRY_COMPARE(state(browserWindow).desktop, 1);
-        QTRY_VERIFY(state(browserWindow).maximised);
-        QTRY_COMPARE(state(editorWindow).desktop, 2);
+        QTRY_VERIFY_WITH_TIMEOUT((browserWindow = windowOf(onlyProcess(m_launched, browser))) != 0,
+                                 windowWait);
+        QTRY_VERIFY_WITH_TIMEOUT((editorWindow = windowOf(onlyProcess(m_launched, editor))) != 0,
+                                 windowWait);
+        QTRY_COMPARE_WITH_TIMEOUT(state(browserWindow).desktop, 1, windowWait);
+        QTRY_VERIFY_WITH_TIMEOUT(state(browserWindow).maximised, windowWait);
+        QTRY_COMPARE_WITH_TIMEOUT(state(editorWindow).desktop, 2, windowWait);
         const QRect leftHalf(0, 0, 320, 480); // Xvfb's 640x480, no panels
-        QTRY_COMPARE(state(editorWindow).frame, leftHalf);
+        QTRY_COMPARE_WITH_TIMEOUT(state(editorWindow).frame, leftHalf, windowWait);
         QVERIFY(!state(editorWindow).maximised);
 
         QCoro::waitFor(m_placer->settled());
@@ -154,13 +163,14 @@ private Q_SLOTS:
         const QString running = appId("Running");
         QCOMPARE(QCoro::waitFor(m_otherLauncher->launch(entry(running), {}, {})), std::nullopt);
         quint32 window = 0;
-        QTRY_VERIFY((window = windowOf(onlyProcess(m_launchedElsewhere, running))) != 0);
-        QTRY_COMPARE(state(window).desktop, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (window = windowOf(onlyProcess(m_launchedElsewhere, running))) != 0, windowWait);
+        QTRY_COMPARE_WITH_TIMEOUT(state(window).desktop, 0, windowWait);
 
         const QRect rect(40, 30, 300, 200);
         m_placer->place(running, placement(4, AppPlacement::Place::rect, rect));
-        QTRY_COMPARE(state(window).desktop, 3);
-        QTRY_COMPARE(state(window).frame, rect);
+        QTRY_COMPARE_WITH_TIMEOUT(state(window).desktop, 3, windowWait);
+        QTRY_COMPARE_WITH_TIMEOUT(state(window).frame, rect, windowWait);
     }
 
     // The windows placed above, captured from all workspaces: three of them,
@@ -214,7 +224,8 @@ private Q_SLOTS:
             startWindow(QStringLiteral("vantorelle-1-elsewhere.example-%1-0_TIME0").arg(started),
                         QStringLiteral("another host's"));
         QVERIFY(ours->waitForStarted() && elsewhere->waitForStarted());
-        QTRY_VERIFY(windowOf(ours->processId()) != 0 && windowOf(elsewhere->processId()) != 0);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            windowOf(ours->processId()) != 0 && windowOf(elsewhere->processId()) != 0, windowWait);
 
         AppInfo app;
         app.name = QStringLiteral("Started");
@@ -230,10 +241,10 @@ private Q_SLOTS:
 
     void theFirstWorkspaceIsShown() {
         m_placer->showWorkspace(3);
-        QTRY_COMPARE(m_desktop->currentDesktop(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_desktop->currentDesktop(), 2, windowWait);
         m_placer->showWorkspace(9); // not there: nothing happens
         m_placer->showWorkspace(1);
-        QTRY_COMPARE(m_desktop->currentDesktop(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_desktop->currentDesktop(), 0, windowWait);
     }
 };
 

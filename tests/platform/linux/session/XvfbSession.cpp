@@ -38,6 +38,7 @@ QString XvfbSession::start() {
             failure = startWindowManager(openbox);
         if (failure.isEmpty())
             return {};
+        qWarning("X session attempt %d: %s", attempt + 1, qPrintable(failure));
     }
     return failure;
 }
@@ -71,8 +72,10 @@ QString XvfbSession::startServer(const QString& xvfb) {
     m_server.setProgram(xvfb);
     m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
                            QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                           QStringLiteral("-screen"), QStringLiteral("0"),
-                           QStringLiteral("640x480x24")});
+                           // No reset when the last client leaves (the readiness check
+                           // below): a client connecting mid-reset would be refused.
+                           QStringLiteral("-noreset"), QStringLiteral("-screen"),
+                           QStringLiteral("0"), QStringLiteral("640x480x24")});
     m_server.start();
     if (!m_server.waitForStarted(10000))
         return QStringLiteral("Xvfb did not start");
