@@ -2,6 +2,8 @@
 
 #include <QChar>
 #include <QVarLengthArray>
+#include <array>
+#include <cstring>
 
 namespace {
 
@@ -10,11 +12,20 @@ bool isAsciiSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }
 
+// Where `c` first stands in `text`, or -1: memchr itself, without the general
+// search's setting up, since it runs on every line.
+qsizetype find(QByteArrayView text, char c, qsizetype from = 0) {
+    if (from >= text.size())
+        return -1;
+    const void* found = std::memchr(text.data() + from, c, size_t(text.size() - from));
+    return found ? static_cast<const char*>(found) - text.data() : -1;
+}
+
 bool isAsciiControl(char c) {
     return (c >= 0 && c < 0x20) || c == 0x7f;
 }
 
-bool isAsciiAlnum(char c) {
+constexpr bool isAsciiAlnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
@@ -43,12 +54,25 @@ bool isGroupName(QByteArrayView name) {
     return true;
 }
 
+// What each byte is to a key, looked up once per byte of every key line.
+enum KeyByte : quint8 { ends = 1, inLocale = 2 };
+constexpr std::array<quint8, 256> keyBytes = [] {
+    std::array<quint8, 256> bytes{};
+    for (char c : {'=', '[', ']'})
+        bytes[quint8(c)] = ends; // a key's name ends at the first of these
+    for (int c = 0; c < 256; ++c) {
+        if (isAsciiAlnum(char(c)) || c == '-' || c == '_' || c == '.' || c == '@')
+            bytes[size_t(c)] |= inLocale;
+    }
+    return bytes;
+}();
+
 // Letters and digits of any script, '-', '_', '.', '@'.
 qsizetype localeCharsEnd(QByteArrayView key, qsizetype from) {
     qsizetype i = from;
     while (i < key.size()) {
         const char c = key[i];
-        if (isAsciiAlnum(c) || c == '-' || c == '_' || c == '.' || c == '@') {
+        if (keyBytes[quint8(c)] & inLocale) {
             ++i;
             continue;
         }
@@ -72,7 +96,7 @@ qsizetype localeCharsEnd(QByteArrayView key, qsizetype from) {
 // is not one.
 qsizetype keyNameSize(QByteArrayView key) {
     qsizetype q = 0;
-    while (q < key.size() && key[q] != '=' && key[q] != '[' && key[q] != ']')
+    while (q < key.size() && !(keyBytes[quint8(key[q])] & ends))
         ++q;
     if (q == 0 || key.front() == ' ' || key[q - 1] == ' ')
         return -1;
@@ -88,7 +112,7 @@ qsizetype keyNameSize(QByteArrayView key) {
 
 // The name of a key, before its "[locale]".
 QByteArrayView nameOf(QByteArrayView key) {
-    const qsizetype bracket = key.indexOf('[');
+    const qsizetype bracket = find(key, '[');
     return bracket < 0 ? key : key.first(bracket);
 }
 
@@ -199,7 +223,7 @@ std::optional<DesktopEntryFile> DesktopEntryFile::parse(QByteArray bytes) {
     file.m_pairKeys.reserve(file.m_pairs.capacity());
     qsizetype start = 0;
     while (start < all.size()) {
-        qsizetype end = all.indexOf('\n', start);
+        qsizetype end = find(all, '\n', start);
         const bool lastLine = end < 0;
         if (lastLine)
             end = all.size();
@@ -241,7 +265,7 @@ bool DesktopEntryFile::parseLine(QByteArrayView line) {
         return true;
     }
 
-    const qsizetype equals = line.indexOf('=');
+    const qsizetype equals = find(line, '=');
     if (equals <= 0 || m_currentGroup < 0)
         return false;
     qsizetype keyEnd = equals;
