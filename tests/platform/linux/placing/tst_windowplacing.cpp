@@ -127,8 +127,13 @@ private Q_SLOTS:
                         {QStringLiteral("--class"), QStringLiteral("placed,Placed")});
         QVERIFY(stranger->waitForStarted());
         quint32 strangerWindow = 0;
-        QTRY_VERIFY_WITH_TIMEOUT((strangerWindow = windowOf(stranger->processId())) != 0,
-                                 windowWait);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (strangerWindow = windowOf(stranger->processId())) != 0,
+            qPrintable(QStringLiteral("no window; the program %1 (exit %2): %3")
+                           .arg(stranger->state() == QProcess::Running ? "runs" : "ended")
+                           .arg(stranger->exitCode())
+                           .arg(QString::fromLocal8Bit(stranger->readAllStandardError()))),
+            windowWait);
         const X11WindowState strangerBefore = state(strangerWindow);
 
         const QString browser = appId("Browser");
