@@ -147,6 +147,10 @@ std::optional<QUuid> JsonReader::uuidFrom(const QString& text) {
 }
 
 std::optional<QUrl> JsonReader::urlFrom(const QString& text) {
+    // A lone surrogate (an escape such as \udcaf) names no character: the
+    // URL would be written back in another form than it was read.
+    if (!text.isValidUtf16())
+        return std::nullopt;
     QUrl url(text, hasOnlyPlainUrlCharacters(text) ? QUrl::TolerantMode : QUrl::StrictMode);
     if (text.isEmpty() || !url.isValid())
         return std::nullopt;

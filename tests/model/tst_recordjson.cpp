@@ -345,6 +345,7 @@ private Q_SLOTS:
         QTest::newRow("letters beyond ASCII")
             << "file:///usr/share/applications/caf\u00e9.desktop" << true;
         QTest::newRow("empty") << "" << false;
+        QTest::newRow("lone surrogate") << "file:///a\\udcafb.desktop" << false;
     }
     void urlForms() {
         QFETCH(QString, url);
