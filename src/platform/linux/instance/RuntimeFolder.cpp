@@ -4,14 +4,32 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace RuntimeFolder {
+
+namespace {
+
+// The folder Qt falls back on, /tmp/runtime-<user>, made as Qt makes it but
+// without Qt's warning, which every command would print: the checks below
+// judge it like any other.
+QString fallbackPath() {
+    const passwd* user = ::getpwuid(::geteuid());
+    if (!user || !user->pw_name || !*user->pw_name)
+        return {};
+    const QString path =
+        QDir::tempPath() + QStringLiteral("/runtime-") + QFile::decodeName(user->pw_name);
+    if (::mkdir(QFile::encodeName(path).constData(), S_IRWXU) != 0 && errno != EEXIST)
+        return {};
+    return path;
+}
+
+} // namespace
 
 QString privatePath(QString& why) {
     // The session's folder when it names one, as it is: never another in its
@@ -20,7 +38,7 @@ QString privatePath(QString& why) {
     // put the file in a shared folder.
     QString path = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (path.isEmpty())
-        path = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        path = fallbackPath();
     if (path.isEmpty() || !QDir::isAbsolutePath(path)) {
         why = QStringLiteral("no private runtime folder (XDG_RUNTIME_DIR is not set, and none "
                              "could be made in its place)");
