@@ -84,7 +84,7 @@ QList<X11Window> X11Windows::topLevels() {
              m_connection.askProperty(id, m_connection.ewmh()->_NET_WM_PID, XCB_ATOM_CARDINAL),
              m_connection.askProperty(id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING),
              m_connection.askProperty(id, gtkId, utf8),
-             // UTF8_STRING by the specification, STRING by some toolkits: either is ASCII.
+             // UTF8_STRING as startup notification asks, STRING from some: either is ASCII.
              m_connection.askProperty(id, startupIdAtom, XCB_GET_PROPERTY_TYPE_ANY)});
     }
     QList<X11Window> result;
