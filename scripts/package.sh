@@ -86,13 +86,26 @@ default="$(xdg-mime query default x-scheme-handler/vantorelle)"
 # program ends (no tray host runs here, so closing the window quits).
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" bash -euo pipefail -c '
   openbox >/dev/null 2>&1 &
-  vantorelle >/dev/null 2>&1 &
+  # A window mapped while openbox is still taking over the display can be left
+  # unmanaged, and then no window manager lists it: start once it has.
+  for _ in $(seq 100); do
+    wmctrl -m >/dev/null 2>&1 && break
+    sleep 0.2
+  done
+  wmctrl -m >/dev/null || { echo "openbox did not take over the display" >&2; exit 1; }
+  log="$(mktemp)"
+  vantorelle >"$log" 2>&1 &
   program=$!
   for _ in $(seq 100); do
     wmctrl -l -p 2>/dev/null | grep -q " $program " && break
     sleep 0.2
   done
-  wmctrl -l -p | grep " $program " || { echo "no window appeared" >&2; kill $program; exit 1; }
+  wmctrl -l -p | grep " $program " || {
+    echo "no window appeared; the program said:" >&2
+    cat "$log" >&2
+    kill $program
+    exit 1
+  }
   wmctrl -i -c "$(wmctrl -l -p | awk -v pid=$program "\$3 == pid { print \$1; exit }")"
   for _ in $(seq 50); do
     kill -0 $program 2>/dev/null || break
