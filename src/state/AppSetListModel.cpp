@@ -67,13 +67,14 @@ QModelIndex AppSetListModel::indexOf(const QUuid& id) const {
 
 QList<int> AppSetListModel::changedRoles(const AppSet& before, const AppSet& after) const {
     QList<int> roles;
+    if (before == after) // most rows of a new list
+        return roles;
     if (before.name != after.name)
         roles << Qt::DisplayRole << Qt::EditRole << Qt::AccessibleTextRole;
     if (before.applications != after.applications)
         roles << ApplicationsRole;
     if (before.lastLaunchDate != after.lastLaunchDate)
         roles << LastLaunchRole;
-    if (!(before == after))
-        roles << SetRole;
+    roles << SetRole;
     return roles;
 }

@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
+#include <algorithm>
 #include <vector>
 
 // A list model over rows that carry a key. A new list is applied as the row
@@ -43,6 +44,20 @@ protected:
             beginInsertRows({}, 0, int(target.size()) - 1);
             m_rows = target;
             endInsertRows();
+            return;
+        }
+        if (sameKeysInOrder(target)) {
+            // An edit within rows: no hash to build, and the new list is
+            // shared rather than copied row by row.
+            QList<std::pair<int, QList<int>>> changed;
+            for (int row = 0; row < target.size(); ++row) {
+                QList<int> roles = changedRoles(m_rows.at(row), target.at(row));
+                if (!roles.isEmpty())
+                    changed.append({row, std::move(roles)});
+            }
+            m_rows = target;
+            for (const auto& [row, roles] : changed)
+                Q_EMIT dataChanged(index(row), index(row), roles);
             return;
         }
         QHash<Key, int> targetRow;
@@ -243,6 +258,11 @@ private:
             after.append(this->index(newRowOf.at(index.row()), index.column()));
         changePersistentIndexList(before, after);
         Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
+    bool sameKeysInOrder(const QList<Row>& target) const {
+        return std::equal(m_rows.cbegin(), m_rows.cend(), target.cbegin(), target.cend(),
+                          [this](const Row& a, const Row& b) { return keyOf(a) == keyOf(b); });
     }
 
     void updateRow(int position, const Row& next) {

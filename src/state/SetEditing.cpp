@@ -49,7 +49,8 @@ void SetEditing::syncMenuEntries() {
     if (!m_services.menuEntries)
         return;
     QList<MenuEntries::Set> shown;
-    for (const AppSet& set : m_viewModel.appSets()) {
+    const QList<AppSet> sets = m_viewModel.appSets();
+    for (const AppSet& set : sets) {
         if (set.arrangement.inApplicationsMenu)
             shown.append({set.id, set.name});
     }

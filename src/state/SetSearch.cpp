@@ -45,7 +45,8 @@ QString SetSearch::applicationCount(int count) {
 
 QList<DesktopSearch::Found> SetSearch::find(const QStringList& terms) const {
     QList<Found> found;
-    for (const AppSet& set : m_viewModel.appSets()) {
+    const QList<AppSet> sets = m_viewModel.appSets();
+    for (const AppSet& set : sets) {
         if (const std::optional<double> fit = relevance(terms, set.name))
             found.append({set.id.toString(QUuid::WithoutBraces), *fit});
     }

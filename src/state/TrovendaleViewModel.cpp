@@ -61,8 +61,11 @@ TrovendaleViewModel::~TrovendaleViewModel() {
 
 void TrovendaleViewModel::setAppSets(QList<AppSet> sets) {
     Q_EMIT objectWillChange();
+    // An edit within sets (a rename, new applications) keeps every position.
+    if (!std::equal(sets.cbegin(), sets.cend(), m_appSets.cbegin(), m_appSets.cend(),
+                    [](const AppSet& a, const AppSet& b) { return a.id == b.id; }))
+        m_positions.clear();
     m_appSets = std::move(sets);
-    m_positions.clear();
     Q_EMIT appSetsChanged();
     // After the new list is out: a slot that follows the selection must not
     // find the gone set still published.

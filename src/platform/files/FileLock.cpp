@@ -52,9 +52,12 @@ void nameHolder(int descriptor) {
                             QCoreApplication::applicationName().toUtf8() + '\n' +
                             QSysInfo::machineHostName().toUtf8() + '\n';
     // The name is for people and older versions; the lock holds without it.
-    if (::ftruncate(descriptor, 0) == 0 &&
-        ::pwrite(descriptor, text.constData(), size_t(text.size()), 0) == text.size())
-        ::fsync(descriptor);
+    // Never synced: other processes read it from memory, and a crash both
+    // ends the lock and leaves a file that is taken over whatever it holds.
+    if (::ftruncate(descriptor, 0) != 0)
+        return;
+    [[maybe_unused]] const ssize_t written =
+        ::pwrite(descriptor, text.constData(), size_t(text.size()), 0);
 }
 
 // Opens and locks the file at `path`: the descriptor, or -1 with `result` and `error` set.

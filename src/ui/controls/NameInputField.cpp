@@ -98,7 +98,8 @@ std::optional<QString> NameInputField::validationMessage() const {
         return std::nullopt;
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    for (const AppSet& set : m_viewModel.appSets()) {
+    const QList<AppSet> sets = m_viewModel.appSets();
+    for (const AppSet& set : sets) {
         if (collator.compare(set.name, name) == 0)
             return tr("An app set with this name already exists");
     }

@@ -53,7 +53,8 @@ AppPickerDialog::AppPickerDialog(const AppSet& set, TrovendaleViewModel& viewMod
 }
 
 AppSet AppPickerDialog::currentSet() const {
-    for (const AppSet& set : m_viewModel.appSets()) {
+    const QList<AppSet> sets = m_viewModel.appSets();
+    for (const AppSet& set : sets) {
         if (set.id == m_set.id)
             return set;
     }

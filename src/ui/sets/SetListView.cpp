@@ -35,3 +35,15 @@ void SetListView::keyPressEvent(QKeyEvent* event) {
     QListView::keyPressEvent(event);
     reportChange(before);
 }
+
+void SetListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                              const QList<int>& roles) {
+    // QListView lays every row out again on any change of data, 10,000 rows
+    // for one rename; rows of one size keep their places, so only the
+    // changed rows are painted again.
+    if (uniformItemSizes() && viewMode() == ListMode && !isWrapping()) {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    QListView::dataChanged(topLeft, bottomRight, roles);
+}
