@@ -3,27 +3,23 @@
 #include "AppSet.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
-#include <QUuid>
+#include <vector>
 
-// Writes the stored sets' document as AppSetsText does, keeping each set's
-// text from the last document: a set that did not change since is copied,
-// not written again, so that a change of one set among thousands costs
-// little more than copying the document.
+// Writes the stored sets' document as AppSetsText does, from the last
+// document it wrote: a set that did not change since is copied from there,
+// a stretch of such sets in their old order at once, so that a change of one
+// set among thousands costs little more than copying the document.
 class AppSetsWriter {
 public:
     QByteArray write(const QList<AppSet>& sets);
 
 private:
-    struct Written {
-        AppSet set;
-        QByteArray text;
-        quint64 round; // the last write that wrote it
+    struct Span {
+        qsizetype at;
+        qsizetype size;
     };
-    // Changed in place: building it again for every write cost more than
-    // writing the sets that changed.
-    QHash<QUuid, Written> m_written;
-    quint64 m_round = 0;
-    qsizetype m_lastSize = 0;
+    QByteArray m_last;         // the last document
+    QList<AppSet> m_lastSets;  // its sets, in its order
+    std::vector<Span> m_spans; // where each of them is in it
 };

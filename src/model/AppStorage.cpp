@@ -87,5 +87,10 @@ QList<AppSet> AppStorage::load() {
 }
 
 bool AppStorage::changedSinceLoad() const {
-    return m_defaults.storedText(appSetsKey) != m_known;
+    const std::optional<QByteArray> stored = m_defaults.storedText(appSetsKey);
+    // Mostly the very text kept at the last load or save: megabytes not to compare.
+    if (stored && m_known && stored->constData() == m_known->constData() &&
+        stored->size() == m_known->size())
+        return false;
+    return stored != m_known;
 }

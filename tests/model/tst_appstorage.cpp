@@ -139,6 +139,17 @@ private Q_SLOTS:
         storage.save(changed);
         QCOMPARE(settings.data("appSets"),
                  std::optional(JsonText::write(RecordJson::encode(changed, DateForm::iso8601Utc))));
+        // Then one set changed in place, two swapped, and the same list again.
+        if (changed.size() > 3) {
+            changed[changed.size() / 2].applications.append(QStringLiteral("org.example.More"));
+            changed.swapItemsAt(1, 2);
+        }
+        for (int save = 0; save < 2; ++save) {
+            storage.save(changed);
+            QCOMPARE(
+                settings.data("appSets"),
+                std::optional(JsonText::write(RecordJson::encode(changed, DateForm::iso8601Utc))));
+        }
     }
 
     void fractionsOfSecondsAreNotKept() {
