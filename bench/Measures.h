@@ -9,6 +9,9 @@ namespace Measures {
 // The process's peak resident memory so far.
 long peakKilobytes();
 double milliseconds(const QElapsedTimer& timer);
+// Processor time, user and system, of the whole process and of this thread.
+double processCpuMilliseconds();
+double threadCpuMilliseconds();
 // The upper middle value of an even count: the tables report what was seen.
 double median(QList<double> values);
 // One "name value" line on standard output, as the scripts read them.

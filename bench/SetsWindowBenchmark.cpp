@@ -1,11 +1,15 @@
 // The window with many sets against a bare Qt Widgets window listing as many
 // rows, in one run: start-up to the first paint and peak memory of each
 // (separate processes, medians), a rename's time on the main thread, and the
-// idle window's CPU time after it followed a save made elsewhere.
+// idle window's CPU time after it followed a save made elsewhere. Then, from
+// 1,000 sets on, the same start where the desktop has a tray: the first
+// paint beside the bare window on that display, and the filling of the tray
+// menu after it (how long, the longest main-thread stall, the CPU time).
 #include "ChildRun.h"
 #include "FirstPaint.h"
 #include "GeneratedUser.h"
 #include "Measures.h"
+#include "TrayStartup.h"
 #include "model/AppStorage.h"
 #include "platform/files/DurableFile.h"
 #include "platform/linux/settings/IniSettingsStore.h"
@@ -41,6 +45,8 @@ constexpr int runs = 7;
 constexpr int renames = 9;
 constexpr int idleSeconds = 10;
 const QList<int> setCounts{100, 1000, 10000, 20000};
+constexpr int trayRuns = 5;
+constexpr int traySetsFrom = 1000;
 
 double cpuMilliseconds() {
     rusage usage{};
@@ -183,12 +189,45 @@ QString ratio(double value, double anchor) {
     return QString::number(anchor > 0 ? value / anchor : 0, 'f', 2);
 }
 
+// The start with a tray, beside the bare window on the same display.
+void compareWithTray(TrayStartup& tray, int count, const QProcessEnvironment& user,
+                     QTextStream& out) {
+    const QProcessEnvironment environment = tray.environmentFor(user);
+    QList<double> bareStart, start, fill, stall, stallCpu, paintCpu, cpu, memory;
+    for (int i = 0; i < trayRuns; ++i) {
+        bareStart << ChildRun::of({QStringLiteral("--child-bare"), QString::number(count)},
+                                  environment)
+                         .firstPaintMs;
+        const ChildRun program =
+            ChildRun::of({QStringLiteral("--child-tray"), QString::number(count)}, environment);
+        start << program.firstPaintMs;
+        fill << program.values.value(QStringLiteral("fill-ms"), -1);
+        stall << program.values.value(QStringLiteral("stall-ms"), -1);
+        stallCpu << program.values.value(QStringLiteral("stall-cpu-ms"), -1);
+        paintCpu << program.values.value(QStringLiteral("paint-cpu-ms"), -1);
+        cpu << program.values.value(QStringLiteral("cpu-ms"), -1);
+        memory << program.values.value(QStringLiteral("peak-kb"));
+    }
+    out << "  with a tray (X11, StatusNotifierItem; medians of " << trayRuns
+        << " runs): first paint " << median(start) << " ms, bare window " << median(bareStart)
+        << " ms, ratio " << ratio(median(start), median(bareStart)) << "; the tray menu filled "
+        << median(fill) << " ms after it, longest main-thread stall meanwhile " << median(stall)
+        << " ms (" << median(stallCpu) << " ms CPU; goal <= 16); CPU time " << median(paintCpu)
+        << " ms to the first paint, " << median(cpu) << " ms to the filled menu; peak memory "
+        << median(memory) / 1024 << " MB\n";
+    out.flush();
+}
+
 int parent(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     out.setRealNumberNotation(QTextStream::FixedNotation);
     out.setRealNumberPrecision(1);
     QMap<int, double> renameBySize, renameCpuBySize;
+    TrayStartup tray;
+    const QString trayProblem = tray.start();
+    if (!trayProblem.isEmpty())
+        out << "no start with a tray: " << trayProblem << '\n';
     for (const int count : setCounts) {
         QTemporaryDir root;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -231,6 +270,8 @@ int parent(int argc, char** argv) {
             << " ms): CPU time in the next " << idleSeconds << " s " << idle
             << " ms (goal <= 20)\n";
         out.flush();
+        if (count >= traySetsFrom && trayProblem.isEmpty())
+            compareWithTray(tray, count, environment, out);
     }
     if (renameBySize.value(1000) > 0)
         out << "a rename from 1,000 to 20,000 sets: " << renameBySize.value(1000) << " -> "
@@ -263,6 +304,10 @@ int main(int argc, char** argv) {
         return prepareOnly(argc, argv);
     if (mode == QLatin1String("--child-bare") && argc > 2)
         return childBare(argc, argv, QString::fromLocal8Bit(argv[2]).toInt());
+    if (mode == QLatin1String("--tray-watcher"))
+        return TrayStartup::serveWatcher(argc, argv);
+    if (mode == QLatin1String("--child-tray") && argc > 2)
+        return TrayStartup::childProgram(argc, argv, QString::fromLocal8Bit(argv[2]).toInt());
     if (mode == QLatin1String("--child-program"))
         return childProgram(argc, argv, argc > 2 && QLatin1String(argv[2]) == "--idle");
     return parent(argc, argv);

@@ -319,6 +319,78 @@ private Q_SLOTS:
         }
     }
 
+    // The lists of every set grow over the turns after the start, from their
+    // ends, while the short lines are there at once; opening the menu or a
+    // list fills the rest first, and a change meanwhile is shown at once.
+    void theListsFillAfterTheStartAndWholeWhenOpened_data() {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("menu opened") << "menu";
+        QTest::newRow("list opened") << "list";
+        QTest::newRow("left to the event loop") << "loop";
+    }
+
+    void theListsFillAfterTheStartAndWholeWhenOpened() {
+        QFETCH(QString, then);
+        constexpr int count = 3000;
+        QList<AppSet> sets;
+        for (int i = 0; i < count; ++i)
+            sets << AppSet::create(QStringLiteral("Set %1").arg(i, 4, 10, QLatin1Char('0')),
+                                   {"org.example.Files"}, QDateTime::currentDateTimeUtc());
+        MemorySettingsStore settings;
+        AppStorage storage(settings);
+        storage.save(sets);
+        settings.setValue(SettingsKeys::hasLaunched, true);
+        FakeClock clock;
+        NotificationCenter notifications;
+        ViewModelServices services{storage, settings, clock, notifications};
+        services.refreshCatalogAtStartUp = false;
+        TrovendaleViewModel viewModel(services);
+        FakeTrayHost host;
+        TrayStatusBar bar(host);
+        MenuBarManager manager(viewModel, settings, notifications, bar);
+        auto* item = static_cast<TrayStatusItem*>(manager.statusItem());
+        host.appear();
+        QMenu* menu = item->menu();
+        QVERIFY(item->isFilling());
+        const QStringList shortLines{"Set 0000",        "Set 0001",    "Set 0002",
+                                     "Set 0003",        "Set 0004",    "-",
+                                     "All Sets >",      "Quit Apps >", "-",
+                                     "Open Vantorelle", "-",           "Launch Selected Set",
+                                     "Preferences...",  "-",           "Quit"};
+        QCOMPARE(titles(menu), shortLines);
+        QMenu* all = menu->actions().at(6)->menu();
+        QMenu* quitting = menu->actions().at(7)->menu();
+        QVERIFY(all->actions().size() < count);
+
+        // A rename before the lists are whole: its lines change at once, and
+        // the lists take it in its new place.
+        viewModel.renameAppSet(sets.at(1).id, QStringLiteral("Zed"));
+        QCOMPARE(titles(menu).at(1), QStringLiteral("Zed"));
+        QVERIFY(item->isFilling());
+
+        if (then == "menu")
+            Q_EMIT menu->aboutToShow();
+        else if (then == "list")
+            Q_EMIT all->aboutToShow();
+        else
+            QTRY_VERIFY(!item->isFilling());
+        QVERIFY(!item->isFilling());
+        QStringList byName;
+        for (const AppSet& set : sets)
+            byName << set.name;
+        byName.removeAt(1);
+        byName << QStringLiteral("Zed");
+        QCOMPARE(titles(all), byName);
+        QCOMPARE(titles(quitting), byName);
+        QCOMPARE(titles(menu).at(1), QStringLiteral("Zed"));
+
+        // Whole, the menu follows each change by the lines it changes.
+        ActionEvents renaming(menu);
+        viewModel.renameAppSet(sets.at(2999).id, QStringLiteral("Set 0000a"));
+        QCOMPARE(renaming.touched.size(), 2);
+        QCOMPARE(titles(all).at(1), QStringLiteral("Set 0000a"));
+    }
+
     void closingKeepsTheProgramInTheTray() {
         Fixture f;
         QVERIFY(f.manager->isShown());

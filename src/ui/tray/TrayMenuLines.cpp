@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMenu>
 #include <algorithm>
+#include <vector>
 
 using Entry = StatusItem::MenuEntry;
 
@@ -24,13 +25,18 @@ size_t qHash(const Identity& identity, size_t seed = 0) {
     return qHashMulti(seed, int(identity.kind), identity.key, identity.title, identity.repeat);
 }
 
+// A key is not repeated in one menu.
+Identity keyed(const Entry& entry) {
+    return {entry.kind, entry.key, {}, 0};
+}
+
 QList<Identity> identities(const QList<Entry>& entries) {
     QList<Identity> result;
     result.reserve(entries.size());
     QHash<std::pair<int, QString>, int> seen;
     for (const Entry& entry : entries) {
         if (!entry.key.isNull())
-            result.append({entry.kind, entry.key, {}, 0}); // a key is not repeated in one menu
+            result.append(keyed(entry));
         else
             result.append({entry.kind, {}, entry.title, seen[{int(entry.kind), entry.title}]++});
     }
@@ -145,6 +151,22 @@ void TrayMenuLines::show(QList<Entry>& entries) {
     m_lines.erase(m_lines.begin() + firstOld, m_lines.begin() + endOld);
     m_lines.insert(m_lines.begin() + firstOld, std::make_move_iterator(lines.begin()),
                    std::make_move_iterator(lines.end()));
+}
+
+void TrayMenuLines::prepend(QList<Entry>& entries) {
+    QAction* next = m_lines.empty() ? nullptr : m_lines.front().action;
+    for (qsizetype j = entries.size() - 1; j >= 0; --j) {
+        Q_ASSERT(!entries[j].key.isNull()); // the lines after keep their identities
+        Line line = makeLine(entries[j]);
+        line.identity = keyed(entries[j]);
+        m_menu.insertAction(next, line.action);
+        next = line.action;
+        m_lines.push_front(std::move(line));
+    }
+}
+
+TrayMenuLines* TrayMenuLines::submenuAt(qsizetype line) const {
+    return line < qsizetype(m_lines.size()) ? m_lines[size_t(line)].submenu.get() : nullptr;
 }
 
 TrayMenuLines::Line TrayMenuLines::makeLine(Entry& entry) {

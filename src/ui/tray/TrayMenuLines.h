@@ -3,9 +3,9 @@
 #include "platform/StatusItem.h"
 
 #include <QList>
+#include <deque>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class QAction;
 class QMenu;
@@ -25,6 +25,14 @@ public:
 
     // Takes the entries' commands.
     void show(QList<StatusItem::MenuEntry>& entries);
+    // Lines for these entries, each with a key, put before the first line:
+    // for a menu that shows the end of a longer list, the part before it.
+    // The toolkit finds the place of an action added before the first one
+    // at once.
+    void prepend(QList<StatusItem::MenuEntry>& entries);
+    QMenu& menu() const { return m_menu; }
+    // The lines of the submenu that line `line` holds; none for other lines.
+    TrayMenuLines* submenuAt(qsizetype line) const;
 
 private:
     struct Line;
@@ -33,5 +41,5 @@ private:
     void drop(Line& line);
 
     QMenu& m_menu;
-    std::vector<Line> m_lines;
+    std::deque<Line> m_lines; // a deque: prepend() costs nothing per line already there
 };

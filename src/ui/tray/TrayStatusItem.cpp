@@ -1,6 +1,7 @@
 #include "TrayStatusItem.h"
 
 #include "ProgramIcon.h"
+#include "TrayMenuFill.h"
 #include "TrayMenuLines.h"
 #include "platform/TrayHost.h"
 
@@ -31,7 +32,8 @@ void retitle(QMenu& menu) {
 
 TrayStatusItem::TrayStatusItem(TrayHost& host, Handlers handlers)
     : m_host(host), m_handlers(std::move(handlers)), m_menu(std::make_unique<QMenu>()),
-      m_lines(std::make_unique<TrayMenuLines>(*m_menu)) {
+      m_lines(std::make_unique<TrayMenuLines>(*m_menu)),
+      m_fill(std::make_unique<TrayMenuFill>(*m_menu, *m_lines)) {
     connect(m_menu.get(), &QMenu::aboutToShow, this, [this] {
         if (m_handlers.menuWillOpen)
             m_handlers.menuWillOpen();
@@ -45,6 +47,10 @@ TrayStatusItem::TrayStatusItem(TrayHost& host, Handlers handlers)
 TrayStatusItem::~TrayStatusItem() {
     // Off the tray before its menu goes.
     delete m_icon;
+}
+
+bool TrayStatusItem::isFilling() const {
+    return m_fill->isFilling();
 }
 
 bool TrayStatusItem::isShown() const {
@@ -62,9 +68,9 @@ void TrayStatusItem::showIcon() {
         menuIsExported = true;
         retitle(*m_menu);
     }
-    // Whole before the tray first asks for it.
+    // Before the tray first asks for it: whole, but for the long lists.
     if (m_waiting) {
-        m_lines->show(*m_waiting);
+        m_fill->show(std::move(*m_waiting));
         m_waiting.reset();
     } else if (m_handlers.menuWillOpen) {
         m_handlers.menuWillOpen();
@@ -100,5 +106,5 @@ void TrayStatusItem::setMenu(QList<MenuEntry> entries) {
         m_waiting = std::move(entries);
         return;
     }
-    m_lines->show(entries);
+    m_fill->show(std::move(entries));
 }

@@ -10,6 +10,7 @@
 class QMenu;
 class QSystemTrayIcon;
 class TrayHost;
+class TrayMenuFill;
 class TrayMenuLines;
 
 // A status item as a QSystemTrayIcon with a QMenu. The icon is made only
@@ -26,8 +27,10 @@ public:
     bool isShown() const override;
     bool wantsMenu() const override { return m_icon != nullptr; }
 
-    // Filled once the icon is made.
+    // Filled once the icon is made, its long lists over the next turns.
     QMenu* menu() const { return m_menu.get(); }
+    // Whether the long lists are still growing.
+    bool isFilling() const;
     // None until a tray is there.
     QSystemTrayIcon* icon() const { return m_icon; }
 
@@ -42,6 +45,7 @@ private:
     Handlers m_handlers;
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<TrayMenuLines> m_lines;
+    std::unique_ptr<TrayMenuFill> m_fill;
     std::optional<QList<MenuEntry>> m_waiting; // the menu to show once the icon is made
     QSystemTrayIcon* m_icon = nullptr;
 };

@@ -1,3 +1,4 @@
+#include "FakeStatusNotifierWatcher.h"
 #include "PrivateBus.h"
 #include "XvfbSession.h"
 #include "platform/linux/bus/DesktopTrayHost.h"
@@ -10,76 +11,11 @@
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDBusVariant>
-#include <QDBusVirtualObject>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
-
-// A tray's org.kde.StatusNotifierWatcher: it says whether a host is
-// registered and records the items that register with it.
-class FakeStatusNotifierWatcher : public QDBusVirtualObject {
-public:
-    bool hostRegistered = false;
-    QStringList items;
-
-    QString introspect(const QString&) const override {
-        return QStringLiteral(
-            "<interface name=\"org.kde.StatusNotifierWatcher\">"
-            "<method name=\"RegisterStatusNotifierItem\"><arg name=\"service\" type=\"s\" "
-            "direction=\"in\"/></method>"
-            "<method name=\"RegisterStatusNotifierHost\"><arg name=\"service\" type=\"s\" "
-            "direction=\"in\"/></method>"
-            "<property name=\"RegisteredStatusNotifierItems\" type=\"as\" access=\"read\"/>"
-            "<property name=\"IsStatusNotifierHostRegistered\" type=\"b\" access=\"read\"/>"
-            "<property name=\"ProtocolVersion\" type=\"i\" access=\"read\"/>"
-            "<signal name=\"StatusNotifierHostRegistered\"/>"
-            "</interface>");
-    }
-
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        const QString member = message.member();
-        if (member == QLatin1String("RegisterStatusNotifierItem")) {
-            // A path alone names an item of the caller.
-            const QString item = message.arguments().value(0).toString();
-            items << (item.startsWith(QLatin1Char('/')) ? message.service() : item);
-            connection.send(message.createReply());
-            return true;
-        }
-        if (member == QLatin1String("Get") || member == QLatin1String("GetAll")) {
-            const QString name = message.arguments().value(1).toString();
-            QVariant value;
-            if (name == QLatin1String("IsStatusNotifierHostRegistered"))
-                value = hostRegistered;
-            else if (name == QLatin1String("ProtocolVersion"))
-                value = 0;
-            else if (name == QLatin1String("RegisteredStatusNotifierItems"))
-                value = items;
-            if (member == QLatin1String("GetAll"))
-                connection.send(message.createReply(QVariant::fromValue(
-                    QVariantMap{{QStringLiteral("IsStatusNotifierHostRegistered"), hostRegistered},
-                                {QStringLiteral("ProtocolVersion"), 0},
-                                {QStringLiteral("RegisteredStatusNotifierItems"), items}})));
-            else
-                connection.send(message.createReply(QVariant::fromValue(QDBusVariant(value))));
-            return true;
-        }
-        return false;
-    }
-
-    // Puts the watcher on the bus.
-    bool start(QDBusConnection& connection) {
-        return connection.registerVirtualObject(QStringLiteral("/StatusNotifierWatcher"), this) &&
-               connection.registerService(DesktopTrayHost::watcherService);
-    }
-    void announceHost(QDBusConnection& connection) {
-        hostRegistered = true;
-        connection.send(QDBusMessage::createSignal(QStringLiteral("/StatusNotifierWatcher"),
-                                                   DesktopTrayHost::watcherService,
-                                                   QStringLiteral("StatusNotifierHostRegistered")));
-    }
-};
 
 // An XEmbed tray manager: takes the screen's tray selection and says so.
 void becomeTrayManager(XcbConnection& x) {
