@@ -14,6 +14,7 @@
 #include "EntryTreeGenerator.h"
 #include "GeneratedUser.h"
 #include "Measures.h"
+#include "StallWatch.h"
 #include "shell/WindowEntry.h"
 #include "state/TrovendaleViewModel.h"
 #include "ui/app/MainWindow.h"
@@ -25,25 +26,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTimer>
 #include <algorithm>
-#include <chrono>
 #include <thread>
-#include <time.h>
 
 namespace {
 using Measures::median;
 
 constexpr int added = 1000;
 constexpr int setCount = 100;
-
-using SteadyClock = std::chrono::steady_clock;
-
-double threadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 QCoro::Task<> cacheWritten(TrovendaleViewModel* viewModel, bool* done) {
     co_await viewModel->catalogueCacheWritten();
@@ -68,25 +58,8 @@ int child(int argc, char** argv) {
         qFatal("the window shows %d applications, not %d", int(viewModel.installedApps().size()),
                installed);
 
-    double longest = 0;
-    double longestCpu = 0;
-    SteadyClock::time_point last = SteadyClock::now();
-    double lastCpu = threadCpuMs();
-    QTimer heartbeat;
-    heartbeat.setTimerType(Qt::PreciseTimer);
-    heartbeat.setInterval(1);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        const auto now = SteadyClock::now();
-        const double cpu = threadCpuMs();
-        longest =
-            std::max(longest, std::chrono::duration<double, std::milli>(now - last).count() - 1.0);
-        longestCpu = std::max(longestCpu, cpu - lastCpu);
-        last = now;
-        lastCpu = cpu;
-    });
-    heartbeat.start();
-    last = SteadyClock::now();
-    lastCpu = threadCpuMs();
+    StallWatch stalls;
+    stalls.start();
 
     QElapsedTimer elapsed;
     elapsed.start();
@@ -101,8 +74,8 @@ int child(int argc, char** argv) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double writtenMs = double(elapsed.nsecsElapsed()) / 1e6;
     install.join();
-    QTextStream(stdout) << "longest " << longest << "\ncpu " << longestCpu << "\nshown " << shownMs
-                        << "\nwritten " << writtenMs << Qt::endl;
+    QTextStream(stdout) << "longest " << stalls.longestMs() << "\ncpu " << stalls.longestCpuMs()
+                        << "\nshown " << shownMs << "\nwritten " << writtenMs << Qt::endl;
     return 0;
 }
 

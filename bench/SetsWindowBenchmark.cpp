@@ -31,14 +31,14 @@
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
-#include <ctime>
-#include <sys/resource.h>
 
 namespace {
 using Measures::median;
 using Measures::milliseconds;
 using Measures::peakKilobytes;
+using Measures::processCpuMilliseconds;
 using Measures::report;
+using Measures::threadCpuMilliseconds;
 constexpr int appCount = 2000;
 constexpr int appsPerSet = 5;
 constexpr int runs = 7;
@@ -47,19 +47,6 @@ constexpr int idleSeconds = 10;
 const QList<int> setCounts{100, 1000, 10000, 20000};
 constexpr int trayRuns = 5;
 constexpr int traySetsFrom = 1000;
-
-double cpuMilliseconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
-double threadCpuMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
 
 void waitFor(const std::function<bool()>& done) {
     while (!done())
@@ -132,11 +119,11 @@ void measureIdle(WindowEntry::WindowProgram& program) {
                timer.elapsed() > 30'000;
     });
     report("follow-ms", milliseconds(timer));
-    const double before = cpuMilliseconds();
+    const double before = processCpuMilliseconds();
     QEventLoop idle;
     QTimer::singleShot(idleSeconds * 1000, &idle, &QEventLoop::quit);
     idle.exec();
-    report("idle-cpu-ms", cpuMilliseconds() - before);
+    report("idle-cpu-ms", processCpuMilliseconds() - before);
 }
 
 int childProgram(int argc, char** argv, bool idle) {

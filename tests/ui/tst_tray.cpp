@@ -187,6 +187,36 @@ class TestTray : public QObject {
         }
     };
 
+    // `count` sets named "Set 0…" (`digits` wide), never launched, in a view
+    // model over settings in memory, with the real tray item of a tray that
+    // is there at start.
+    struct SetsInTray {
+        QList<AppSet> sets;
+        MemorySettingsStore settings;
+        AppStorage storage{settings};
+        FakeClock clock;
+        NotificationCenter notifications;
+        std::unique_ptr<TrovendaleViewModel> viewModel;
+        FakeTrayHost host;
+        TrayStatusBar bar{host};
+        std::unique_ptr<MenuBarManager> manager;
+
+        SetsInTray(int count, int digits) {
+            for (int i = 0; i < count; ++i)
+                sets << AppSet::create(
+                    QStringLiteral("Set %1").arg(i, digits, 10, QLatin1Char('0')),
+                    {"org.example.Files"}, QDateTime::currentDateTimeUtc());
+            storage.save(sets);
+            settings.setValue(SettingsKeys::hasLaunched, true);
+            ViewModelServices services{storage, settings, clock, notifications};
+            services.refreshCatalogAtStartUp = false;
+            viewModel = std::make_unique<TrovendaleViewModel>(services);
+            host.appear();
+            manager = std::make_unique<MenuBarManager>(*viewModel, settings, notifications, bar);
+        }
+        TrayStatusItem* item() const { return static_cast<TrayStatusItem*>(manager->statusItem()); }
+    };
+
     // The ways a user changes a check box: the pointer, the keyboard, and
     // a screen reader's toggle action.
     static void changeWays() {
@@ -259,24 +289,10 @@ private Q_SLOTS:
     // line in each list, moving it where its new name sorts, and a deletion
     // removes its lines; the other lines are neither replaced nor touched.
     void aChangeOfOneSetChangesOnlyItsLines() {
-        QList<AppSet> sets;
-        for (int i = 0; i < 40; ++i)
-            sets << AppSet::create(QStringLiteral("Set %1").arg(i, 2, 10, QLatin1Char('0')),
-                                   {"org.example.Files"}, QDateTime::currentDateTimeUtc());
-        MemorySettingsStore settings;
-        AppStorage storage(settings);
-        storage.save(sets);
-        settings.setValue(SettingsKeys::hasLaunched, true);
-        FakeClock clock;
-        NotificationCenter notifications;
-        ViewModelServices services{storage, settings, clock, notifications};
-        services.refreshCatalogAtStartUp = false;
-        TrovendaleViewModel viewModel(services);
-        FakeTrayHost host;
-        host.appear();
-        TrayStatusBar bar(host);
-        MenuBarManager manager(viewModel, settings, notifications, bar);
-        QMenu* menu = static_cast<TrayStatusItem*>(manager.statusItem())->menu();
+        SetsInTray tray(40, 2);
+        const QList<AppSet>& sets = tray.sets;
+        TrovendaleViewModel& viewModel = *tray.viewModel;
+        QMenu* menu = tray.item()->menu();
         const QMultiHash<QString, QAction*> before = allActions(menu);
         QCOMPARE(before.count(),
                  5 + 1 + 2 + 40 + 40 + 7); // recent, the submenus and their sets, the rest
@@ -332,24 +348,10 @@ private Q_SLOTS:
     void theListsFillAfterTheStartAndWholeWhenOpened() {
         QFETCH(QString, then);
         constexpr int count = 3000;
-        QList<AppSet> sets;
-        for (int i = 0; i < count; ++i)
-            sets << AppSet::create(QStringLiteral("Set %1").arg(i, 4, 10, QLatin1Char('0')),
-                                   {"org.example.Files"}, QDateTime::currentDateTimeUtc());
-        MemorySettingsStore settings;
-        AppStorage storage(settings);
-        storage.save(sets);
-        settings.setValue(SettingsKeys::hasLaunched, true);
-        FakeClock clock;
-        NotificationCenter notifications;
-        ViewModelServices services{storage, settings, clock, notifications};
-        services.refreshCatalogAtStartUp = false;
-        TrovendaleViewModel viewModel(services);
-        FakeTrayHost host;
-        TrayStatusBar bar(host);
-        MenuBarManager manager(viewModel, settings, notifications, bar);
-        auto* item = static_cast<TrayStatusItem*>(manager.statusItem());
-        host.appear();
+        SetsInTray tray(count, 4);
+        const QList<AppSet>& sets = tray.sets;
+        TrovendaleViewModel& viewModel = *tray.viewModel;
+        TrayStatusItem* item = tray.item();
         QMenu* menu = item->menu();
         QVERIFY(item->isFilling());
         const QStringList shortLines{"Set 0000",        "Set 0001",    "Set 0002",
