@@ -91,24 +91,37 @@ private Q_SLOTS:
         QVERIFY(f.launchingNames.isEmpty());
     }
 
-    void theLaunchIsStampedAndSavedBeforeAnythingOpens() {
+    // The stamp's save does not hold back the first start: it runs while that
+    // start waits, here for as long as another process holds the lock.
+    void theLaunchIsStampedWhileItsFirstApplicationStartsAndSavedBeforeTheNext() {
         LaunchFixture f;
-        const AppSet set = setOf({QStringLiteral("a")});
+        const AppSet set = setOf({QStringLiteral("a"), QStringLiteral("b")});
         TrovendaleViewModel& vm = f.makeWith({set});
-        f.install({QStringLiteral("a")});
+        f.install({QStringLiteral("a"), QStringLiteral("b")});
         f.clock.setNow(FakeClock::defaultStart().addDays(3));
         const QDateTime launchTime = f.clock.now();
-        std::optional<QDateTime> storedAtLaunch;
+        QList<std::optional<QDateTime>> storedAtLaunch;
         f.desktop.onLaunch = [&](const FakeDesktop::Launch&) {
-            storedAtLaunch = f.stored().first().lastLaunchDate;
+            storedAtLaunch.append(f.stored().first().lastLaunchDate);
         };
+        f.settings.setLockBusy(true);
 
-        f.launch(set);
+        bool finished = false;
+        auto task = f.start(set, finished);
+        QCOMPARE(f.desktop.launchedIds(), QStringList{QStringLiteral("a")});
+        f.clock.advance(5s);
+        QVERIFY(!vm.appSets().first().lastLaunchDate);
+        QCOMPARE(f.desktop.launchedIds(), QStringList{QStringLiteral("a")}); // b waits for it
+        f.settings.setLockBusy(false);
+        f.clock.runUntilIdle();
 
-        QCOMPARE(storedAtLaunch, launchTime);
+        QVERIFY(finished);
+        QCOMPARE(storedAtLaunch, (QList<std::optional<QDateTime>>{std::nullopt, launchTime}));
+        // The time the launch began, however long the lock was held.
         QCOMPARE(vm.appSets().first().lastLaunchDate, launchTime);
         // Only the id of the argument counts: the stored copy is what is launched.
         QCOMPARE(vm.appSets().first().name, set.name);
+        QVERIFY(!vm.error());
     }
 
     void aFailedSaveIsReportedAndTheLaunchGoesOn() {

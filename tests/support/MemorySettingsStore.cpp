@@ -58,8 +58,13 @@ LockAttempt MemorySettingsStore::tryLockForChanges() {
     private:
         int& m_held;
     };
-    ++m_locksTaken;
     LockAttempt attempt;
+    if (m_lockBusy) {
+        attempt.busy = true;
+        attempt.error = QStringLiteral("held by another process");
+        return attempt;
+    }
+    ++m_locksTaken;
     attempt.lock = std::make_unique<Held>(m_locksHeld);
     return attempt;
 }
