@@ -5,7 +5,8 @@
 // 20,000 applications installed. Each figure is a median of several runs;
 // the goal is the launch within 1.5 times GIO's plus the /proc reading.
 //
-//   bench_launch [RUNS]                   (default 9)
+//   bench_launch [RUNS] [--vs BINARY]     (default 9; BINARY: another build's
+//                                          vantorelle, timed in turn with this one)
 //   bench_launch --prepare FOLDER SIZE    (one user, to profile a launch alone)
 //   bench_launch --proc RUNS              (only the reading of /proc, for a profiler)
 
@@ -150,28 +151,36 @@ int main(int argc, char** argv) {
         return 0;
     }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    // Another build beside this one, launched in turn, for a change's before and after.
+    const QString other = argc > 3 && QString::fromLocal8Bit(argv[2]) == QLatin1String("--vs")
+                              ? QString::fromLocal8Bit(argv[3])
+                              : QString();
     QTextStream out(stdout);
     out.setRealNumberNotation(QTextStream::FixedNotation);
     out.setRealNumberPrecision(1);
     out << "applications  processes  gio launch ms  /proc ms  vantorelle launch ms  goal ms  "
-           "launch / (1.5 gio + /proc)\n";
+           "launch / (1.5 gio + /proc)"
+        << (other.isEmpty() ? "" : "  --vs launch ms, / goal") << "\n";
     for (const int installed : {2000, 20000}) {
         QTemporaryDir root;
         const User user = makeUser(root.path(), installed);
-        QList<double> gio, launch;
+        QList<double> gio, launch, otherLaunch;
+        const QStringList launchBench{QStringLiteral("launch"), QStringLiteral("Bench")};
         startToApplication(user, QStringLiteral("gio"), {QStringLiteral("launch"), user.entry});
-        startToApplication(user, QStringLiteral(VANTORELLE_BINARY),
-                           {QStringLiteral("launch"), QStringLiteral("Bench")});
+        startToApplication(user, QStringLiteral(VANTORELLE_BINARY), launchBench);
+        if (!other.isEmpty())
+            startToApplication(user, other, launchBench);
         for (int run = 0; run < runs; ++run) {
             gio << startToApplication(user, QStringLiteral("gio"),
                                       {QStringLiteral("launch"), user.entry});
-            launch << startToApplication(user, QStringLiteral(VANTORELLE_BINARY),
-                                         {QStringLiteral("launch"), QStringLiteral("Bench")});
+            launch << startToApplication(user, QStringLiteral(VANTORELLE_BINARY), launchBench);
+            if (!other.isEmpty())
+                otherLaunch << startToApplication(user, other, launchBench);
         }
         int processes = 0;
         const double proc = procReadingMs(runs, processes);
         const double goal = 1.5 * median(gio) + proc;
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
                    .arg(installed, 12)
                    .arg(processes, 10)
                    .arg(median(gio), 14, 'f', 1)
@@ -179,8 +188,12 @@ int main(int argc, char** argv) {
                    .arg(median(launch), 21, 'f', 1)
                    .arg(goal, 8, 'f', 1)
                    .arg(median(launch) / goal, 10, 'f', 2)
-                   .arg(median(launch) <= goal ? QStringLiteral("met") : QStringLiteral("MISSED"))
-            << Qt::flush;
+                   .arg(median(launch) <= goal ? QStringLiteral("met") : QStringLiteral("MISSED"));
+        if (!other.isEmpty())
+            out << QStringLiteral("  %1 %2")
+                       .arg(median(otherLaunch), 8, 'f', 1)
+                       .arg(median(otherLaunch) / goal, 5, 'f', 2);
+        out << Qt::endl;
     }
     return 0;
 }
