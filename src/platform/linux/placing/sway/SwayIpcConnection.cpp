@@ -18,44 +18,51 @@ std::unique_ptr<SwayIpcConnection> SwayIpcConnection::open(Clock& clock,
 
 SwayIpcConnection::SwayIpcConnection(QString socketPath, Clock& clock)
     : m_path(std::move(socketPath)), m_clock(clock) {
-    connect(&m_socket, &QLocalSocket::readyRead, this, &SwayIpcConnection::readReplies);
-    connect(&m_socket, &QLocalSocket::disconnected, this, &SwayIpcConnection::dropConnection);
-    connect(&m_socket, &QLocalSocket::errorOccurred, this, [this] {
+    connect(&m_socket, &UnixStreamSocket::readyRead, this, &SwayIpcConnection::readReplies);
+    connect(&m_socket, &UnixStreamSocket::disconnected, this, [this] {
         qCInfo(trovendaleLog).noquote() << QStringLiteral("The window manager's socket %1: %2")
                                                .arg(m_path, m_socket.errorString());
         dropConnection();
     });
-    connect(&m_socket, &QLocalSocket::connected, this, [this] { m_connecting->cancel(); });
 }
 
 SwayIpcConnection::~SwayIpcConnection() {
     // Wakes every waiting request while this is still whole.
     disconnect(&m_socket, nullptr, this, nullptr);
-    m_connecting->cancel();
     const QList<Pending*> pending = std::exchange(m_pending, {});
     for (Pending* request : pending)
         request->done.cancel();
 }
 
 QCoro::Task<bool> SwayIpcConnection::connected(CancellationToken cancel) {
-    if (m_socket.state() == QLocalSocket::ConnectedState)
-        co_return true;
-    if (m_socket.state() == QLocalSocket::UnconnectedState) {
+    using namespace std::chrono_literals;
+    constexpr auto retryInterval = 20ms;
+    const QPointer<SwayIpcConnection> alive(this);
+    for (std::chrono::nanoseconds waited{0};; waited += retryInterval) {
+        if (m_socket.isConnected())
+            co_return !cancel.isCancelled();
         m_reader = {};
         m_subscribed = false;
-        m_connecting = std::make_unique<CancellationSource>();
-        m_socket.connectToServer(m_path);
-    }
-    if (m_socket.state() == QLocalSocket::ConnectingState) {
-        const CancellationToken attempt = m_connecting->token();
-        const CancellationToken::Registration given =
-            cancel.onCancel([attempt = m_connecting.get()] { attempt->cancel(); });
-        try {
-            co_await m_clock.sleep(answerLimit, attempt);
-        } catch (const CancellationError&) {
+        switch (m_socket.connectTo(m_path)) {
+        case UnixStreamSocket::Connect::connected:
+            co_return !cancel.isCancelled();
+        case UnixStreamSocket::Connect::busy:
+            break;
+        case UnixStreamSocket::Connect::refused:
+            qCInfo(trovendaleLog).noquote() << QStringLiteral("The window manager's socket %1: %2")
+                                                   .arg(m_path, m_socket.errorString());
+            co_return false;
         }
+        if (waited >= answerLimit || cancel.isCancelled())
+            co_return false;
+        try {
+            co_await m_clock.sleep(retryInterval, cancel);
+        } catch (const CancellationError&) {
+            co_return false;
+        }
+        if (!alive)
+            co_return false;
     }
-    co_return m_socket.state() == QLocalSocket::ConnectedState && !cancel.isCancelled();
 }
 
 QCoro::Task<std::optional<QJsonDocument>>
@@ -110,7 +117,7 @@ QCoro::Task<bool> SwayIpcConnection::run(QString commands, CancellationToken can
 }
 
 QCoro::Task<bool> SwayIpcConnection::subscribeToWindows(CancellationToken cancel) {
-    if (m_subscribed && m_socket.state() == QLocalSocket::ConnectedState)
+    if (m_subscribed && m_socket.isConnected())
         co_return true;
     const std::optional<QJsonDocument> reply =
         co_await request(I3IpcReader::subscribe, R"(["window"])", cancel);
@@ -147,11 +154,10 @@ void SwayIpcConnection::readReplies() {
 }
 
 void SwayIpcConnection::dropConnection() {
-    m_connecting->cancel();
     const QList<Pending*> pending = std::exchange(m_pending, {});
     const QPointer<SwayIpcConnection> alive(this);
     for (Pending* request : pending)
         request->done.cancel();
-    if (alive && m_socket.state() != QLocalSocket::UnconnectedState)
+    if (alive)
         m_socket.abort();
 }

@@ -2,12 +2,12 @@
 
 #include "platform/CancellationSource.h"
 #include "platform/linux/placing/sway/I3IpcReader.h"
+#include "platform/linux/placing/sway/UnixStreamSocket.h"
 
 #include <QCoroTask>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
-#include <QLocalSocket>
 #include <QObject>
 #include <QProcessEnvironment>
 #include <chrono>
@@ -51,16 +51,16 @@ private:
         CancellationSource done;
     };
 
+    // Connects unless connected, trying again while the compositor's queue of
+    // connections is full, up to answerLimit.
     QCoro::Task<bool> connected(CancellationToken cancel);
     void readReplies();
     void dropConnection();
 
     QString m_path;
     Clock& m_clock;
-    QLocalSocket m_socket;
+    UnixStreamSocket m_socket;
     I3IpcReader m_reader;
     QList<Pending*> m_pending; // oldest request first
     bool m_subscribed = false;
-    // Tripped when the connection attempt under way ends.
-    std::unique_ptr<CancellationSource> m_connecting = std::make_unique<CancellationSource>();
 };
