@@ -48,6 +48,16 @@ const QList<int> setCounts{100, 1000, 10000, 20000};
 constexpr int trayRuns = 5;
 constexpr int traySetsFrom = 1000;
 
+// The calling thread's time spent ready to run while another one held its
+// processor: the part of its wall time that is the machine's load, not a wait.
+double runQueueMilliseconds() {
+    QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = stat.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() / 1e6 : 0;
+}
+
 void waitFor(const std::function<bool()>& done) {
     while (!done())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -71,20 +81,24 @@ int childBare(int argc, char** argv, int rows) {
 
 // Renames the middle set in the sidebar as the user does; the main thread's
 // time until the window is idle again, less the file's write and sync, which
-// are timed alongside by writing as many bytes beside it.
+// are timed alongside by writing as many bytes beside it. Of the time off the
+// processor, what it spent waiting for one is told apart from what it waited
+// for (the disk, a lock).
 void measureRenames(MainWindow& window) {
     AppSetListModel& sets = window.setModel();
     const QModelIndex row = sets.index(sets.rowCount() / 2);
     const QString file = IniSettingsStore::defaultSettingsFile();
-    QList<double> whole, writing, cpu, writingCpu;
+    QList<double> whole, writing, cpu, writingCpu, queued, writingQueued;
     for (int i = 0; i < renames; ++i) {
         QElapsedTimer timer;
         timer.start();
         double cpuBefore = threadCpuMilliseconds();
+        double queuedBefore = runQueueMilliseconds();
         sets.setData(row, QStringLiteral("Renamed %1").arg(i));
         QCoreApplication::processEvents();
         whole << milliseconds(timer);
         cpu << threadCpuMilliseconds() - cpuBefore;
+        queued << runQueueMilliseconds() - queuedBefore;
 
         QFile stored(file);
         stored.open(QIODevice::ReadOnly);
@@ -92,13 +106,16 @@ void measureRenames(MainWindow& window) {
         QString error;
         timer.restart();
         cpuBefore = threadCpuMilliseconds();
+        queuedBefore = runQueueMilliseconds();
         DurableFile::replace(file + QStringLiteral(".bench"), bytes, error);
         writing << milliseconds(timer);
         writingCpu << threadCpuMilliseconds() - cpuBefore;
+        writingQueued << runQueueMilliseconds() - queuedBefore;
     }
     QFile::remove(file + QStringLiteral(".bench"));
     report("rename-ms", median(whole) - median(writing));
     report("rename-cpu-ms", median(cpu) - median(writingCpu));
+    report("rename-queued-ms", std::max(0.0, median(queued) - median(writingQueued)));
     report("rename-write-ms", median(writing));
 }
 
@@ -221,7 +238,8 @@ int parent(int argc, char** argv) {
         if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         prepareUser(root.path(), count, environment);
-        QList<double> bareStart, bareMemory, start, memory, rename, renameCpu, writing;
+        QList<double> bareStart, bareMemory, start, memory, rename, renameCpu, renameQueued,
+            writing;
         double idle = -1, follow = -1;
         for (int i = 0; i < runs; ++i) {
             const ChildRun bare =
@@ -236,6 +254,7 @@ int parent(int argc, char** argv) {
             memory << program.values.value(QStringLiteral("peak-kb"));
             rename << program.values.value(QStringLiteral("rename-ms"));
             renameCpu << program.values.value(QStringLiteral("rename-cpu-ms"));
+            renameQueued << program.values.value(QStringLiteral("rename-queued-ms"));
             writing << program.values.value(QStringLiteral("rename-write-ms"));
             if (i == 0) {
                 idle = program.values.value(QStringLiteral("idle-cpu-ms"), -1);
@@ -250,7 +269,8 @@ int parent(int argc, char** argv) {
             << median(memory) / 1024 << " MB, bare " << median(bareMemory) / 1024 << " MB, ratio "
             << ratio(median(memory), median(bareMemory)) << " (goal <= 1.5); a rename "
             << median(rename) << " ms on the main thread (" << median(renameCpu)
-            << " ms of its CPU time), " << ratio(median(rename), 16)
+            << " ms of its CPU time, " << median(renameQueued) << " ms waiting for a processor), "
+            << ratio(median(rename), 16)
             << " of a 16 ms frame (goal <= 1; the file's write and sync, " << median(writing)
             << " ms, excluded)\n";
         out << "  idle window after a save made elsewhere (read in " << follow
