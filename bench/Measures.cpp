@@ -1,5 +1,6 @@
 #include "Measures.h"
 
+#include <QFile>
 #include <QTextStream>
 #include <algorithm>
 #include <ctime>
@@ -28,6 +29,14 @@ double threadCpuMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double runQueueMilliseconds() {
+    QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = stat.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() / 1e6 : 0;
 }
 
 double median(QList<double> values) {

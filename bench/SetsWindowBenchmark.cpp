@@ -38,6 +38,7 @@ using Measures::milliseconds;
 using Measures::peakKilobytes;
 using Measures::processCpuMilliseconds;
 using Measures::report;
+using Measures::runQueueMilliseconds;
 using Measures::threadCpuMilliseconds;
 constexpr int appCount = 2000;
 constexpr int appsPerSet = 5;
@@ -47,16 +48,6 @@ constexpr int idleSeconds = 10;
 const QList<int> setCounts{100, 1000, 10000, 20000};
 constexpr int trayRuns = 5;
 constexpr int traySetsFrom = 1000;
-
-// The calling thread's time spent ready to run while another one held its
-// processor: the part of its wall time that is the machine's load, not a wait.
-double runQueueMilliseconds() {
-    QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = stat.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toDouble() / 1e6 : 0;
-}
 
 void waitFor(const std::function<bool()>& done) {
     while (!done())
