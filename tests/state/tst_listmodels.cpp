@@ -41,11 +41,18 @@ private Q_SLOTS:
         QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
         QCOMPARE(column(model), QStringList({"A", "B", "C"}));
         const QPersistentModelIndex onB = model.index(1);
+        // A view reads the row when told of the change: it must be the new one by then.
+        QStringList seenOnChange;
+        connect(
+            &model, &QAbstractItemModel::dataChanged, this,
+            [&seenOnChange](const QModelIndex& first) { seenOnChange << first.data().toString(); });
 
         vm.renameAppSet(b.id, "Bee");
         QCOMPARE(column(model), QStringList({"A", "Bee", "C"}));
         QCOMPARE(changes.size(), 1);
         QCOMPARE(changes.first().at(0).toModelIndex().row(), 1);
+        QVERIFY(changes.first().at(2).value<QList<int>>().contains(Qt::DisplayRole));
+        QCOMPARE(seenOnChange, QStringList({"Bee"}));
 
         vm.setAppSets({c, vm.appSets().at(1), a}); // reorder
         QCOMPARE(column(model), QStringList({"C", "Bee", "A"}));
