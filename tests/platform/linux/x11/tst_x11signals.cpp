@@ -180,7 +180,8 @@ private Q_SLOTS:
         auto x = connect();
         const X11WindowOwner byClass{
             QStringLiteral("org.example.Delayed"), QStringLiteral("delayed"), {}};
-        QVERIFY(mappedWindowOf(*x, byClass));
+        // The client asked for the map; the window manager maps it in its own time.
+        QTRY_VERIFY_WITH_TIMEOUT(mappedWindowOf(*x, byClass), 10000);
         clock.runUntilIdle();
     }
 
