@@ -5,6 +5,9 @@
 // the file's size alone.
 //
 //   bench_catalog_scan [SIZES...]       (default: 200 2000 20000)
+//   bench_catalog_scan --scan-only SIZE RUNS
+//                                       the floor and the scan alone, one after
+//                                       the other RUNS times, for a profiler
 //
 // Every figure is the median of several runs over a warm page cache. GIO runs
 // in a child process per measurement, so that each listing starts cold as it
@@ -33,6 +36,8 @@
 #include <fcntl.h>
 #include <functional>
 #include <gio/gio.h>
+#include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -60,7 +65,7 @@ double medianOf(int runs, const std::function<double()>& run) {
 }
 
 // The least any scan must do: list the folder and read every entry.
-qint64 readEveryFile(const QByteArray& folder) {
+[[gnu::noinline]] qint64 readEveryFile(const QByteArray& folder) {
     qint64 total = 0;
     static char buffer[64 * 1024];
     DIR* dir = ::opendir(folder.constData());
@@ -133,6 +138,68 @@ struct Row {
     double gioMs;
 };
 
+// The thread's processor time in user space and in the kernel, summed over runs.
+struct CpuTime {
+    double userMs = 0;
+    double systemMs = 0;
+    long pageFaults = 0;
+
+    void add(const std::function<void()>& work) {
+        const rusage before = now();
+        work();
+        const rusage after = now();
+        userMs += millisecondsBetween(before.ru_utime, after.ru_utime);
+        systemMs += millisecondsBetween(before.ru_stime, after.ru_stime);
+        pageFaults += after.ru_minflt - before.ru_minflt;
+    }
+
+private:
+    static rusage now() {
+        rusage usage{};
+        ::getrusage(RUSAGE_THREAD, &usage);
+        return usage;
+    }
+    static double millisecondsBetween(timeval from, timeval to) {
+        return double(to.tv_sec - from.tv_sec) * 1e3 + double(to.tv_usec - from.tv_usec) / 1e3;
+    }
+};
+
+// For a profiler (callgrind's --toggle-collect, perf): the floor and the scan
+// of one tree, each run in turn, without GIO's listing.
+int scanOnly(int size, int runs, QTextStream& out) {
+    QTemporaryDir root;
+    EntryTreeGenerator tree(root.filePath(QStringLiteral("tree")));
+    tree.generate(size);
+    const QByteArray folder = QFile::encodeName(tree.entriesFolder());
+    const std::unique_ptr<DesktopEntryCatalog> catalog =
+        DesktopEntryCatalog::forEnvironment(treeEnvironment(tree));
+    QList<double> floors;
+    QList<double> scans;
+    CpuTime floorCpu;
+    CpuTime scanCpu;
+    qsizetype found = 0;
+    for (int i = 0; i < runs; ++i) {
+        floors.append(millisecondsOf([&] { floorCpu.add([&] { readEveryFile(folder); }); }));
+        scans.append(millisecondsOf(
+            [&] { scanCpu.add([&] { found = catalog->scanInstalledApps().size(); }); }));
+    }
+    out << QStringLiteral("%1 entries, %2 runs: floor %3 ms, scan %4 ms, scan/floor %5; CPU per "
+                          "run, user + system: floor %6 + %7 ms, scan %8 + %9 ms; page faults "
+                          "per run: floor %10, scan %11\n")
+               .arg(size)
+               .arg(runs)
+               .arg(median(floors), 0, 'f', 2)
+               .arg(median(scans), 0, 'f', 2)
+               .arg(median(scans) / median(floors), 0, 'f', 2)
+               .arg(floorCpu.userMs / runs, 0, 'f', 2)
+               .arg(floorCpu.systemMs / runs, 0, 'f', 2)
+               .arg(scanCpu.userMs / runs, 0, 'f', 2)
+               .arg(scanCpu.systemMs / runs, 0, 'f', 2)
+               .arg(floorCpu.pageFaults / runs)
+               .arg(scanCpu.pageFaults / runs);
+    return found == size ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -140,6 +207,8 @@ int main(int argc, char* argv[]) {
         return gioChild();
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
+    if (argc == 4 && qstrcmp(argv[1], "--scan-only") == 0)
+        return scanOnly(QByteArray(argv[2]).toInt(), QByteArray(argv[3]).toInt(), out);
 
     QList<int> sizes;
     for (const QString& arg : app.arguments().mid(1))

@@ -1,9 +1,11 @@
 // A desktop entry file: any bytes either parse or are refused, every value the
-// catalogue reads can be asked of every group without fault, and a file of
+// catalogue reads can be asked of every group without fault, the scan's single
+// pass refuses the same bytes and finds the same values, and a file of
 // UTF-8 text reads as GLib reads it (GIO launches what GLib reads). The input
 // as an Exec line, and every Exec value, splits into words as GLib's
 // g_shell_parse_argv splits it.
 #include "catalog/DesktopEntryFile.h"
+#include "catalog/EntryFields.h"
 #include "catalog/ShellWords.h"
 
 #include <cstdlib>
@@ -118,6 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 checkProgramAgainstGLib(*exec);
         }
     }
+    static const QList<QByteArray> languages{"de_DE", "de", "sr@latin", "de", ""};
+    const auto fields = EntryFields::read(bytes, languages);
+    if (fields.has_value() != file.has_value() ||
+        (file && *fields != EntryFields::of(*file, languages)))
+        std::abort();
+    if (fields)
+        (void)fields->localizedName();
     checkAgainstGLib(bytes, file);
     checkProgramAgainstGLib(bytes);
     return 0;

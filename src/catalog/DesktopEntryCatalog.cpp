@@ -1,6 +1,6 @@
 #include "DesktopEntryCatalog.h"
 
-#include "DesktopEntryFile.h"
+#include "EntryFields.h"
 #include "EntryVerdict.h"
 #include "ProgramLookup.h"
 #include "platform/LogChannel.h"
@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -28,40 +29,44 @@ struct Candidate {
     QByteArray relativePath; // below that folder
 };
 
-// Adds the entries of one folder and its subfolders whose ID no earlier folder
-// has. Returns the folder's descriptor (kept open for reading the entries), or
-// an invalid one when the folder is missing or cannot be listed.
-UniqueFd listEntries(const QString& folder, QSet<QString>& seen, QList<Candidate>& winners) {
+// The application folder, open for listing and reading its entries; invalid
+// when it is missing or cannot be listed.
+UniqueFd openFolder(const QString& folder) {
     UniqueFd descriptor = ApplicationFolderTree::open(folder);
-    if (!descriptor.isValid()) {
-        // Most of the standard folders do not exist on a given system: that
-        // is normal and says nothing. One that exists but cannot be read is
-        // worth a line in a verbose log.
-        const int error = errno;
-        if (error != ENOENT)
-            qCDebug(trovendaleLog, "Failed to read directory %s: %s",
-                    QFile::encodeName(folder).constData(), std::strerror(error));
-        return descriptor;
-    }
-    for (auto& entry : ApplicationFolderTree::list(descriptor.get()).entries) {
+    // Most of the standard folders do not exist on a given system: that is
+    // normal and says nothing. One that exists but cannot be read is worth a
+    // line in a verbose log.
+    if (const int error = errno; !descriptor.isValid() && error != ENOENT)
+        qCDebug(trovendaleLog, "Failed to read directory %s: %s",
+                QFile::encodeName(folder).constData(), std::strerror(error));
+    return descriptor;
+}
+
+// Adds the entries of one open folder and its subfolders whose ID no earlier
+// folder has. Their IDs are remembered in `seen` only where a later folder
+// is to be listed.
+void listEntries(const QString& folder, int descriptor, QSet<QString>& seen, bool remember,
+                 QList<Candidate>& winners) {
+    for (auto& entry : ApplicationFolderTree::list(descriptor).entries) {
         if (seen.contains(entry.id) || SetEntryNames::isSetEntry(entry.id))
             continue; // a folder earlier in precedence has this ID, or it is a set's entry
-        seen.insert(entry.id);
-        QString path = folder + u'/' + QFile::decodeName(entry.relativePath);
-        winners.append({std::move(entry.id), std::move(path), descriptor.get(),
-                        std::move(entry.relativePath)});
+        if (remember)
+            seen.insert(entry.id);
+        QString path = folder + u'/' + ApplicationFolderTree::decodedName(entry.relativePath);
+        winners.append(
+            {std::move(entry.id), std::move(path), descriptor, std::move(entry.relativePath)});
     }
-    return descriptor;
 }
 
 // A random (version 4) UUID from the scan's own generator: asking the system
 // for every record's randomness would cost a system call per application.
 QUuid randomUuid(QRandomGenerator64& random) {
-    std::array<quint64, 2> words{random.generate64(), random.generate64()};
-    QByteArray bytes(reinterpret_cast<const char*>(words.data()), sizeof words);
+    const std::array<quint64, 2> words{random.generate64(), random.generate64()};
+    std::array<char, sizeof words> bytes;
+    std::memcpy(bytes.data(), words.data(), sizeof words);
     bytes[6] = char((bytes[6] & 0x0f) | 0x40); // version 4
     bytes[8] = char((bytes[8] & 0x3f) | 0x80); // RFC 4122 variant
-    return QUuid::fromRfc4122(bytes);
+    return QUuid::fromRfc4122(QByteArrayView(bytes.data(), bytes.size()));
 }
 
 // Longer than any name a list row shows. An entry's text is the entry
@@ -83,27 +88,50 @@ QString shownName(QString name) {
     return name + u'\u2026';
 }
 
-// The catalogue's record of the candidate, if it is an application.
-std::optional<AppInfo> recordOf(const Candidate& candidate, const DesktopContext& context,
-                                ProgramLookup& programs, QRandomGenerator64& random) {
-    if (DesktopEntryCatalog::isSkippedIdentifier(candidate.id))
-        return std::nullopt;
-    auto bytes =
-        EntryFiles::read(candidate.folder, candidate.relativePath.constData(), candidate.path);
-    if (!bytes)
-        return std::nullopt;
-    const auto entry = DesktopEntryFile::parse(std::move(*bytes));
-    if (!entry || !EntryVerdict::opensAsBundle(*entry, programs, context.currentDesktops))
-        return std::nullopt;
-    AppInfo info;
-    info.id = randomUuid(random);
-    info.name = shownName(entry->localeString(EntryVerdict::desktopGroup, "Name", context.languages)
-                              .value_or(candidate.id));
-    info.bundleIdentifier = candidate.id;
-    info.icon = AppIcon::forFile(candidate.path);
-    info.url = QUrl::fromLocalFile(candidate.path);
-    return info;
+// QUrl::fromLocalFile(path), made for every entry of a scan: an absolute path
+// without a '%' (nearly all) is taken as it stands, the '%' it would escape
+// and a "//" host it would take apart being absent.
+QUrl fileUrl(const QString& path) {
+    if (!path.startsWith(u'/') || path.startsWith(u"//") || path.contains(u'%'))
+        return QUrl::fromLocalFile(path);
+    QUrl url;
+    url.setScheme(QStringLiteral("file"));
+    url.setPath(path, QUrl::TolerantMode);
+    return url;
 }
+
+// What the records of one scan or lookup share.
+class Records {
+public:
+    Records(const DesktopContext& context, ProgramLookup::Search search)
+        : m_context(context), m_programs(context.searchPath, search),
+          m_random(QRandomGenerator::system()->generate64()) {}
+
+    // The catalogue's record of the candidate, if it is an application. The
+    // record takes the candidate's strings.
+    std::optional<AppInfo> of(Candidate&& candidate) {
+        if (DesktopEntryCatalog::isSkippedIdentifier(candidate.id) ||
+            !EntryFiles::read(candidate.folder, candidate.relativePath.constData(), candidate.path,
+                              m_bytes))
+            return std::nullopt;
+        const auto entry = EntryFields::read(m_bytes, m_context.languages);
+        if (!entry || !EntryVerdict::opensAsBundle(*entry, m_programs, m_context.currentDesktops))
+            return std::nullopt;
+        AppInfo info;
+        info.id = randomUuid(m_random);
+        info.name = shownName(entry->localizedName().value_or(candidate.id));
+        info.bundleIdentifier = std::move(candidate.id);
+        info.url = fileUrl(candidate.path);
+        info.icon = AppIcon::forFile(candidate.path);
+        return info;
+    }
+
+private:
+    const DesktopContext& m_context;
+    ProgramLookup m_programs;
+    QRandomGenerator64 m_random;
+    QByteArray m_bytes; // each entry's text in turn, in storage kept for the next
+};
 
 } // namespace
 
@@ -128,21 +156,26 @@ bool DesktopEntryCatalog::isSkippedIdentifier(const QString& id) {
 }
 
 QList<AppInfo> DesktopEntryCatalog::scanInstalledApps() {
+    std::vector<UniqueFd> folders;
+    folders.reserve(size_t(m_folders.size()));
+    for (const QString& folder : m_folders)
+        folders.push_back(openFolder(folder));
     QSet<QString> seen;
     QList<Candidate> winners;
-    std::vector<UniqueFd> folders;
-    for (const QString& folder : m_folders) {
-        if (UniqueFd descriptor = listEntries(folder, seen, winners); descriptor.isValid())
-            folders.push_back(std::move(descriptor));
+    for (size_t at = 0; at < folders.size(); ++at) {
+        if (!folders[at].isValid())
+            continue;
+        const bool later = std::any_of(folders.begin() + qsizetype(at) + 1, folders.end(),
+                                       [](const UniqueFd& folder) { return folder.isValid(); });
+        listEntries(m_folders[qsizetype(at)], folders[at].get(), seen, later, winners);
     }
 
-    // One lookup per scan: the search path's folders are listed once for all entries.
-    ProgramLookup programs(m_context.searchPath);
-    QRandomGenerator64 random(QRandomGenerator::system()->generate64());
+    // The search path's folders are listed once for all entries.
+    Records records(m_context, ProgramLookup::Search::listFolders);
     QList<AppInfo> apps;
     apps.reserve(winners.size());
-    for (const Candidate& candidate : winners) {
-        if (std::optional<AppInfo> info = recordOf(candidate, m_context, programs, random))
+    for (Candidate& candidate : winners) {
+        if (std::optional<AppInfo> info = records.of(std::move(candidate)))
             apps.append(std::move(*info));
     }
     return apps;
@@ -150,8 +183,7 @@ QList<AppInfo> DesktopEntryCatalog::scanInstalledApps() {
 
 QList<AppInfo> DesktopEntryCatalog::installedApps(const QStringList& bundleIds) {
     // A few entries: each program is asked for, as GLib asks, not every folder listed.
-    ProgramLookup programs(m_context.searchPath, ProgramLookup::Search::askEachFolder);
-    QRandomGenerator64 random(QRandomGenerator::system()->generate64());
+    Records records(m_context, ProgramLookup::Search::askEachFolder);
     std::vector<std::optional<UniqueFd>> folders(m_folders.size()); // opened at their first use
     QSet<QString> seen;
     QList<AppInfo> apps;
@@ -170,9 +202,10 @@ QList<AppInfo> DesktopEntryCatalog::installedApps(const QStringList& bundleIds) 
             QByteArray relativePath = ApplicationFolderTree::find(folder->get(), id);
             if (relativePath.isEmpty())
                 continue;
-            const Candidate candidate{id, m_folders[at] + u'/' + QFile::decodeName(relativePath),
-                                      folder->get(), std::move(relativePath)};
-            if (std::optional<AppInfo> info = recordOf(candidate, m_context, programs, random))
+            Candidate candidate{
+                id, m_folders[at] + u'/' + ApplicationFolderTree::decodedName(relativePath),
+                folder->get(), std::move(relativePath)};
+            if (std::optional<AppInfo> info = records.of(std::move(candidate)))
                 apps.append(std::move(*info));
             break;
         }

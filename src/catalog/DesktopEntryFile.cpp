@@ -1,118 +1,14 @@
 #include "DesktopEntryFile.h"
 
-#include <QChar>
+#include "DesktopEntryLines.h"
+
 #include <QVarLengthArray>
-#include <array>
-#include <cstring>
 
 namespace {
 
-// GLib's blanks: a vertical tab is none.
-bool isAsciiSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
-}
-
-// Where `c` first stands in `text`, or -1: memchr itself, without the general
-// search's setting up, since it runs on every line.
-qsizetype find(QByteArrayView text, char c, qsizetype from = 0) {
-    if (from >= text.size())
-        return -1;
-    const void* found = std::memchr(text.data() + from, c, size_t(text.size() - from));
-    return found ? static_cast<const char*>(found) - text.data() : -1;
-}
-
-bool isAsciiControl(char c) {
-    return (c >= 0 && c < 0x20) || c == 0x7f;
-}
-
-constexpr bool isAsciiAlnum(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// "[name]" with only blanks after the bracket.
-bool isGroupLine(QByteArrayView line, QByteArrayView& name) {
-    if (line.isEmpty() || line.front() != '[')
-        return false;
-    const qsizetype close = line.indexOf(']');
-    if (close < 0)
-        return false;
-    for (qsizetype i = close + 1; i < line.size(); ++i) {
-        if (line[i] != ' ' && line[i] != '\t')
-            return false;
-    }
-    name = line.sliced(1, close - 1);
-    return true;
-}
-
-bool isGroupName(QByteArrayView name) {
-    if (name.isEmpty())
-        return false;
-    for (char c : name) {
-        if (c == '[' || c == ']' || isAsciiControl(c))
-            return false;
-    }
-    return true;
-}
-
-// What each byte is to a key, looked up once per byte of every key line.
-enum KeyByte : quint8 { ends = 1, inLocale = 2 };
-constexpr std::array<quint8, 256> keyBytes = [] {
-    std::array<quint8, 256> bytes{};
-    for (char c : {'=', '[', ']'})
-        bytes[quint8(c)] = ends; // a key's name ends at the first of these
-    for (int c = 0; c < 256; ++c) {
-        if (isAsciiAlnum(char(c)) || c == '-' || c == '_' || c == '.' || c == '@')
-            bytes[size_t(c)] |= inLocale;
-    }
-    return bytes;
-}();
-
-// Letters and digits of any script, '-', '_', '.', '@'.
-qsizetype localeCharsEnd(QByteArrayView key, qsizetype from) {
-    qsizetype i = from;
-    while (i < key.size()) {
-        const char c = key[i];
-        if (keyBytes[quint8(c)] & inLocale) {
-            ++i;
-            continue;
-        }
-        if (static_cast<unsigned char>(c) < 0x80)
-            break;
-        qsizetype end = i;
-        while (end < key.size() && static_cast<unsigned char>(key[end]) >= 0x80)
-            ++end;
-        const QList<uint> codePoints = QString::fromUtf8(key.sliced(i, end - i)).toUcs4();
-        for (uint codePoint : codePoints) {
-            if (!QChar::isLetterOrNumber(char32_t(codePoint)))
-                return i;
-        }
-        i = end;
-    }
-    return i;
-}
-
-// A name without '=', '[' or ']', not starting or ending with a space, and an
-// optional "[locale]" suffix: returns the size of the name, or -1 when the key
-// is not one.
-qsizetype keyNameSize(QByteArrayView key) {
-    qsizetype q = 0;
-    while (q < key.size() && !(keyBytes[quint8(key[q])] & ends))
-        ++q;
-    if (q == 0 || key.front() == ' ' || key[q - 1] == ' ')
-        return -1;
-    const qsizetype nameSize = q;
-    if (q < key.size() && key[q] == '[') {
-        q = localeCharsEnd(key, q + 1);
-        if (q >= key.size() || key[q] != ']')
-            return -1;
-        ++q;
-    }
-    return q == key.size() ? nameSize : -1;
-}
-
 // The name of a key, before its "[locale]".
 QByteArrayView nameOf(QByteArrayView key) {
-    const qsizetype bracket = find(key, '[');
+    const qsizetype bracket = key.indexOf('[');
     return bracket < 0 ? key : key.first(bracket);
 }
 
@@ -132,10 +28,6 @@ quint64 pairKey(int group, quint32 tag) {
 
 // Up to this many groups are found by comparing their names one by one.
 constexpr size_t groupsWithoutIndex = 8;
-
-bool equalsIgnoringAsciiCase(QByteArrayView a, QByteArrayView b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 // A value without a backslash, as most are, is split or copied as it stands.
 void splitPlain(QByteArrayView raw, QList<QByteArray>& pieces) {
@@ -221,72 +113,39 @@ std::optional<DesktopEntryFile> DesktopEntryFile::parse(QByteArray bytes) {
     // About one pair per line of text.
     file.m_pairs.reserve(size_t(all.size() / 40 + 8));
     file.m_pairKeys.reserve(file.m_pairs.capacity());
-    qsizetype start = 0;
-    while (start < all.size()) {
-        qsizetype end = find(all, '\n', start);
-        const bool lastLine = end < 0;
-        if (lastLine)
-            end = all.size();
-        qsizetype lineEnd = end;
-        // "\r\n" ends a line as "\n" does.
-        if (!lastLine && lineEnd > start && all[lineEnd - 1] == '\r')
-            --lineEnd;
-        if (!file.parseLine(all.sliced(start, lineEnd - start)))
+    DesktopEntryLines lines(all);
+    for (;;) {
+        const DesktopEntryLines::Line line = lines.next();
+        switch (line.kind) {
+        case DesktopEntryLines::Line::end:
+            return file;
+        case DesktopEntryLines::Line::invalid:
             return std::nullopt;
-        start = end + 1;
+        case DesktopEntryLines::Line::group:
+            file.enterGroup(line.name);
+            break;
+        case DesktopEntryLines::Line::pair:
+            file.m_pairs.push_back({line.name, line.nameSize, line.value});
+            file.m_pairKeys.push_back(
+                pairKey(file.m_currentGroup, tagOf(line.name.first(line.nameSize))));
+            break;
+        }
     }
-    return file;
 }
 
-bool DesktopEntryFile::parseLine(QByteArrayView line) {
-    qsizetype first = 0;
-    while (first < line.size() && isAsciiSpace(line[first]))
-        ++first;
-    line = line.sliced(first);
-    if (line.isEmpty() || line.front() == '#')
-        return true;
-
-    QByteArrayView name;
-    if (isGroupLine(line, name)) {
-        if (!isGroupName(name))
-            return false;
-        m_currentGroup = groupIndex(name);
-        if (m_currentGroup < 0) {
-            m_currentGroup = int(m_groups.size());
-            m_groups.push_back(name);
-            if (m_groups.size() > groupsWithoutIndex) {
-                if (m_groupIndexes.isEmpty()) {
-                    for (size_t group = 0; group + 1 < m_groups.size(); ++group)
-                        m_groupIndexes.insert(m_groups[group], int(group));
-                }
-                m_groupIndexes.insert(name, m_currentGroup);
-            }
+void DesktopEntryFile::enterGroup(QByteArrayView name) {
+    m_currentGroup = groupIndex(name);
+    if (m_currentGroup >= 0)
+        return;
+    m_currentGroup = int(m_groups.size());
+    m_groups.push_back(name);
+    if (m_groups.size() > groupsWithoutIndex) {
+        if (m_groupIndexes.isEmpty()) {
+            for (size_t group = 0; group + 1 < m_groups.size(); ++group)
+                m_groupIndexes.insert(m_groups[group], int(group));
         }
-        return true;
+        m_groupIndexes.insert(name, m_currentGroup);
     }
-
-    const qsizetype equals = find(line, '=');
-    if (equals <= 0 || m_currentGroup < 0)
-        return false;
-    qsizetype keyEnd = equals;
-    while (keyEnd > 0 && isAsciiSpace(line[keyEnd - 1]))
-        --keyEnd;
-    const QByteArrayView key = line.first(keyEnd);
-    const qsizetype nameSize = keyNameSize(key);
-    if (nameSize < 0)
-        return false;
-    qsizetype valueStart = equals + 1;
-    while (valueStart < line.size() && isAsciiSpace(line[valueStart]))
-        ++valueStart;
-    const QByteArrayView value = line.sliced(valueStart);
-    const quint32 tag = tagOf(key.first(nameSize));
-    constexpr quint32 encodingTag = tagOf("Encoding");
-    if (m_currentGroup == 0 && tag == encodingTag && key == QByteArrayView("Encoding") &&
-        !equalsIgnoringAsciiCase(value, "UTF-8"))
-        return false;
-    m_pairs.push_back({key, nameSize, value});
-    m_pairKeys.push_back(pairKey(m_currentGroup, tag));
-    return true;
 }
 
 int DesktopEntryFile::groupIndex(QByteArrayView group) const {
@@ -332,10 +191,7 @@ std::optional<QString> DesktopEntryFile::string(QByteArrayView group, QByteArray
 std::optional<QByteArray> DesktopEntryFile::utf8String(QByteArrayView group,
                                                        QByteArrayView key) const {
     const auto raw = rawValue(group, key);
-    QByteArray out;
-    if (!raw || !unescape(*raw, out, nullptr))
-        return std::nullopt;
-    return out;
+    return raw ? unescapeUtf8(*raw) : std::nullopt;
 }
 
 std::optional<QString> DesktopEntryFile::localeString(QByteArrayView group, QByteArrayView key,
@@ -389,6 +245,22 @@ std::optional<QString> DesktopEntryFile::unescapeString(QByteArrayView raw) {
     return QString::fromUtf8(out);
 }
 
+std::optional<QByteArray> DesktopEntryFile::unescapeUtf8(QByteArrayView raw) {
+    QByteArray out;
+    if (!unescape(raw, out, nullptr))
+        return std::nullopt;
+    return out;
+}
+
+std::optional<QByteArrayView> DesktopEntryFile::unescapeUtf8(QByteArrayView raw,
+                                                             QByteArray& storage) {
+    if (!raw.contains('\\'))
+        return raw.isValidUtf8() ? std::optional(raw) : std::nullopt;
+    if (!unescape(raw, storage, nullptr))
+        return std::nullopt;
+    return QByteArrayView(storage);
+}
+
 std::optional<QStringList> DesktopEntryFile::unescapeList(QByteArrayView raw) {
     QByteArray out;
     QList<QByteArray> pieces;
@@ -403,7 +275,7 @@ std::optional<QStringList> DesktopEntryFile::unescapeList(QByteArrayView raw) {
 
 std::optional<bool> DesktopEntryFile::parseBoolean(QByteArrayView raw) {
     qsizetype length = raw.size();
-    while (length > 0 && isAsciiSpace(raw[length - 1]))
+    while (length > 0 && DesktopEntryLines::isBlank(raw[length - 1]))
         --length;
     const QByteArrayView word = raw.first(length);
     if (word == QByteArrayView("true") || word == QByteArrayView("1"))

@@ -41,6 +41,10 @@ public:
 
     // The pure value rules, over one raw value.
     static std::optional<QString> unescapeString(QByteArrayView raw);
+    static std::optional<QByteArray> unescapeUtf8(QByteArrayView raw);
+    // The same as a view: of `raw` itself where it has no escape, as most
+    // values have none, else of `storage`.
+    static std::optional<QByteArrayView> unescapeUtf8(QByteArrayView raw, QByteArray& storage);
     static std::optional<QStringList> unescapeList(QByteArrayView raw);
     static std::optional<bool> parseBoolean(QByteArrayView raw);
 
@@ -50,7 +54,7 @@ private:
         qsizetype nameSize; // of the key's name, before any "[locale]"
         QByteArrayView value;
     };
-    bool parseLine(QByteArrayView line);
+    void enterGroup(QByteArrayView name);
     int groupIndex(QByteArrayView group) const;
 
     QByteArray m_bytes; // the views below point into these bytes

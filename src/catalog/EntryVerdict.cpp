@@ -13,15 +13,25 @@ namespace EntryVerdict {
 
 namespace {
 
-bool isTrue(const DesktopEntryFile& entry, const char* key) {
-    return entry.boolean(desktopGroup, key).value_or(false);
+bool isTrue(const std::optional<QByteArrayView>& raw) {
+    return raw && DesktopEntryFile::parseBoolean(*raw).value_or(false);
+}
+
+// The value as text, in `storage` only where it has escapes.
+std::optional<QByteArrayView> utf8String(const std::optional<QByteArrayView>& raw,
+                                         QByteArray& storage) {
+    return raw ? DesktopEntryFile::unescapeUtf8(*raw, storage) : std::nullopt;
+}
+
+std::optional<QStringList> stringList(const std::optional<QByteArrayView>& raw) {
+    return raw ? DesktopEntryFile::unescapeList(*raw) : std::nullopt;
 }
 
 } // namespace
 
-bool showsIn(const DesktopEntryFile& entry, const QList<QByteArray>& currentDesktops) {
-    const auto onlyShowIn = entry.stringList(desktopGroup, "OnlyShowIn");
-    const auto notShowIn = entry.stringList(desktopGroup, "NotShowIn");
+bool showsIn(const EntryFields& entry, const QList<QByteArray>& currentDesktops) {
+    const auto onlyShowIn = stringList(entry.onlyShowIn);
+    const auto notShowIn = stringList(entry.notShowIn);
     for (const QByteArray& desktop : currentDesktops) {
         const QString name = QString::fromUtf8(desktop);
         if (onlyShowIn && onlyShowIn->contains(name))
@@ -32,23 +42,29 @@ bool showsIn(const DesktopEntryFile& entry, const QList<QByteArray>& currentDesk
     return !onlyShowIn.has_value();
 }
 
-bool opensAsBundle(const DesktopEntryFile& entry, ProgramLookup& programs,
+bool opensAsBundle(const EntryFields& entry, ProgramLookup& programs,
                    const QList<QByteArray>& currentDesktops) {
-    if (entry.startGroup() != QByteArrayView(desktopGroup))
+    if (!entry.startsWithDesktopGroup)
         return false;
-    if (entry.utf8String(desktopGroup, "Type") != QByteArrayView("Application"))
+    QByteArray storage;
+    if (utf8String(entry.type, storage) != QByteArrayView("Application"))
         return false;
-    if (const auto tryExec = entry.utf8String(desktopGroup, "TryExec");
+    if (const auto tryExec = utf8String(entry.tryExec, storage);
         tryExec && !tryExec->isEmpty() && !programs.exists(*tryExec))
         return false;
-    if (const auto exec = entry.utf8String(desktopGroup, "Exec"); exec && !exec->isEmpty()) {
+    if (const auto exec = utf8String(entry.exec, storage); exec && !exec->isEmpty()) {
         const auto program = ShellWords::program(*exec);
         if (!program || !programs.exists(*program))
             return false;
     }
-    if (isTrue(entry, "Hidden") || isTrue(entry, "NoDisplay"))
+    if (isTrue(entry.hidden) || isTrue(entry.noDisplay))
         return false;
     return showsIn(entry, currentDesktops);
+}
+
+bool opensAsBundle(const DesktopEntryFile& entry, ProgramLookup& programs,
+                   const QList<QByteArray>& currentDesktops) {
+    return opensAsBundle(EntryFields::of(entry), programs, currentDesktops);
 }
 
 bool fileOpensAsBundle(const QString& path, const DesktopContext& context) {

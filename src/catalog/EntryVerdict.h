@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesktopEntryFile.h"
+#include "EntryFields.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,6 +17,8 @@ namespace EntryVerdict {
 // a [Desktop Entry] group of Type=Application whose TryExec and Exec programs
 // exist, it is not Hidden, not NoDisplay, and OnlyShowIn/NotShowIn let it show
 // on the current desktops.
+bool opensAsBundle(const EntryFields& entry, ProgramLookup& programs,
+                   const QList<QByteArray>& currentDesktops);
 bool opensAsBundle(const DesktopEntryFile& entry, ProgramLookup& programs,
                    const QList<QByteArray>& currentDesktops);
 
@@ -30,7 +33,7 @@ std::optional<DesktopEntryFile> readBundle(const QString& path, const DesktopCon
 
 // OnlyShowIn/NotShowIn against the current desktops: the first desktop named
 // in either list decides; with none named, an OnlyShowIn list hides the entry.
-bool showsIn(const DesktopEntryFile& entry, const QList<QByteArray>& currentDesktops);
+bool showsIn(const EntryFields& entry, const QList<QByteArray>& currentDesktops);
 
 inline constexpr char desktopGroup[] = "Desktop Entry";
 

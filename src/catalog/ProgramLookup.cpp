@@ -24,23 +24,25 @@ bool ProgramLookup::isExecutableFile(const QByteArray& path) {
     return ::getuid() != 0 || (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
 }
 
-bool ProgramLookup::exists(const QByteArray& program) {
-    if (const auto known = m_known.constFind(program); known != m_known.cend())
+bool ProgramLookup::exists(QByteArrayView program) {
+    // Asked without a copy of the name; it is copied once, the first time.
+    const QByteArray name = QByteArray::fromRawData(program.data(), program.size());
+    if (const auto known = m_known.constFind(name); known != m_known.cend())
         return *known;
     bool found = false;
     if (program.contains('/')) {
-        found = isExecutableFile(program);
+        found = isExecutableFile(program.toByteArray());
     } else if (!program.isEmpty()) {
         for (Folder& folder : m_folders) {
             if ((found = findInFolder(folder, program)))
                 break;
         }
     }
-    m_known.insert(program, found);
+    m_known.insert(program.toByteArray(), found);
     return found;
 }
 
-bool ProgramLookup::findInFolder(Folder& folder, const QByteArray& program) {
+bool ProgramLookup::findInFolder(Folder& folder, QByteArrayView program) {
     if (!folder.listed && m_search == Search::listFolders) {
         folder.listed = true;
         if (DIR* dir = ::opendir(folder.path.constData())) {
@@ -51,7 +53,8 @@ bool ProgramLookup::findInFolder(Folder& folder, const QByteArray& program) {
         }
     }
     // A folder that can be searched but not listed is asked directly.
-    if (folder.listable && !folder.names.contains(program.toStdString()))
+    if (folder.listable &&
+        !folder.names.contains(std::string(program.data(), size_t(program.size()))))
         return false;
-    return isExecutableFile(folder.path + '/' + program);
+    return isExecutableFile(folder.path + '/' + program.toByteArray());
 }

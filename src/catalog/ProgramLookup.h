@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <optional>
 #include <string>
@@ -22,7 +23,7 @@ public:
     explicit ProgramLookup(std::optional<QByteArray> searchPath,
                            Search search = Search::listFolders);
 
-    bool exists(const QByteArray& program);
+    bool exists(QByteArrayView program);
 
     static bool isExecutableFile(const QByteArray& path);
 
@@ -33,7 +34,7 @@ private:
         bool listable = false;
         std::unordered_set<std::string> names; // short names need no allocation
     };
-    bool findInFolder(Folder& folder, const QByteArray& program);
+    bool findInFolder(Folder& folder, QByteArrayView program);
 
     std::vector<Folder> m_folders;
     Search m_search;

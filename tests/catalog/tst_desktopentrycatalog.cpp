@@ -8,7 +8,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -246,6 +248,42 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(ids.size(), 4); // fresh identifiers at every scan
+    }
+
+    // Every name as Qt reads it: the ID decoded as a file name, the URL as
+    // QUrl::fromLocalFile makes it.
+    void namesAndUrlsOfAnyFolderAndFile_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QByteArray>("fileName");
+        QTest::newRow("plain") << "apps" << QByteArray("org.example.Tool.desktop");
+        QTest::newRow("blank, '#', '?'") << "my apps #1?" << QByteArray("a b#c?.desktop");
+        QTest::newRow("percent") << "100%" << QByteArray("50%25.desktop");
+        QTest::newRow("not ASCII")
+            << QStringLiteral("Anwendungen \u00e9") << QByteArray("caf\xc3\xa9.desktop");
+        QTest::newRow("not UTF-8") << "apps" << QByteArray("caf\xe9.desktop");
+        QTest::newRow("byte order mark") << "apps" << QByteArray("\xef\xbb\xbftool.desktop");
+    }
+    void namesAndUrlsOfAnyFolderAndFile() {
+        QFETCH(QString, folder);
+        QFETCH(QByteArray, fileName);
+        Tree tree;
+        const QString applications = tree.root() + u'/' + folder + QStringLiteral("/applications");
+        QVERIFY(QDir().mkpath(applications));
+        const QByteArray path = QFile::encodeName(applications) + '/' + fileName;
+        const int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(descriptor >= 0);
+        const QByteArray text = "[Desktop Entry]\nType=Application\nExec=tool\n";
+        QCOMPARE(::write(descriptor, text.constData(), size_t(text.size())), text.size());
+        ::close(descriptor);
+
+        const auto apps = tree.catalog({applications}).scanInstalledApps();
+        QCOMPARE(apps.size(), 1);
+        QCOMPARE(apps[0].bundleIdentifier, QFile::decodeName(fileName.chopped(8)));
+        const QString filePath = applications + u'/' + QFile::decodeName(fileName);
+        QCOMPARE(apps[0].url, QUrl::fromLocalFile(filePath));
+        QCOMPARE(apps[0].url->toString(QUrl::FullyEncoded),
+                 QUrl::fromLocalFile(filePath).toString(QUrl::FullyEncoded));
+        QCOMPARE(apps[0].icon, AppIcon::forFile(filePath));
     }
 
     void folderThatCannotBeListed() {

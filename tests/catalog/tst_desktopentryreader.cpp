@@ -1,5 +1,6 @@
 #include "catalog/DesktopContext.h"
 #include "catalog/DesktopEntryFile.h"
+#include "catalog/EntryFields.h"
 #include "catalog/ProgramLookup.h"
 #include "catalog/ShellWords.h"
 
@@ -64,21 +65,61 @@ private Q_SLOTS:
         QTest::newRow("line of a vertical tab") << QByteArray("[Desktop Entry]\n\v\n") << false;
         QTest::newRow("UTF-8 encoding, any case")
             << QByteArray("[Desktop Entry]\nEncoding=utf-8\n") << true;
+        QTest::newRow("legacy encoding outside the start group")
+            << QByteArray("[Desktop Action a]\n[Desktop Entry]\nEncoding=Legacy-Mixed\n") << true;
+        QTest::newRow("legacy encoding in the start group named again")
+            << QByteArray("[Desktop Entry]\n[a]\n[Desktop Entry]\nEncoding=Legacy-Mixed\n")
+            << false;
+        QTest::newRow("translated encoding")
+            << QByteArray("[Desktop Entry]\nEncoding[de]=x\n") << true;
+        // Where a line ends, and what its key may hold.
+        QTest::newRow("\"\\r\\n\" line ends")
+            << QByteArray("[Desktop Entry]\r\nA=b\r\n\r\n") << true;
+        QTest::newRow("last line without a line end") << QByteArray("[Desktop Entry]\nA=b") << true;
+        QTest::newRow("group last, then '\\r'")
+            << QByteArray("[Desktop Entry]\nA=b\n[g]\r") << false;
+        QTest::newRow("blanks before '='")
+            << QByteArray("[Desktop Entry]\nName[de] \t=x\nA\r=b\n") << true;
+        QTest::newRow("blank before a locale")
+            << QByteArray("[Desktop Entry]\nName [de]=x\n") << false;
+        QTest::newRow("empty locale") << QByteArray("[Desktop Entry]\nName[]=x\n") << true;
+        QTest::newRow("locale left open") << QByteArray("[Desktop Entry]\nName[de=x\n") << false;
+        QTest::newRow("locale of other letters")
+            << QByteArray("[Desktop Entry]\nName[\xc3\xa9\xce\xb1]=x\n") << true;
+        QTest::newRow("locale of a symbol")
+            << QByteArray("[Desktop Entry]\nName[\xe2\x82\xac]=x\n") << false;
+        QTest::newRow("'=' only on the next line")
+            << QByteArray("[Desktop Entry]\nName\n=x\n") << false;
+        QTest::newRow("no '=' on the last line")
+            << QByteArray("[Desktop Entry]\nA=b\nName\r\n") << false;
+        QTest::newRow("key line starting with '['")
+            << QByteArray("[Desktop Entry]\n[x=y\n") << false;
+        QTest::newRow("empty group name") << QByteArray("[]\nA=b\n") << false;
+        QTest::newRow("control character in a group name")
+            << QByteArray("[Desk\ttop]\nA=b\n") << false;
     }
     void keyFileStructure() {
         QFETCH(QByteArray, text);
         QFETCH(bool, parses);
-        QCOMPARE(DesktopEntryFile::parse(text).has_value(), parses);
+        const auto file = DesktopEntryFile::parse(text);
+        QCOMPARE(file.has_value(), parses);
+        // The scan's single pass refuses the same texts and finds the same values.
+        const QList<QByteArray> languages{"de", "sr@latin", "de"};
+        const auto fields = EntryFields::read(text, languages);
+        QCOMPARE(fields.has_value(), parses);
+        if (file)
+            QVERIFY(*fields == EntryFields::of(*file, languages));
     }
 
     void groupsAndLookups() {
-        const DesktopEntryFile file = parsed("[Desktop Action new]\nName=New\n"
-                                             "[Desktop Entry]\r\n"
-                                             "Exec = first\n"
-                                             "Type=Application\n"
-                                             "[Desktop Action new]\nExec=tool --new\n"
-                                             "[Desktop Entry]\n"
-                                             "Exec=  second  \n");
+        const QByteArray text("[Desktop Action new]\nName=New\n"
+                              "[Desktop Entry]\r\n"
+                              "Exec = first\n"
+                              "Type=Application\n"
+                              "[Desktop Action new]\nExec=tool --new\n"
+                              "[Desktop Entry]\n"
+                              "Exec=  second  \n");
+        const DesktopEntryFile file = parsed(text);
         QCOMPARE(file.groups(), (QList<QByteArray>{"Desktop Action new", "Desktop Entry"}));
         QCOMPARE(file.startGroup(), QByteArrayView("Desktop Action new"));
         // A group named again is the same group; the last value of a key counts;
@@ -88,6 +129,11 @@ private Q_SLOTS:
         QCOMPARE(file.string(group, "Type"), Optional(QStringLiteral("Application")));
         QCOMPARE(file.string(group, "Name"), Optional());
         QCOMPARE(file.string("No Group", "Exec"), Optional());
+        const auto fields = EntryFields::read(text);
+        QVERIFY(fields && *fields == EntryFields::of(file));
+        QVERIFY(!fields->startsWithDesktopGroup);
+        QCOMPARE(fields->exec, QByteArrayView("second  "));
+        QCOMPARE(fields->name, std::nullopt);
 
         // As GLib, and so GIO's launch, has it: a vertical tab is part of a key.
         const DesktopEntryFile tabbed = parsed("[Desktop Entry]\nExec=good\n\vExec=other\n");
@@ -185,14 +231,18 @@ private Q_SLOTS:
         QTest::newRow("later language")
             << QList<QByteArray>{"it", "fr", "C"} << Optional("Français");
         QTest::newRow("untranslated") << QList<QByteArray>{"ja", "C"} << Optional("Plain");
+        QTest::newRow("a language named twice")
+            << QList<QByteArray>{"de", "it", "de"} << Optional("Deutsch");
     }
     void localizedNames() {
         QFETCH(QList<QByteArray>, languages);
         QFETCH(Optional, name);
-        const DesktopEntryFile file = parsed("[Desktop Entry]\nName=Plain\nName[de]=Deutsch\n"
-                                             "Name[de_DE]=Deutschland\nName[fr]=Fran\xc3\xa7"
-                                             "ais\nName[it]=\xff\n");
-        QCOMPARE(file.localeString(group, "Name", languages), name);
+        const QByteArray text("[Desktop Entry]\nName=Plain\nName[de]=Deutsch\n"
+                              "Name[de_DE]=Deutschland\nName[fr]=Fran\xc3\xa7"
+                              "ais\nName[it]=\xff\nGenericName[ja]=x\n[Desktop Action a]\n"
+                              "Name[ja]=Action\n");
+        QCOMPARE(parsed(text).localeString(group, "Name", languages), name);
+        QCOMPARE(EntryFields::read(text, languages)->localizedName(), name);
     }
 
     void execPrograms_data() {

@@ -48,7 +48,7 @@ UniqueFd openSubfolder(int parent, const char* name) {
 QString idOf(QByteArray relativePath) {
     relativePath.chop(suffix.size());
     relativePath.replace('/', '-');
-    return QFile::decodeName(relativePath);
+    return decodedName(relativePath);
 }
 
 struct DirCloser {
@@ -161,6 +161,14 @@ QByteArray find(int folder, const QString& id) {
     if (!finder.start(folder) || !finder.find(folder, name, {}))
         return {};
     return finder.found;
+}
+
+QString decodedName(QByteArrayView name) {
+    for (const char c : name) {
+        if (quint8(c) >= 0x80)
+            return QFile::decodeName(name.toByteArray());
+    }
+    return QString::fromLatin1(name);
 }
 
 bool findsFirst(QByteArrayView a, QByteArrayView b) {

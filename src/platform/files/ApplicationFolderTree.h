@@ -37,6 +37,10 @@ Listing list(int folder);
 // the subfolders named by the ID's beginnings, shortest first.
 QByteArray find(int folder, const QString& id);
 
+// QFile::decodeName(name), without setting up a decoder for the ASCII names
+// nearly every entry has.
+QString decodedName(QByteArrayView name);
+
 // Whether, of two relative paths with the same ID, `a` is the one find() reaches first.
 bool findsFirst(QByteArrayView a, QByteArrayView b);
 

@@ -25,20 +25,24 @@ Opened open(int folder, const char* name, qint64 maxSize) {
     return {std::move(descriptor), qint64(status.st_size), Refusal::none, 0};
 }
 
-Contents read(int folder, const char* name, qint64 maxSize) {
+Outcome read(int folder, const char* name, qint64 maxSize, QByteArray& bytes) {
     const Opened opened = open(folder, name, maxSize);
     if (!opened.descriptor.isValid())
-        return {std::nullopt, opened.refusal, opened.errorNumber};
+        return {opened.refusal, opened.errorNumber};
     const int descriptor = opened.descriptor.get();
-    // One byte more than the size tells a file that grew since from one read whole.
-    QByteArray bytes(opened.size + 1, Qt::Uninitialized);
+    // One byte more than the size tells a file that grew since from one read
+    // whole. Only as much as that is allocated: a file read alone is kept.
+    if (bytes.capacity() < opened.size + 1)
+        bytes = QByteArray(opened.size + 1, Qt::Uninitialized);
+    else
+        bytes.resize(opened.size + 1);
     qsizetype filled = 0;
     for (;;) {
         const ssize_t n = ::read(descriptor, bytes.data() + filled, size_t(bytes.size() - filled));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return {std::nullopt, Refusal::readFailed, errno};
+            return {Refusal::readFailed, errno};
         if (n == 0)
             break;
         filled += n;
@@ -49,11 +53,19 @@ Contents read(int folder, const char* name, qint64 maxSize) {
             break;
         if (filled == bytes.size()) {
             if (filled > maxSize)
-                return {std::nullopt, Refusal::tooLarge, 0};
+                return {Refusal::tooLarge, 0};
             bytes.resize(qMin(bytes.size() * 2, maxSize + 1));
         }
     }
     bytes.truncate(filled);
+    return {};
+}
+
+Contents read(int folder, const char* name, qint64 maxSize) {
+    QByteArray bytes;
+    const Outcome outcome = read(folder, name, maxSize, bytes);
+    if (outcome.refusal != Refusal::none)
+        return {std::nullopt, outcome.refusal, outcome.errorNumber};
     return {std::move(bytes), Refusal::none, 0};
 }
 

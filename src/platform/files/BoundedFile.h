@@ -31,6 +31,15 @@ struct Opened {
 Opened open(int folder, const char* name, qint64 maxSize);
 Contents read(int folder, const char* name, qint64 maxSize);
 
+struct Outcome {
+    Refusal refusal = Refusal::none;
+    int errorNumber = 0;
+};
+// The same reading into `bytes`, whose storage is kept from one file to the
+// next: a scan of many files allocates once, not once a file. `bytes` holds
+// the contents where nothing was refused.
+Outcome read(int folder, const char* name, qint64 maxSize, QByteArray& bytes);
+
 // A sentence for the user: why the file was not read.
 QString refusalText(const Contents& contents, qint64 maxSize);
 

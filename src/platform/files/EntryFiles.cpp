@@ -32,6 +32,12 @@ std::optional<QByteArray> read(int folder, const char* name, const QString& path
     return std::move(contents.bytes);
 }
 
+bool read(int folder, const char* name, const QString& path, QByteArray& bytes) {
+    const BoundedFile::Outcome outcome = BoundedFile::read(folder, name, maxSize, bytes);
+    warnAboutRefusal(outcome.refusal, path);
+    return outcome.refusal == BoundedFile::Refusal::none;
+}
+
 bool isReadable(const QString& path) {
     return open(AT_FDCWD, QFile::encodeName(path).constData(), path).isValid();
 }

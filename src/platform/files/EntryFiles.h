@@ -23,6 +23,9 @@ UniqueFd open(int folder, const char* name, const QString& path);
 
 // The whole entry, under the same rule; none when it is not one to read.
 std::optional<QByteArray> read(int folder, const char* name, const QString& path);
+// The same into `bytes`, whose storage serves the next entry too; false when
+// it is not one to read.
+bool read(int folder, const char* name, const QString& path, QByteArray& bytes);
 
 // Whether the entry at `path` would be read.
 bool isReadable(const QString& path);
