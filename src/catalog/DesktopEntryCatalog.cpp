@@ -94,8 +94,12 @@ QString shownName(QString name) {
 QUrl fileUrl(const QString& path) {
     if (!path.startsWith(u'/') || path.startsWith(u"//") || path.contains(u'%'))
         return QUrl::fromLocalFile(path);
-    QUrl url;
-    url.setScheme(QStringLiteral("file"));
+    static const QUrl scheme = [] {
+        QUrl url;
+        url.setScheme(QStringLiteral("file"));
+        return url;
+    }();
+    QUrl url = scheme;
     url.setPath(path, QUrl::TolerantMode);
     return url;
 }
@@ -147,8 +151,13 @@ DesktopEntryCatalog::forEnvironment(const QProcessEnvironment& environment) {
 
 bool DesktopEntryCatalog::isSkippedIdentifier(const QString& id) {
     // ".helper", ".plugin" or ".agent" anywhere: each starts at a dot, of which there are few.
-    for (qsizetype dot = id.indexOf(u'.'); dot >= 0; dot = id.indexOf(u'.', dot + 1)) {
-        const QStringView rest = QStringView(id).sliced(dot + 1);
+    const QStringView view(id);
+    for (qsizetype dot = 0; dot < view.size(); ++dot) {
+        // Most dots are followed by none of the words' first letters.
+        if (view[dot] != u'.' || dot + 1 == view.size() ||
+            (view[dot + 1] != u'h' && view[dot + 1] != u'p' && view[dot + 1] != u'a'))
+            continue;
+        const QStringView rest = view.sliced(dot + 1);
         if (rest.startsWith(u"helper") || rest.startsWith(u"plugin") || rest.startsWith(u"agent"))
             return true;
     }

@@ -239,10 +239,9 @@ std::optional<bool> DesktopEntryFile::boolean(QByteArrayView group, QByteArrayVi
 }
 
 std::optional<QString> DesktopEntryFile::unescapeString(QByteArrayView raw) {
-    QByteArray out;
-    if (!unescape(raw, out, nullptr))
-        return std::nullopt;
-    return QString::fromUtf8(out);
+    QByteArray storage;
+    const auto text = unescapeUtf8(raw, storage);
+    return text ? std::optional(QString::fromUtf8(*text)) : std::nullopt;
 }
 
 std::optional<QByteArray> DesktopEntryFile::unescapeUtf8(QByteArrayView raw) {

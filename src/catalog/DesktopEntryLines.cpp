@@ -14,10 +14,6 @@ constexpr bool isAsciiAlnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool equalsIgnoringAsciiCase(QByteArrayView a, QByteArrayView b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 const std::array<quint8, 256> DesktopEntryLines::keyBytes = [] {
@@ -81,6 +77,6 @@ qsizetype DesktopEntryLines::nonAsciiLocaleEnd(qsizetype from) const {
     return i;
 }
 
-bool DesktopEntryLines::isBadEncoding(QByteArrayView key, QByteArrayView value) {
-    return key == QByteArrayView("Encoding") && !equalsIgnoringAsciiCase(value, "UTF-8");
+bool DesktopEntryLines::isUtf8Name(QByteArrayView encoding) {
+    return encoding.compare("UTF-8", Qt::CaseInsensitive) == 0;
 }

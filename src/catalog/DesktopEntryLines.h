@@ -51,7 +51,7 @@ private:
     // The rarer lines and bytes, out of line.
     Line group(qsizetype at);
     qsizetype nonAsciiLocaleEnd(qsizetype from) const;
-    static bool isBadEncoding(QByteArrayView key, QByteArrayView value);
+    static bool isUtf8Name(QByteArrayView encoding);
     Line refuse() {
         m_at = m_text.size();
         return {Line::invalid, {}, 0, {}};
@@ -124,7 +124,8 @@ private:
             ++valueStart;
         const QByteArrayView key(text + at, keyEnd - at);
         const QByteArrayView value(text + valueStart, valueEnd - valueStart);
-        if (m_inStartGroup && key.size() == 8 && isBadEncoding(key, value))
+        if (m_inStartGroup && key.size() == 8 && std::memcmp(key.data(), "Encoding", 8) == 0 &&
+            !isUtf8Name(value))
             return refuse();
         m_at = end + 1;
         return {Line::pair, key, nameSize, value};

@@ -30,6 +30,8 @@ std::optional<QStringList> stringList(const std::optional<QByteArrayView>& raw) 
 } // namespace
 
 bool showsIn(const EntryFields& entry, const QList<QByteArray>& currentDesktops) {
+    if (!entry.onlyShowIn && !entry.notShowIn)
+        return true; // most entries name no desktop
     const auto onlyShowIn = stringList(entry.onlyShowIn);
     const auto notShowIn = stringList(entry.notShowIn);
     for (const QByteArray& desktop : currentDesktops) {

@@ -45,10 +45,11 @@ UniqueFd openSubfolder(int parent, const char* name) {
         ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
 }
 
-QString idOf(QByteArray relativePath) {
-    relativePath.chop(suffix.size());
-    relativePath.replace('/', '-');
-    return decodedName(relativePath);
+QString idOf(QByteArrayView relativePath) {
+    const QByteArrayView name = relativePath.chopped(suffix.size());
+    // Only an entry in a subfolder needs a copy to turn its '/' into '-'.
+    return name.contains('/') ? decodedName(name.toByteArray().replace('/', '-'))
+                              : decodedName(name);
 }
 
 struct DirCloser {
