@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QStringBuilder>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <array>
@@ -52,7 +53,7 @@ void listEntries(const QString& folder, int descriptor, QSet<QString>& seen, boo
             continue; // a folder earlier in precedence has this ID, or it is a set's entry
         if (remember)
             seen.insert(entry.id);
-        QString path = folder + u'/' + ApplicationFolderTree::decodedName(entry.relativePath);
+        QString path = folder % u'/' % ApplicationFolderTree::decodedName(entry.relativePath);
         winners.append(
             {std::move(entry.id), std::move(path), descriptor, std::move(entry.relativePath)});
     }

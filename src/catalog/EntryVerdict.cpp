@@ -51,12 +51,14 @@ bool opensAsBundle(const EntryFields& entry, ProgramLookup& programs,
     QByteArray storage;
     if (utf8String(entry.type, storage) != QByteArrayView("Application"))
         return false;
-    if (const auto tryExec = utf8String(entry.tryExec, storage);
-        tryExec && !tryExec->isEmpty() && !programs.exists(*tryExec))
+    QByteArray tryExecStorage;
+    const auto tryExec = utf8String(entry.tryExec, tryExecStorage);
+    if (tryExec && !tryExec->isEmpty() && !programs.exists(*tryExec))
         return false;
     if (const auto exec = utf8String(entry.exec, storage); exec && !exec->isEmpty()) {
+        // Most entries try the program they run, which is then known to be there.
         const auto program = ShellWords::program(*exec);
-        if (!program || !programs.exists(*program))
+        if (!program || (*program != tryExec && !programs.exists(*program)))
             return false;
     }
     if (isTrue(entry.hidden) || isTrue(entry.noDisplay))
