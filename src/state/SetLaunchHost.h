@@ -22,8 +22,8 @@ public:
     virtual std::optional<AppSet> currentSet(const QUuid& id) const = 0;
     // The installed applications among these IDs.
     virtual QList<AppInfo> installedAppsAmong(const QStringList& bundleIds) const = 0;
-    // Sets the set's lastLaunchDate to `at` and saves; false when it was not stamped.
-    virtual QCoro::Task<bool> stampLaunch(QUuid id, QDateTime at) = 0;
+    // Sets the set's lastLaunchDate and saves; false when it was not stamped.
+    virtual QCoro::Task<bool> stampLaunch(QUuid id) = 0;
     // A failure the user is told of; the sequence goes on.
     virtual void report(TrovendaleError error) = 0;
     virtual WorkspaceHelper* workspace() const = 0; // none: nothing can be launched

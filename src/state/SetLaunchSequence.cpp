@@ -56,22 +56,22 @@ QCoro::Task<> SetLaunchSequence::run(AppSet set) {
     if (current.applications.isEmpty())
         co_return;
 
-    const QDateTime launchTime = m_host.clock().now();
+    // The launch is stamped and saved before anything opens. The host going
+    // away trips the token.
+    co_await m_host.stampLaunch(current.id);
+    if (m_cancel.isCancelled())
+        co_return;
+
     WorkspaceHelper* workspace = m_host.workspace();
     m_members = m_host.installedAppsAmong(current.applications);
     const QStringList order = launchOrder(current, m_members);
     for (qsizetype i = 0; i < order.size(); ++i) {
+        if (!workspace) {
+            m_host.report(TrovendaleError::appNotFound(order[i]));
+            continue;
+        }
         try {
-            QCoro::Task<> launch = launchOne(workspace, current, order[i]);
-            // The launch is stamped while its first application starts: the
-            // stamp's save (the settings' lock, the write and its fsyncs) runs
-            // while that start waits for its readings on workers, and is done
-            // before anything else of the set opens. The host going away trips
-            // the token, and the launch ends with it.
-            if (i == 0)
-                co_await m_host.stampLaunch(current.id, launchTime);
-            co_await std::move(launch);
-            m_cancel.throwIfCancelled(); // also while the stamp waited for the lock
+            co_await launchOne(*workspace, current, order[i]);
         } catch (const CancellationError&) {
             // Nothing here may be touched any more; the log is left to tell.
             qCWarning(trovendaleLog).noquote()
@@ -85,13 +85,8 @@ QCoro::Task<> SetLaunchSequence::run(AppSet set) {
     showFirstWorkspace(current);
 }
 
-QCoro::Task<> SetLaunchSequence::launchOne(WorkspaceHelper* helper, AppSet current,
+QCoro::Task<> SetLaunchSequence::launchOne(WorkspaceHelper& workspace, AppSet current,
                                            QString bundleId) {
-    if (!helper) {
-        m_host.report(TrovendaleError::appNotFound(bundleId));
-        co_return;
-    }
-    WorkspaceHelper& workspace = *helper;
     const std::optional<QUrl> location = workspace.urlForApplication(bundleId);
     if (!location) {
         m_host.report(TrovendaleError::appNotFound(bundleId));

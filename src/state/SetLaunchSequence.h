@@ -38,7 +38,7 @@ public:
     static QString displayName(const QList<AppInfo>& installed, const QString& bundleId);
 
 private:
-    QCoro::Task<> launchOne(WorkspaceHelper* workspace, AppSet current, QString bundleId);
+    QCoro::Task<> launchOne(WorkspaceHelper& workspace, AppSet current, QString bundleId);
     void placeWindows(const AppSet& current, const QString& bundleId);
     void showFirstWorkspace(const AppSet& current);
     // Returns the links that no application opened.

@@ -56,7 +56,7 @@ void SetRunner::cancelAll() {
         Q_EMIT progressChanged(std::nullopt);
 }
 
-QCoro::Task<bool> SetRunner::stampLaunch(QUuid id, QDateTime at) {
+QCoro::Task<bool> SetRunner::stampLaunch(QUuid id) {
     QPointer<SetRunner> self(this);
     const LockAttempt held = co_await lockSettingsForChanges(m_services.settings, m_services.clock);
     if (!self)
@@ -74,7 +74,7 @@ QCoro::Task<bool> SetRunner::stampLaunch(QUuid id, QDateTime at) {
     if (position < 0)
         co_return false;
     QList<AppSet> sets = m_viewModel.appSets();
-    sets[position].lastLaunchDate = at;
+    sets[position].lastLaunchDate = m_services.clock.now();
     m_viewModel.setAppSets(std::move(sets));
     m_editing.saveAppSets();
     co_return true;

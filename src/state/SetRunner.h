@@ -37,7 +37,7 @@ Q_SIGNALS:
 private:
     std::optional<AppSet> currentSet(const QUuid& id) const override;
     QList<AppInfo> installedAppsAmong(const QStringList& bundleIds) const override;
-    QCoro::Task<bool> stampLaunch(QUuid id, QDateTime at) override;
+    QCoro::Task<bool> stampLaunch(QUuid id) override;
     void report(TrovendaleError error) override;
     WorkspaceHelper* workspace() const override;
     WindowPlacer* placer() const override;

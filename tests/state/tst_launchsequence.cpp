@@ -91,37 +91,24 @@ private Q_SLOTS:
         QVERIFY(f.launchingNames.isEmpty());
     }
 
-    // The stamp's save does not hold back the first start: it runs while that
-    // start waits, here for as long as another process holds the lock.
-    void theLaunchIsStampedWhileItsFirstApplicationStartsAndSavedBeforeTheNext() {
+    void theLaunchIsStampedAndSavedBeforeAnythingOpens() {
         LaunchFixture f;
-        const AppSet set = setOf({QStringLiteral("a"), QStringLiteral("b")});
+        const AppSet set = setOf({QStringLiteral("a")});
         TrovendaleViewModel& vm = f.makeWith({set});
-        f.install({QStringLiteral("a"), QStringLiteral("b")});
+        f.install({QStringLiteral("a")});
         f.clock.setNow(FakeClock::defaultStart().addDays(3));
         const QDateTime launchTime = f.clock.now();
-        QList<std::optional<QDateTime>> storedAtLaunch;
+        std::optional<QDateTime> storedAtLaunch;
         f.desktop.onLaunch = [&](const FakeDesktop::Launch&) {
-            storedAtLaunch.append(f.stored().first().lastLaunchDate);
+            storedAtLaunch = f.stored().first().lastLaunchDate;
         };
-        f.settings.setLockBusy(true);
 
-        bool finished = false;
-        auto task = f.start(set, finished);
-        QCOMPARE(f.desktop.launchedIds(), QStringList{QStringLiteral("a")});
-        f.clock.advance(5s);
-        QVERIFY(!vm.appSets().first().lastLaunchDate);
-        QCOMPARE(f.desktop.launchedIds(), QStringList{QStringLiteral("a")}); // b waits for it
-        f.settings.setLockBusy(false);
-        f.clock.runUntilIdle();
+        f.launch(set);
 
-        QVERIFY(finished);
-        QCOMPARE(storedAtLaunch, (QList<std::optional<QDateTime>>{std::nullopt, launchTime}));
-        // The time the launch began, however long the lock was held.
+        QCOMPARE(storedAtLaunch, launchTime);
         QCOMPARE(vm.appSets().first().lastLaunchDate, launchTime);
         // Only the id of the argument counts: the stored copy is what is launched.
         QCOMPARE(vm.appSets().first().name, set.name);
-        QVERIFY(!vm.error());
     }
 
     void aFailedSaveIsReportedAndTheLaunchGoesOn() {

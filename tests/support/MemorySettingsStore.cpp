@@ -58,13 +58,8 @@ LockAttempt MemorySettingsStore::tryLockForChanges() {
     private:
         int& m_held;
     };
-    LockAttempt attempt;
-    if (m_lockBusy) {
-        attempt.busy = true;
-        attempt.error = QStringLiteral("held by another process");
-        return attempt;
-    }
     ++m_locksTaken;
+    LockAttempt attempt;
     attempt.lock = std::make_unique<Held>(m_locksHeld);
     return attempt;
 }

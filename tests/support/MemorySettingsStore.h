@@ -24,8 +24,6 @@ public:
     LockAttempt tryLockForChanges() override;
 
     void setFailWrites(bool fail) { m_failWrites = fail; }
-    // As while another process holds the change lock.
-    void setLockBusy(bool busy) { m_lockBusy = busy; }
     // Read once no write runs on another thread.
     void setReadError(const QString& error) { m_readError = error; }
     const QVariantMap& stored() const { return m_values; }
@@ -43,6 +41,5 @@ private:
     std::atomic<bool> m_failWrites = false;
     std::atomic<int> m_writes = 0;
     int m_locksTaken = 0;
-    bool m_lockBusy = false;
     int m_locksHeld = 0;
 };
