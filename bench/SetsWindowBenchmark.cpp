@@ -188,7 +188,7 @@ QString ratio(double value, double anchor) {
 void compareWithTray(TrayStartup& tray, int count, const QProcessEnvironment& user,
                      QTextStream& out) {
     const QProcessEnvironment environment = tray.environmentFor(user);
-    QList<double> bareStart, start, fill, stall, stallCpu, paintCpu, cpu, memory;
+    QList<double> bareStart, start, fill, stall, stallCpu, paintCpu, cpu, memory, rename, renameCpu;
     for (int i = 0; i < trayRuns; ++i) {
         bareStart << ChildRun::of({QStringLiteral("--child-bare"), QString::number(count)},
                                   environment)
@@ -202,6 +202,8 @@ void compareWithTray(TrayStartup& tray, int count, const QProcessEnvironment& us
         paintCpu << program.values.value(QStringLiteral("paint-cpu-ms"), -1);
         cpu << program.values.value(QStringLiteral("cpu-ms"), -1);
         memory << program.values.value(QStringLiteral("peak-kb"));
+        rename << program.values.value(QStringLiteral("rename-ms"));
+        renameCpu << program.values.value(QStringLiteral("rename-cpu-ms"));
     }
     out << "  with a tray (X11, StatusNotifierItem; medians of " << trayRuns
         << " runs): first paint " << median(start) << " ms, bare window " << median(bareStart)
@@ -209,7 +211,8 @@ void compareWithTray(TrayStartup& tray, int count, const QProcessEnvironment& us
         << median(fill) << " ms after it, longest main-thread stall meanwhile " << median(stall)
         << " ms (" << median(stallCpu) << " ms CPU; goal <= 16); CPU time " << median(paintCpu)
         << " ms to the first paint, " << median(cpu) << " ms to the filled menu; peak memory "
-        << median(memory) / 1024 << " MB\n";
+        << median(memory) / 1024 << " MB; then a rename " << median(rename)
+        << " ms on the main thread (" << median(renameCpu) << " ms of its CPU time)\n";
     out.flush();
 }
 
@@ -305,7 +308,8 @@ int main(int argc, char** argv) {
     if (mode == QLatin1String("--tray-watcher"))
         return TrayStartup::serveWatcher(argc, argv);
     if (mode == QLatin1String("--child-tray") && argc > 2)
-        return TrayStartup::childProgram(argc, argv, QString::fromLocal8Bit(argv[2]).toInt());
+        return TrayStartup::childProgram(argc, argv, QString::fromLocal8Bit(argv[2]).toInt(),
+                                         measureRenames);
     if (mode == QLatin1String("--child-program"))
         return childProgram(argc, argv, argc > 2 && QLatin1String(argv[2]) == "--idle");
     return parent(argc, argv);

@@ -79,7 +79,8 @@ bool menuFilled(int sets) {
 }
 } // namespace
 
-int TrayStartup::childProgram(int argc, char** argv, int sets) {
+int TrayStartup::childProgram(int argc, char** argv, int sets,
+                              const std::function<void(MainWindow&)>& thenMeasure) {
     QApplication app(argc, argv);
     WindowEntry::WindowProgram program;
     MainWindow& window = program.window();
@@ -107,5 +108,6 @@ int TrayStartup::childProgram(int argc, char** argv, int sets) {
     report("stall-cpu-ms", stalls.longestCpuMs());
     report("cpu-ms", Measures::processCpuMilliseconds());
     report("peak-kb", double(Measures::peakKilobytes()));
+    thenMeasure(window);
     return 0;
 }

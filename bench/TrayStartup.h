@@ -6,6 +6,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <functional>
+
+class MainWindow;
 
 // The window started where the desktop has a tray: a private X server with a
 // window manager, a private session bus, and on it a StatusNotifierWatcher
@@ -24,8 +27,10 @@ public:
     static int serveWatcher(int argc, char** argv);
     // `--child-tray SETS`: the program's window; reports its first paint,
     // then, once both lists of the tray menu hold every set, the time that
-    // took, the longest stall of the main thread meanwhile and the CPU time.
-    static int childProgram(int argc, char** argv, int sets);
+    // took, the longest stall of the main thread meanwhile and the CPU time;
+    // then runs `thenMeasure` on the window.
+    static int childProgram(int argc, char** argv, int sets,
+                            const std::function<void(MainWindow&)>& thenMeasure);
 
 private:
     XvfbSession m_x;
