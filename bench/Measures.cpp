@@ -8,10 +8,17 @@
 
 namespace Measures {
 
+// The memory map's high-water mark, not getrusage's ru_maxrss: that one also
+// keeps the largest resident size of the image before exec, so a child forked
+// from a benchmark holding tens of megabytes reported the parent's size.
 long peakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
 }
 
 double milliseconds(const QElapsedTimer& timer) {

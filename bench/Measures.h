@@ -6,7 +6,7 @@
 // The small measures the benchmarks share, so that each figure means the same
 // in every table.
 namespace Measures {
-// The process's peak resident memory so far.
+// The process's peak resident memory so far, since its exec.
 long peakKilobytes();
 double milliseconds(const QElapsedTimer& timer);
 // Processor time, user and system, of the whole process and of this thread.

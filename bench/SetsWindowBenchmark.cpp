@@ -70,7 +70,8 @@ int childBare(int argc, char** argv, int rows) {
     return QApplication::exec();
 }
 
-// Renames the middle set in the sidebar as the user does; the main thread's
+// Renames the middle set in the sidebar as the user does, the first time and
+// the median of the later ones; the main thread's
 // time until the window is idle again, less the file's write and sync, which
 // are timed alongside by writing as many bytes beside it. Of the time off the
 // processor, what it spent waiting for one is told apart from what it waited
@@ -104,6 +105,11 @@ void measureRenames(MainWindow& window) {
         writingQueued << runQueueMilliseconds() - queuedBefore;
     }
     QFile::remove(file + QStringLiteral(".bench"));
+    // The first after the start apart: it may pay for what the load left undone.
+    report("first-rename-ms", whole.takeFirst() - writing.takeFirst());
+    report("first-rename-cpu-ms", cpu.takeFirst() - writingCpu.takeFirst());
+    queued.removeFirst();
+    writingQueued.removeFirst();
     report("rename-ms", median(whole) - median(writing));
     report("rename-cpu-ms", median(cpu) - median(writingCpu));
     report("rename-queued-ms", std::max(0.0, median(queued) - median(writingQueued)));
@@ -233,7 +239,7 @@ int parent(int argc, char** argv) {
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         prepareUser(root.path(), count, environment);
         QList<double> bareStart, bareMemory, start, memory, rename, renameCpu, renameQueued,
-            writing;
+            writing, firstRename, firstRenameCpu;
         double idle = -1, follow = -1;
         for (int i = 0; i < runs; ++i) {
             const ChildRun bare =
@@ -250,6 +256,8 @@ int parent(int argc, char** argv) {
             renameCpu << program.values.value(QStringLiteral("rename-cpu-ms"));
             renameQueued << program.values.value(QStringLiteral("rename-queued-ms"));
             writing << program.values.value(QStringLiteral("rename-write-ms"));
+            firstRename << program.values.value(QStringLiteral("first-rename-ms"));
+            firstRenameCpu << program.values.value(QStringLiteral("first-rename-cpu-ms"));
             if (i == 0) {
                 idle = program.values.value(QStringLiteral("idle-cpu-ms"), -1);
                 follow = program.values.value(QStringLiteral("follow-ms"), -1);
@@ -266,7 +274,8 @@ int parent(int argc, char** argv) {
             << " ms of its CPU time, " << median(renameQueued) << " ms waiting for a processor), "
             << ratio(median(rename), 16)
             << " of a 16 ms frame (goal <= 1; the file's write and sync, " << median(writing)
-            << " ms, excluded)\n";
+            << " ms, excluded); the first rename after the start " << median(firstRename) << " ms ("
+            << median(firstRenameCpu) << " ms of CPU time)\n";
         out << "  idle window after a save made elsewhere (read in " << follow
             << " ms): CPU time in the next " << idleSeconds << " s " << idle
             << " ms (goal <= 20)\n";
