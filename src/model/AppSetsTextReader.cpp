@@ -23,6 +23,7 @@ public:
     explicit Cursor(QByteArrayView text) : m_at(text.data()), m_end(text.data() + text.size()) {}
 
     bool atEnd() const { return m_at == m_end; }
+    const char* at() const { return m_at; }
 
     bool take(char ch) {
         if (m_at == m_end || *m_at != ch)
@@ -232,18 +233,25 @@ std::optional<AppSet> set(Cursor& in) {
 
 } // namespace
 
-std::optional<QList<AppSet>> read(const QByteArray& text) {
+std::optional<QList<AppSet>> read(const QByteArray& text, std::vector<SetSpan>* spans) {
     Cursor in(text);
     if (!in.take('['))
         return std::nullopt;
     QList<AppSet> sets;
     sets.reserve(text.size() / 256);
+    if (spans) {
+        spans->clear();
+        spans->reserve(size_t(text.size() / 256));
+    }
     if (!in.take(']')) {
         do {
+            const char* start = in.at();
             std::optional<AppSet> next = set(in);
             if (!next)
                 return std::nullopt;
             sets.append(std::move(*next));
+            if (spans)
+                spans->push_back({start - text.constData(), in.at() - start});
         } while (in.take(','));
         if (!in.take(']'))
             return std::nullopt;
@@ -251,6 +259,8 @@ std::optional<QList<AppSet>> read(const QByteArray& text) {
     if (!in.atEnd())
         return std::nullopt;
     sets.squeeze();
+    if (spans)
+        spans->shrink_to_fit();
     return sets;
 }
 

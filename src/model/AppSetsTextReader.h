@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <optional>
+#include <vector>
 
 // Reads the stored sets' document in the one form AppSetsText writes for
 // plain sets (compact, keys in order, no arrangement, known launch orders,
@@ -13,5 +14,11 @@
 // the JSON reader and RecordJson make of the same text, several times faster:
 // a start with thousands of sets spent most of its time there.
 namespace AppSetsTextReader {
-std::optional<QList<AppSet>> read(const QByteArray& text);
+// Where one set's text is in the document.
+struct SetSpan {
+    qsizetype at;
+    qsizetype size;
+};
+// `spans`, when given, receives where each set read is in `text`.
+std::optional<QList<AppSet>> read(const QByteArray& text, std::vector<SetSpan>* spans = nullptr);
 } // namespace AppSetsTextReader

@@ -64,3 +64,12 @@ QByteArray AppSetsWriter::write(const QList<AppSet>& sets) {
     m_spans = std::move(spans);
     return out;
 }
+
+void AppSetsWriter::adopt(const QByteArray& document, const QList<AppSet>& sets,
+                          std::vector<Span> spans) {
+    if (qsizetype(spans.size()) != sets.size())
+        return;
+    m_last = document;
+    m_lastSets = sets;
+    m_spans = std::move(spans);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppSet.h"
+#include "AppSetsTextReader.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,13 +13,15 @@
 // set among thousands costs little more than copying the document.
 class AppSetsWriter {
 public:
+    using Span = AppSetsTextReader::SetSpan;
+
     QByteArray write(const QList<AppSet>& sets);
+    // Takes a document read from the store as the last one written: each
+    // span holds the text its set was read from, which reads back as that
+    // set, so the first save after a load copies what did not change.
+    void adopt(const QByteArray& document, const QList<AppSet>& sets, std::vector<Span> spans);
 
 private:
-    struct Span {
-        qsizetype at;
-        qsizetype size;
-    };
     QByteArray m_last;         // the last document
     QList<AppSet> m_lastSets;  // its sets, in its order
     std::vector<Span> m_spans; // where each of them is in it

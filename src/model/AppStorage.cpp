@@ -18,7 +18,13 @@ namespace {
 // would each stand for the other.
 void makeIdsUnique(QList<AppSet>& sets) {
     QSet<QUuid> seen;
-    for (AppSet& set : sets) {
+    seen.reserve(sets.size());
+    // Looked over without a copy: the list is shared with the writer's.
+    qsizetype repeat = 0;
+    while (repeat < sets.size() && !seen.contains(sets.at(repeat).id))
+        seen.insert(sets.at(repeat++).id);
+    for (qsizetype i = repeat; i < sets.size(); ++i) {
+        AppSet& set = sets[i];
         if (seen.contains(set.id)) {
             const QUuid fresh = QUuid::createUuid();
             qCWarning(trovendaleLog,
@@ -74,7 +80,10 @@ QList<AppSet> AppStorage::load() {
             QStringLiteral("the value stored under \"%1\" is not data").arg(appSetsKey));
     }
     try {
-        std::optional<QList<AppSet>> plain = AppSetsTextReader::read(*bytes);
+        std::vector<AppSetsTextReader::SetSpan> spans;
+        std::optional<QList<AppSet>> plain = AppSetsTextReader::read(*bytes, &spans);
+        if (plain)
+            m_writer.adopt(*bytes, *plain, std::move(spans));
         QList<AppSet> sets = plain ? std::move(*plain)
                                    : RecordJson::decodeAppSets(JsonReader(JsonText::read(*bytes)),
                                                                DateForm::iso8601Utc);

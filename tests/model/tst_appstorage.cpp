@@ -258,6 +258,28 @@ private Q_SLOTS:
                  std::optional(storedDocument({a, b, c}))); // not yet saved
     }
 
+    // The first save after a load copies each unchanged set's text as it was
+    // read, spelt as the program would not (an escaped letter), and writes
+    // the changed one afresh: the document reads back as the sets saved.
+    void saveAfterLoadCopiesTheUnchangedSetsAsRead() {
+        MemorySettingsStore settings;
+        QByteArray document = storedDocument({setNamed("Cafe"), setNamed("B"), setNamed("C")});
+        document.replace("\"name\":\"Cafe\"", "\"name\":\"Caf\\u00e9\"");
+        settings.setValue("appSets", document);
+        AppStorage storage(settings);
+        QList<AppSet> sets = storage.load();
+        QCOMPARE(sets.at(0).name, QStringLiteral("Caf\u00e9"));
+        sets[1].name = QStringLiteral("Renamed");
+        storage.save(sets);
+        const QByteArray saved = *settings.data("appSets");
+        QVERIFY(saved.contains("Caf\\u00e9"));
+        QCOMPARE(saved.indexOf("\"name\":\"Renamed\""), document.indexOf("\"name\":\"B\""));
+        QCOMPARE(AppStorage(settings).load(), sets);
+        sets.removeFirst(); // and on from there, as from its own writes
+        storage.save(sets);
+        QCOMPARE(settings.data("appSets"), std::optional(storedDocument(sets)));
+    }
+
     void tellsWhenAnotherSaveReplacedTheDocument() {
         MemorySettingsStore settings;
         AppStorage storage(settings);

@@ -21,6 +21,11 @@ public:
     // The value as the file spells it (marker, escapes and quotes), the same
     // as a fresh escaping of it gives.
     QByteArray spell(const QString& key, const QByteArray& bytes);
+    // Takes a value read from the file, `text` its spelling there (quotes and
+    // marker included), as the one last spelt, so that the first write after
+    // a read escapes only around a change too. Its marks are found when it
+    // is first spelt from; a spelling this cannot follow is escaped afresh.
+    void adopt(const QString& key, const QByteArray& bytes, const QByteArray& text);
     // Lets go of the values not spelt since the last call.
     void forgetUnspelt();
 
@@ -37,5 +42,6 @@ private:
         std::vector<Mark> marks; // from 0, increasing, the last at the end
         bool spelt = true;
     };
+    static bool markAdopted(Spelt& value);
     QHash<QString, Spelt> m_values;
 };

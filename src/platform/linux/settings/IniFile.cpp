@@ -174,6 +174,14 @@ bool IniFile::write(const QVariantMap& values, QString& error) {
         m_malformed = false;
     }
 
+    // The long values as the file spells them since it was last read: the
+    // escaping starts from there.
+    for (auto span = m_rawSpans.cbegin(); span != m_rawSpans.cend(); ++span) {
+        const QVariant read = m_values.value(span.key());
+        if (IniEscapedValues::keeps(read))
+            m_spelt.adopt(span.key(), read.toByteArray(), *rawValue(span.key()));
+    }
+    m_rawSpans.clear();
     QHash<QString, QByteArray> rawValues;
     const QByteArray text = IniFormat::write(values, &rawValues, &m_spelt);
     if (!DurableFile::replace(m_path, text, error))

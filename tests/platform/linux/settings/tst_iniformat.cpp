@@ -184,6 +184,48 @@ private Q_SLOTS:
             QCOMPARE(std::optional(raw.value("appSets")), IniFormat::rawValue(text, "appSets"));
         }
     }
+
+    // A value read from a file is spelt from its text there: when that is
+    // the program's own spelling the next write is a fresh one's, and
+    // another spelling the plain reading takes (a plain byte written as \xHH,
+    // two digits where one would do) is kept where the value did not change.
+    void spellsFromAValueReadFromTheFile_data() {
+        QTest::addColumn<QByteArray>("respelt");
+        QTest::addColumn<QByteArray>("as");
+        QTest::newRow("own spelling") << QByteArray() << QByteArray();
+        QTest::newRow("plain byte escaped") << QByteArray("\"}") << QByteArray("\"\\x7d");
+        QTest::newRow("two hex digits") << QByteArray("\\x1\\") << QByteArray("\\x01\\");
+    }
+    void spellsFromAValueReadFromTheFile() {
+        QFETCH(QByteArray, respelt);
+        QFETCH(QByteArray, as);
+        QByteArray value;
+        for (int i = 0; value.size() < 40'000; ++i)
+            value += "{\"n\":\"Set " + QByteArray::number(i) + "\"}\x01a\\,";
+        QByteArray file = IniFormat::write({{"appSets", value}, {"flag", true}});
+        if (!respelt.isEmpty())
+            file.replace(respelt, as);
+        const auto read = IniFormat::readPlain(file);
+        QVERIFY(read);
+        QCOMPARE(read->value("appSets").toByteArray(), value);
+
+        IniEscapedValues spelt;
+        spelt.adopt("appSets", value, *IniFormat::rawValue(file, "appSets"));
+        QByteArray changed = value;
+        changed.replace(20'000, 9, "{\"n\":\"Renamed \x02\"}");
+        const QVariantMap values{{"appSets", changed}, {"flag", true}};
+        const QByteArray text = IniFormat::write(values, nullptr, &spelt);
+        if (respelt.isEmpty())
+            QCOMPARE(text, IniFormat::write(values));
+        else
+            QVERIFY(text.contains(as)); // copied from the file's text
+        QCOMPARE(IniFormat::readPlain(text), std::optional(values));
+        // And from there on, as from the program's own writes.
+        changed.replace(100, 3, "abc");
+        const QVariantMap next{{"appSets", changed}, {"flag", true}};
+        QCOMPARE(IniFormat::readPlain(IniFormat::write(next, nullptr, &spelt)),
+                 std::optional(next));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIniFormat)
