@@ -194,14 +194,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("as");
         QTest::newRow("own spelling") << QByteArray() << QByteArray();
         QTest::newRow("plain byte escaped") << QByteArray("\"}") << QByteArray("\"\\x7d");
-        QTest::newRow("two hex digits") << QByteArray("\\x1\\") << QByteArray("\\x01\\");
+        QTest::newRow("two hex digits") << QByteArray("\\x1\\x61") << QByteArray("\\x01\\x61");
     }
     void spellsFromAValueReadFromTheFile() {
         QFETCH(QByteArray, respelt);
         QFETCH(QByteArray, as);
-        QByteArray value;
+        QByteArray value(12'288, '\x01'); // a hex digit after an escape at a kept mark
         for (int i = 0; value.size() < 40'000; ++i)
-            value += "{\"n\":\"Set " + QByteArray::number(i) + "\"}\x01a\\,";
+            value += "{\"n\":\"Set " + QByteArray::number(i) +
+                     "\"}\x01"
+                     "a\\,";
         QByteArray file = IniFormat::write({{"appSets", value}, {"flag", true}});
         if (!respelt.isEmpty())
             file.replace(respelt, as);
@@ -213,6 +215,7 @@ private Q_SLOTS:
         spelt.adopt("appSets", value, *IniFormat::rawValue(file, "appSets"));
         QByteArray changed = value;
         changed.replace(20'000, 9, "{\"n\":\"Renamed \x02\"}");
+        changed.insert(8192, "a");
         const QVariantMap values{{"appSets", changed}, {"flag", true}};
         const QByteArray text = IniFormat::write(values, nullptr, &spelt);
         if (respelt.isEmpty())
