@@ -224,17 +224,29 @@ int main(int argc, char* argv[]) {
         EntryTreeGenerator tree(root.filePath(QStringLiteral("tree-%1").arg(size)));
         const qint64 bytes = tree.generate(size);
         const QProcessEnvironment env = treeEnvironment(tree);
+        // GIO's listing of 20,000 entries takes seconds; the floor and the scan,
+        // a fraction of one, are run more often, one after the other, so that
+        // a change of the machine's load falls on both alike.
         const int runs = size <= 200 ? 21 : size <= 2000 ? 11 : 3;
+        const int scanRuns = std::max(runs, 9);
 
         const QByteArray folder = QFile::encodeName(tree.entriesFolder());
-        const double floorMs =
-            medianOf(runs, [&] { return millisecondsOf([&] { readEveryFile(folder); }); });
-
         QList<AppInfo> apps;
-        const double scanMs = medianOf(runs, [&] {
+        const auto floorRun = [&] { return millisecondsOf([&] { readEveryFile(folder); }); };
+        const auto scanRun = [&] {
             return millisecondsOf(
                 [&] { apps = DesktopEntryCatalog::forEnvironment(env)->scanInstalledApps(); });
-        });
+        };
+        floorRun(); // warm-up
+        scanRun();
+        QList<double> floorTimes;
+        QList<double> scanTimes;
+        for (int i = 0; i < scanRuns; ++i) {
+            floorTimes.append(floorRun());
+            scanTimes.append(scanRun());
+        }
+        const double floorMs = median(floorTimes);
+        const double scanMs = median(scanTimes);
         int gioShown = 0;
         const double gioMs = medianOf(runs, [&] {
             const GioRun run = gioListing(env);

@@ -26,9 +26,11 @@ constexpr std::array<std::pair<QByteArrayView, Field>, 8> fields{{
 
 constexpr QByteArrayView nameKey = "Name";
 
-// Sizes first: most keys differ in size from the one looked for.
+// Sizes and first bytes first: most keys and languages differ there already.
 bool same(QByteArrayView a, QByteArrayView b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+    return a.size() == b.size() &&
+           (a.isEmpty() ||
+            (a.front() == b.front() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0));
 }
 
 // The language of a "Name[<language>]" key, as it parsed: a name and a bracketed suffix.

@@ -91,12 +91,14 @@ public:
 private:
     void add(QByteArray relativePath) {
         QString id = idOf(relativePath);
-        const auto known = m_indexes.constFind(id);
-        if (known == m_indexes.cend()) {
-            m_indexes.insert(id, listing.entries.size());
+        // One look into the index: a new ID gets the next entry's place.
+        const qsizetype known = m_indexes.size();
+        qsizetype& index = m_indexes[id];
+        if (m_indexes.size() > known) {
+            index = listing.entries.size();
             listing.entries.append({std::move(relativePath), std::move(id)});
-        } else if (findsFirst(relativePath, listing.entries[*known].relativePath)) {
-            listing.entries[*known].relativePath = std::move(relativePath);
+        } else if (findsFirst(relativePath, listing.entries[index].relativePath)) {
+            listing.entries[index].relativePath = std::move(relativePath);
         }
     }
 
