@@ -7,6 +7,7 @@
 #include <QString>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class Clock;
 
@@ -35,9 +36,14 @@ public:
     // there are no locks (said once under --verbose), or when the lock cannot
     // be had (logged): launching goes on without it.
     QCoro::Task<LaunchHold> hold(QString bundleId, CancellationToken cancel);
+    // As hold() without waiting: none when another launch holds the lock.
+    std::optional<LaunchHold> tryHold(const QString& bundleId);
     QString pathOf(const QString& bundleId) const;
 
 private:
+    // The lock is tried once; `lock` stays empty when there are no locks.
+    FileLock::Result tryOnce(const QString& bundleId, LaunchHold& lock, QString& error);
+
     QString m_folder;
     QString m_why;
     Clock& m_clock;

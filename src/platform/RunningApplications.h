@@ -29,6 +29,9 @@ public:
     // Another process may have started something meanwhile: the next
     // question looks anew, never at a reading taken before this call.
     virtual void forgetReadings() {}
+    // A question follows soon: the reading it needs may begin now, on a
+    // worker, beside the caller's own work.
+    virtual void expectQuestion() {}
     // Those of the applications that firm signs of a live process name (this
     // program's launch, the desktop's record of launching it, its sandbox,
     // its systemd unit; not a command line that only looks like it), in the

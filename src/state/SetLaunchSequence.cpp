@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -56,15 +57,18 @@ QCoro::Task<> SetLaunchSequence::run(AppSet set) {
     if (current.applications.isEmpty())
         co_return;
 
-    // The launch is stamped and saved before anything opens. The host going
-    // away trips the token.
+    WorkspaceHelper* workspace = m_host.workspace();
+    m_members = m_host.installedAppsAmong(current.applications);
+    const QStringList order = launchOrder(current, m_members);
+    // The launch is stamped and saved before anything opens; what the first
+    // start reads (what runs, its entry) opens nothing and is read meanwhile.
+    // The host going away trips the token.
+    if (workspace && !order.isEmpty())
+        m_begun = workspace->beginLaunch(order.first());
     co_await m_host.stampLaunch(current.id);
     if (m_cancel.isCancelled())
         co_return;
 
-    WorkspaceHelper* workspace = m_host.workspace();
-    m_members = m_host.installedAppsAmong(current.applications);
-    const QStringList order = launchOrder(current, m_members);
     for (qsizetype i = 0; i < order.size(); ++i) {
         if (!workspace) {
             m_host.report(TrovendaleError::appNotFound(order[i]));
@@ -87,6 +91,8 @@ QCoro::Task<> SetLaunchSequence::run(AppSet set) {
 
 QCoro::Task<> SetLaunchSequence::launchOne(WorkspaceHelper& workspace, AppSet current,
                                            QString bundleId) {
+    // Only the first application's launch can have been begun.
+    std::optional<LaunchHold> begun = std::exchange(m_begun, std::nullopt);
     const std::optional<QUrl> location = workspace.urlForApplication(bundleId);
     if (!location) {
         m_host.report(TrovendaleError::appNotFound(bundleId));
@@ -101,7 +107,11 @@ QCoro::Task<> SetLaunchSequence::launchOne(WorkspaceHelper& workspace, AppSet cu
     // From the look at whether it runs until it has been started or
     // activated, no other launch of it (here or in another process) looks:
     // a later one finds it running.
-    LaunchHold hold = co_await workspace.holdLaunch(bundleId, m_cancel);
+    LaunchHold hold;
+    if (begun)
+        hold = std::move(*begun);
+    else
+        hold = co_await workspace.holdLaunch(bundleId, m_cancel);
     // An application with items that is not running is started once, with
     // them; one that runs is activated first and handed them afterwards.
     bool startsWithItems = false;

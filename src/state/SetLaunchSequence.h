@@ -3,11 +3,13 @@
 #include "model/AppInfo.h"
 #include "model/AppSet.h"
 #include "platform/CancellationToken.h"
+#include "platform/LaunchLocks.h"
 #include "workspace/LinkFailure.h"
 
 #include <QCoroTask>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class SetLaunchHost;
 class WorkspaceHelper;
@@ -51,4 +53,6 @@ private:
     Progress m_progress;
     QList<AppInfo> m_members; // the set's installed applications, as the launch began
     QStringList m_placed;     // the applications handed to the placer, in launch order
+    // The first launch's hold, when WorkspaceHelper::beginLaunch took it ahead.
+    std::optional<LaunchHold> m_begun;
 };

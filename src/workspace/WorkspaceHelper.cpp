@@ -65,6 +65,21 @@ QCoro::Task<LaunchHold> WorkspaceHelper::holdLaunch(QString bundleId, Cancellati
     co_return hold;
 }
 
+std::optional<LaunchHold> WorkspaceHelper::beginLaunch(const QString& bundleId) {
+    const std::optional<QUrl> location = m_services.workspace.urlForApplication(bundleId);
+    if (!location)
+        return std::nullopt;
+    std::optional<LaunchHold> hold =
+        m_services.launchLocks ? m_services.launchLocks->tryHold(bundleId) : LaunchHold{};
+    if (!hold)
+        return std::nullopt;
+    // As after holdLaunch: what runs is looked at only once the hold is taken.
+    m_services.running.forgetReadings();
+    m_services.running.expectQuestion();
+    m_services.workspace.expectLaunch(*location);
+    return hold;
+}
+
 QCoro::Task<QStringList> WorkspaceHelper::runningAmong(QStringList bundleIds) {
     const QStringList running = co_await m_services.running.runningAmong(std::move(bundleIds));
     co_return running;

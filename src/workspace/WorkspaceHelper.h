@@ -66,6 +66,14 @@ public:
     // this process or another, gets one. What runs is looked at anew after it
     // is taken. None when there are no locks.
     QCoro::Task<LaunchHold> holdLaunch(QString bundleId, CancellationToken cancel = {});
+    // Begins a launch of the application whose caller has something else to
+    // do first, none of it opening anything: takes its launch lock if that
+    // is free at once, then starts the look at what runs and the load of its
+    // entry on workers, so that both are ready when the launch goes on. The
+    // hold is then the launch's (in place of holdLaunch's). None when the
+    // lock is busy (the launch waits for it as usual) or the application is
+    // not installed.
+    std::optional<LaunchHold> beginLaunch(const QString& bundleId);
 
     // Every operation that waits takes a token: once it trips, the operation
     // ends at its next suspension with CancellationError and touches nothing

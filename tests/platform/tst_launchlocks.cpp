@@ -90,6 +90,27 @@ private Q_SLOTS:
         QVERIFY(hold);
         QVERIFY(!*hold);
         QCOMPARE(clock.elapsed(), 0ns);
+        if (runtimeFolder)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is a folder")));
+        const std::optional<LaunchHold> tried = locks.tryHold(app);
+        QVERIFY(tried);
+        QVERIFY(!*tried);
+    }
+
+    // A launch begun beside other work tries once: a held lock leaves it to
+    // wait later, as any launch does.
+    void aTryNeverWaits() {
+        QTemporaryDir folder;
+        FakeClock clock;
+        LaunchLocks locks(folder.filePath(QStringLiteral("launch")), {}, clock);
+        std::optional<LaunchHold> first = locks.tryHold(app);
+        QVERIFY(first && *first);
+
+        QVERIFY(!locks.tryHold(app));
+        first.reset();
+        const std::optional<LaunchHold> second = locks.tryHold(app);
+        QVERIFY(second && *second);
+        QVERIFY(clock.requestedSleeps().isEmpty());
     }
 
     // Whatever an ID holds, it names one file of the folder.

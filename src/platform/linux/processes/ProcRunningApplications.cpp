@@ -161,6 +161,10 @@ void ProcRunningApplications::forgetReadings() {
     m_scans->forget();
 }
 
+void ProcRunningApplications::expectQuestion() {
+    m_scans->begin();
+}
+
 QCoro::Task<TiedProcesses> ProcRunningApplications::tiedProcesses(QString bundleId) {
     const Search found = co_await search(bundleId, false);
     TiedProcesses tied{found.app, {}};

@@ -49,6 +49,7 @@ public:
     QCoro::Task<bool> isFinishedLaunching(RunningApplication application) override;
     QCoro::Task<> activate(RunningApplication application) override;
     void forgetReadings() override;
+    void expectQuestion() override;
     QCoro::Task<QStringList> runningAmong(QStringList bundleIds) override;
 
     // The processes that firm signs tie to the application: this program's

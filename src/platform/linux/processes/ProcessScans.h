@@ -16,7 +16,8 @@ class LaunchedProcesses;
 // it running, has it finished launching, which process to raise): it is
 // reused while it is younger than `reuseFor` and this program has launched
 // nothing since, and a question that comes while a reading runs waits for it.
-// After forget() only a reading that starts later serves.
+// After forget() only a reading that starts later serves. A reading can be
+// begun ahead of its question, beside other work.
 class ProcessScans {
 public:
     static constexpr std::chrono::milliseconds reuseFor{50};
@@ -25,9 +26,16 @@ public:
                           QString procRoot = QStringLiteral("/proc"));
 
     QCoro::Task<std::shared_ptr<const ProcessTable>> current();
+    // Starts the reading the next current() would wait for, unless one that
+    // would serve it is there or running: a question is coming.
+    void begin();
     void forget() { ++m_forgotten; }
 
 private:
+    quint64 generation() const;
+    bool lastServes(quint64 generation) const;
+    bool runningServes(quint64 generation) const;
+
     const LaunchedProcesses& m_launched;
     QString m_procRoot;
     struct Reading {
