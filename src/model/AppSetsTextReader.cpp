@@ -1,5 +1,6 @@
 #include "AppSetsTextReader.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -15,6 +16,11 @@ bool isAsciiDigit(char ch) {
 bool isHexDigit(char ch) {
     return isAsciiDigit(ch) || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
 }
+
+// The texts read so far of the strings that recur from set to set (the
+// applications' IDs), by their spelling in the document: a user's sets name
+// the same few applications again and again, and each ID is then held once.
+using SharedTexts = QHash<QByteArrayView, QString>;
 
 // A read position in the text; every read either takes what it names and
 // moves past it or fails.
@@ -42,22 +48,20 @@ public:
     bool peek(char ch) const { return m_at != m_end && *m_at == ch; }
 
     // A JSON string, its quotes taken; printable ASCII with "\/" escapes is
-    // read here, anything else by the JSON parser itself.
-    std::optional<QString> string() {
+    // read here, anything else by the JSON parser itself. With `shared`, a
+    // string spelt as one read before is that one's text.
+    std::optional<QString> string(SharedTexts* shared = nullptr) {
         QByteArrayView token;
         bool plain = true;
         if (!stringToken(token, plain))
             return std::nullopt;
-        if (!plain)
-            return parsed(token);
-        QString text(token.size() - 2, Qt::Uninitialized);
-        QChar* to = text.data();
-        for (qsizetype i = 1; i + 1 < token.size(); ++i) {
-            if (token[i] == '\\')
-                ++i; // only "\/" is plain
-            *to++ = QLatin1Char(token[i]);
+        if (shared) {
+            if (const auto found = shared->constFind(token); found != shared->cend())
+                return *found;
         }
-        text.truncate(to - text.constData());
+        std::optional<QString> text = plain ? plainString(token) : parsed(token);
+        if (shared && text)
+            shared->insert(token, *text);
         return text;
     }
 
@@ -70,14 +74,14 @@ public:
         return token.sliced(1, token.size() - 2);
     }
 
-    std::optional<QStringList> strings() {
+    std::optional<QStringList> strings(SharedTexts* shared = nullptr) {
         if (!take('['))
             return std::nullopt;
         QStringList items;
         if (take(']'))
             return items;
         do {
-            std::optional<QString> item = string();
+            std::optional<QString> item = string(shared);
             if (!item)
                 return std::nullopt;
             items.append(std::move(*item));
@@ -152,6 +156,18 @@ private:
         return true;
     }
 
+    static QString plainString(QByteArrayView token) {
+        QString text(token.size() - 2, Qt::Uninitialized);
+        QChar* to = text.data();
+        for (qsizetype i = 1; i + 1 < token.size(); ++i) {
+            if (token[i] == '\\')
+                ++i; // only "\/" is plain
+            *to++ = QLatin1Char(token[i]);
+        }
+        text.truncate(to - text.constData());
+        return text;
+    }
+
     static std::optional<QString> parsed(QByteArrayView token) {
         QJsonParseError error;
         const QJsonDocument document =
@@ -176,11 +192,11 @@ std::optional<LaunchAction> action(Cursor& in) {
     return files ? LaunchAction::files(std::move(*items)) : LaunchAction::urls(std::move(*items));
 }
 
-std::optional<AppSet> set(Cursor& in) {
+std::optional<AppSet> set(Cursor& in, SharedTexts& shared) {
     AppSet set;
     if (!in.take("{\"applications\":"))
         return std::nullopt;
-    std::optional<QStringList> applications = in.strings();
+    std::optional<QStringList> applications = in.strings(&shared);
     if (!applications || !in.take(",\"creationDate\":"))
         return std::nullopt;
     set.applications = std::move(*applications);
@@ -208,7 +224,7 @@ std::optional<AppSet> set(Cursor& in) {
             std::optional<LaunchAction> launch = action(in);
             if (!launch || !in.take(",\"bundleId\":"))
                 return std::nullopt;
-            std::optional<QString> bundleId = in.string();
+            std::optional<QString> bundleId = in.string(&shared);
             if (!bundleId || !in.take('}'))
                 return std::nullopt;
             set.launchConfigs.append({std::move(*bundleId), std::move(*launch)});
@@ -239,6 +255,7 @@ std::optional<QList<AppSet>> read(const QByteArray& text, std::vector<SetSpan>* 
         return std::nullopt;
     QList<AppSet> sets;
     sets.reserve(text.size() / 256);
+    SharedTexts shared;
     if (spans) {
         spans->clear();
         spans->reserve(size_t(text.size() / 256));
@@ -246,7 +263,7 @@ std::optional<QList<AppSet>> read(const QByteArray& text, std::vector<SetSpan>* 
     if (!in.take(']')) {
         do {
             const char* start = in.at();
-            std::optional<AppSet> next = set(in);
+            std::optional<AppSet> next = set(in, shared);
             if (!next)
                 return std::nullopt;
             sets.append(std::move(*next));

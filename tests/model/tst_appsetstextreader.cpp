@@ -35,11 +35,17 @@ QList<AppSet> randomSets(QRandomGenerator& random) {
                                             .split(QString(), Qt::SkipEmptyParts)
                                         << QStringLiteral("\U0001F600");
     static const QStringList orders{"alphabetical", "manual", "mostRecent"};
+    // IDs that recur from set to set, as a user's sets name the same applications.
+    const QStringList recurring{randomText(random, alphabet, 8), randomText(random, alphabet, 8)};
+    const auto applicationId = [&] {
+        return random.bounded(2) == 0 ? recurring.at(random.bounded(2))
+                                      : randomText(random, alphabet, 8);
+    };
     QList<AppSet> sets;
     for (int i = int(random.bounded(5)); i > 0; --i) {
         QStringList apps;
         for (int j = int(random.bounded(4)); j > 0; --j)
-            apps << randomText(random, alphabet, 8);
+            apps << applicationId();
         AppSet set = AppSet::create(randomText(random, alphabet, 10), apps, randomDate(random));
         set.launchOrder = *launchOrderFromText(orders.at(random.bounded(3)));
         if (random.bounded(3) == 0)
@@ -49,9 +55,9 @@ QList<AppSet> randomSets(QRandomGenerator& random) {
         for (int j = int(random.bounded(3)); j > 0; --j) {
             const QStringList items{randomText(random, alphabet, 6),
                                     randomText(random, alphabet, 6)};
-            set.launchConfigs.append(
-                {randomText(random, alphabet, 6),
-                 random.bounded(2) == 0 ? LaunchAction::files(items) : LaunchAction::urls(items)});
+            set.launchConfigs.append({applicationId(), random.bounded(2) == 0
+                                                           ? LaunchAction::files(items)
+                                                           : LaunchAction::urls(items)});
         }
         sets << set;
     }
