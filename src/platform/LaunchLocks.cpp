@@ -18,6 +18,13 @@ QString LaunchLocks::pathOf(const QString& bundleId) const {
            QStringLiteral(".lock");
 }
 
+namespace {
+void warnWithoutLock(const QString& bundleId, const QString& error) {
+    qCWarning(trovendaleLog).noquote()
+        << QStringLiteral("Launching %1 without its launch lock: %2").arg(bundleId, error);
+}
+} // namespace
+
 FileLock::Result LaunchLocks::tryOnce(const QString& bundleId, LaunchHold& lock, QString& error) {
     if (m_folder.isEmpty()) {
         if (!std::exchange(m_toldWhy, true))
@@ -46,8 +53,7 @@ QCoro::Task<LaunchHold> LaunchLocks::hold(QString bundleId, CancellationToken ca
     }
     if (result == FileLock::Result::held)
         co_return lock;
-    qCWarning(trovendaleLog).noquote()
-        << QStringLiteral("Launching %1 without its launch lock: %2").arg(bundleId, error);
+    warnWithoutLock(bundleId, error);
     co_return LaunchHold{};
 }
 
@@ -59,7 +65,6 @@ std::optional<LaunchHold> LaunchLocks::tryHold(const QString& bundleId) {
         return std::nullopt;
     if (result == FileLock::Result::held)
         return lock;
-    qCWarning(trovendaleLog).noquote()
-        << QStringLiteral("Launching %1 without its launch lock: %2").arg(bundleId, error);
+    warnWithoutLock(bundleId, error);
     return LaunchHold{};
 }

@@ -1,6 +1,7 @@
 #include "platform/linux/instance/InstanceSocket.h"
 
 #include "platform/LogChannel.h"
+#include "platform/linux/UnixSocketAddress.h"
 #include "platform/linux/instance/ApplicationObject.h"
 #include "platform/linux/instance/RuntimeFolder.h"
 
@@ -17,7 +18,6 @@
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -145,17 +145,15 @@ InstanceSocket::Delivery InstanceSocket::deliver(const InstanceRequest& request)
 // start would become a second instance.
 bool InstanceSocket::listen() {
     const QByteArray name = QFile::encodeName(m_path);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (name.isEmpty() || size_t(name.size()) >= sizeof address.sun_path) {
+    const std::optional<sockaddr_un> address = unixSocketAddress(name);
+    if (!address) {
         m_problem = tr("cannot listen at %1: the path is too long").arg(m_path);
         return false;
     }
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     // Only the user may connect; the folder is the user's alone as well.
     if (listener < 0 ||
-        ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::bind(listener, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
         ::chmod(name.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(listener, 64) != 0) {
         const int why = errno;
         m_problem =

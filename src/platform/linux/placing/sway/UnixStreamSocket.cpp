@@ -1,11 +1,12 @@
 #include "platform/linux/placing/sway/UnixStreamSocket.h"
 
+#include "platform/linux/UnixSocketAddress.h"
+
 #include <QFile>
 #include <QPointer>
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 UnixStreamSocket::~UnixStreamSocket() {
@@ -15,20 +16,17 @@ UnixStreamSocket::~UnixStreamSocket() {
 UnixStreamSocket::Connect UnixStreamSocket::connectTo(const QString& path) {
     if (isConnected())
         return Connect::connected;
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (name.isEmpty() || size_t(name.size()) >= sizeof(address.sun_path)) {
+    const std::optional<sockaddr_un> address = unixSocketAddress(QFile::encodeName(path));
+    if (!address) {
         m_error = QStringLiteral("not a socket path");
         return Connect::refused;
     }
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
     const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (descriptor < 0) {
         m_error = QString::fromLocal8Bit(std::strerror(errno));
         return Connect::refused;
     }
-    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
         const int error = errno;
         ::close(descriptor);
         m_error = QString::fromLocal8Bit(std::strerror(error));
