@@ -17,10 +17,27 @@ bool isHexDigit(char ch) {
     return isAsciiDigit(ch) || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
 }
 
-// The texts read so far of the strings that recur from set to set (the
-// applications' IDs), by their spelling in the document: a user's sets name
-// the same few applications again and again, and each ID is then held once.
-using SharedTexts = QHash<QByteArrayView, QString>;
+// What the reading keeps from set to set: the strings and lists read so
+// far, by their spelling in the document (a user's sets name the same few
+// applications again and again, and their launch configurations the same
+// files and links: each is then held once), and the room to read lists in.
+struct Reading {
+    QHash<QByteArrayView, QString> texts;
+    QHash<QByteArrayView, QStringList> lists;
+    QStringList items;              // a list's strings while it is read
+    QList<AppLaunchConfig> configs; // a set's launch configurations while they are read
+};
+
+// The items moved into a list of their own size, `from` left empty with its
+// room: ten thousand sets' lists grown an item at a time held a third more.
+template <typename T> QList<T> exactly(QList<T>& from) {
+    QList<T> items;
+    items.reserve(from.size());
+    for (T& item : from)
+        items.append(std::move(item));
+    from.clear();
+    return items;
+}
 
 // A read position in the text; every read either takes what it names and
 // moves past it or fails.
@@ -50,18 +67,18 @@ public:
     // A JSON string, its quotes taken; printable ASCII with "\/" escapes is
     // read here, anything else by the JSON parser itself. With `shared`, a
     // string spelt as one read before is that one's text.
-    std::optional<QString> string(SharedTexts* shared = nullptr) {
+    std::optional<QString> string(Reading* shared = nullptr) {
         QByteArrayView token;
         bool plain = true;
         if (!stringToken(token, plain))
             return std::nullopt;
         if (shared) {
-            if (const auto found = shared->constFind(token); found != shared->cend())
+            if (const auto found = shared->texts.constFind(token); found != shared->texts.cend())
                 return *found;
         }
         std::optional<QString> text = plain ? plainString(token) : parsed(token);
         if (shared && text)
-            shared->insert(token, *text);
+            shared->texts.insert(token, *text);
         return text;
     }
 
@@ -74,21 +91,27 @@ public:
         return token.sliced(1, token.size() - 2);
     }
 
-    std::optional<QStringList> strings(SharedTexts* shared = nullptr) {
+    // A list spelt as one read before is that one, and so is each string in it.
+    std::optional<QStringList> strings(Reading& shared) {
+        const char* start = m_at;
         if (!take('['))
             return std::nullopt;
-        QStringList items;
         if (take(']'))
-            return items;
+            return QStringList();
+        QStringList& items = shared.items;
+        items.clear();
         do {
-            std::optional<QString> item = string(shared);
+            std::optional<QString> item = string(&shared);
             if (!item)
                 return std::nullopt;
             items.append(std::move(*item));
         } while (take(','));
         if (!take(']'))
             return std::nullopt;
-        return items;
+        const QByteArrayView token(start, m_at - start);
+        if (const auto found = shared.lists.constFind(token); found != shared.lists.cend())
+            return *found;
+        return *shared.lists.insert(token, exactly(items));
     }
 
     // yyyy-MM-ddTHH:mm:ssZ of a real date and time, as the ISO reading makes it.
@@ -182,21 +205,21 @@ private:
     const char* m_end;
 };
 
-std::optional<LaunchAction> action(Cursor& in) {
+std::optional<LaunchAction> action(Cursor& in, Reading& shared) {
     const bool files = in.take("{\"action\":{\"files\":{\"_0\":");
     if (!files && !in.take("{\"action\":{\"urls\":{\"_0\":"))
         return std::nullopt;
-    std::optional<QStringList> items = in.strings();
+    std::optional<QStringList> items = in.strings(shared);
     if (!items || !in.take("}}"))
         return std::nullopt;
     return files ? LaunchAction::files(std::move(*items)) : LaunchAction::urls(std::move(*items));
 }
 
-std::optional<AppSet> set(Cursor& in, SharedTexts& shared) {
+std::optional<AppSet> set(Cursor& in, Reading& shared) {
     AppSet set;
     if (!in.take("{\"applications\":"))
         return std::nullopt;
-    std::optional<QStringList> applications = in.strings(&shared);
+    std::optional<QStringList> applications = in.strings(shared);
     if (!applications || !in.take(",\"creationDate\":"))
         return std::nullopt;
     set.applications = std::move(*applications);
@@ -220,17 +243,20 @@ std::optional<AppSet> set(Cursor& in, SharedTexts& shared) {
     if (!in.take(",\"launchConfigs\":["))
         return std::nullopt;
     if (!in.take(']')) {
+        QList<AppLaunchConfig>& configs = shared.configs;
+        configs.clear();
         do {
-            std::optional<LaunchAction> launch = action(in);
+            std::optional<LaunchAction> launch = action(in, shared);
             if (!launch || !in.take(",\"bundleId\":"))
                 return std::nullopt;
             std::optional<QString> bundleId = in.string(&shared);
             if (!bundleId || !in.take('}'))
                 return std::nullopt;
-            set.launchConfigs.append({std::move(*bundleId), std::move(*launch)});
+            configs.append({std::move(*bundleId), std::move(*launch)});
         } while (in.take(','));
         if (!in.take(']'))
             return std::nullopt;
+        set.launchConfigs = exactly(configs);
     }
     if (!in.take(",\"launchOrder\":"))
         return std::nullopt;
@@ -255,7 +281,7 @@ std::optional<QList<AppSet>> read(const QByteArray& text, std::vector<SetSpan>* 
         return std::nullopt;
     QList<AppSet> sets;
     sets.reserve(text.size() / 256);
-    SharedTexts shared;
+    Reading shared;
     if (spans) {
         spans->clear();
         spans->reserve(size_t(text.size() / 256));

@@ -35,12 +35,14 @@ QList<AppSet> randomSets(QRandomGenerator& random) {
                                             .split(QString(), Qt::SkipEmptyParts)
                                         << QStringLiteral("\U0001F600");
     static const QStringList orders{"alphabetical", "manual", "mostRecent"};
-    // IDs that recur from set to set, as a user's sets name the same applications.
+    // IDs, files and lists of them that recur from set to set, as a user's
+    // sets name the same applications and open the same files.
     const QStringList recurring{randomText(random, alphabet, 8), randomText(random, alphabet, 8)};
     const auto applicationId = [&] {
         return random.bounded(2) == 0 ? recurring.at(random.bounded(2))
                                       : randomText(random, alphabet, 8);
     };
+    const QStringList recurringItems{randomText(random, alphabet, 6), recurring.at(0)};
     QList<AppSet> sets;
     for (int i = int(random.bounded(5)); i > 0; --i) {
         QStringList apps;
@@ -53,8 +55,10 @@ QList<AppSet> randomSets(QRandomGenerator& random) {
         if (random.bounded(2) == 0)
             set.lastLaunchDate = randomDate(random);
         for (int j = int(random.bounded(3)); j > 0; --j) {
-            const QStringList items{randomText(random, alphabet, 6),
-                                    randomText(random, alphabet, 6)};
+            const QStringList items =
+                random.bounded(2) == 0
+                    ? recurringItems
+                    : QStringList{randomText(random, alphabet, 6), applicationId()};
             set.launchConfigs.append({applicationId(), random.bounded(2) == 0
                                                            ? LaunchAction::files(items)
                                                            : LaunchAction::urls(items)});
