@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -26,7 +27,7 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 }
 
 // All of `text` into the descriptor; false with errno set.
-bool writeAll(int descriptor, const QByteArray& text) {
+bool writeAll(int descriptor, QByteArrayView text) {
     qint64 written = 0;
     while (written < text.size()) {
         const ssize_t n =
@@ -49,8 +50,21 @@ bool writeAll(int descriptor, const QByteArray& text) {
     return true;
 }
 
+bool writeAll(int descriptor, const QByteArrayList& pieces) {
+    return std::all_of(pieces.begin(), pieces.end(), [descriptor](const QByteArray& piece) {
+        return writeAll(descriptor, piece);
+    });
+}
+
+qint64 sizeOf(const QByteArrayList& pieces) {
+    qint64 size = 0;
+    for (const QByteArray& piece : pieces)
+        size += piece.size();
+    return size;
+}
+
 // A reader that goes away is an error to report, not a signal that ends the program.
-bool writeStream(int descriptor, const QByteArray& text, QString& why) {
+bool writeStream(int descriptor, const QByteArrayList& text, QString& why) {
     sigset_t pipeSignal, previous;
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
@@ -100,7 +114,7 @@ QString temporaryName(const QByteArray& name) {
 // over `replaced` (the file found there, which must still be there), or,
 // with none, only where nothing is.
 bool replaceInFolder(int folder, const QByteArray& name, const struct stat* replaced,
-                     const QByteArray& text, QString& why) {
+                     const QByteArrayList& text, QString& why) {
     if (replaced) {
         struct stat there {};
         if (::fstatat(folder, name.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -139,7 +153,7 @@ bool replaceInFolder(int folder, const QByteArray& name, const struct stat* repl
     struct stat written {};
     if (::fsync(file.get()) != 0)
         return fail(systemError(errno));
-    if (::fstat(file.get(), &written) != 0 || written.st_size != text.size())
+    if (::fstat(file.get(), &written) != 0 || written.st_size != sizeOf(text))
         return fail(QStringLiteral("the written file is incomplete"));
     file.reset();
     int renamed = 0;
@@ -162,7 +176,7 @@ bool replaceInFolder(int folder, const QByteArray& name, const struct stat* repl
     return true;
 }
 
-bool writeTo(const QString& path, const QByteArray& text, DurableFile::Target target,
+bool writeTo(const QString& path, const QByteArrayList& text, DurableFile::Target target,
              QString& why) {
     const bool exported = target == DurableFile::Target::exportedFile;
     if (const int descriptor = exported ? namedDescriptor(path) : -1; descriptor >= 0) {
@@ -244,8 +258,13 @@ bool writeTo(const QString& path, const QByteArray& text, DurableFile::Target ta
 
 bool DurableFile::write(const QString& path, const QByteArray& text, Target target,
                         QString& error) {
+    return write(path, QByteArrayList{text}, target, error);
+}
+
+bool DurableFile::write(const QString& path, const QByteArrayList& pieces, Target target,
+                        QString& error) {
     QString why;
-    if (writeTo(path, text, target, why))
+    if (writeTo(path, pieces, target, why))
         return true;
     error = QStringLiteral("cannot write %1: %2").arg(path, why);
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 
 // Every file the program writes goes through here. The path is opened and
@@ -25,8 +26,14 @@ enum class Target {
 // and `error` says why ("cannot write PATH: why"). Thread-safe.
 bool write(const QString& path, const QByteArray& text, Target target, QString& error);
 
+// The text as pieces that follow each other, written without joining them.
+bool write(const QString& path, const QByteArrayList& pieces, Target target, QString& error);
+
 inline bool replace(const QString& path, const QByteArray& text, QString& error) {
     return write(path, text, Target::keptFile, error);
+}
+inline bool replace(const QString& path, const QByteArrayList& pieces, QString& error) {
+    return write(path, pieces, Target::keptFile, error);
 }
 
 } // namespace DurableFile

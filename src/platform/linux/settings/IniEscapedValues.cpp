@@ -7,7 +7,6 @@
 
 namespace {
 constexpr qsizetype smallest = 16 * 1024;
-constexpr qsizetype markSpacing = 4096;
 constexpr qsizetype block = 256;
 
 qsizetype commonPrefix(QByteArrayView a, QByteArrayView b) {
@@ -42,9 +41,7 @@ QByteArray IniEscapedValues::spell(const QString& key, const QByteArray& bytes) 
     next.bytes = bytes;
     const bool quoted = IniFormat::quotesByteArray(bytes);
     const auto found = m_values.find(key);
-    const Spelt* last = found != m_values.end() && (!found->marks.empty() || markAdopted(*found))
-                            ? &*found
-                            : nullptr;
+    const Spelt* last = found != m_values.end() && !found->marks.empty() ? &*found : nullptr;
     next.text.reserve((last ? last->text.size() + (bytes.size() - last->bytes.size())
                             : bytes.size() + bytes.size() / 8) +
                       64);
@@ -116,63 +113,12 @@ void IniEscapedValues::forgetUnspelt() {
     }
 }
 
-void IniEscapedValues::adopt(const QString& key, const QByteArray& bytes, const QByteArray& text) {
+void IniEscapedValues::adopt(const QString& key, const QByteArray& bytes, const QByteArray& text,
+                             std::vector<Mark> marks) {
     Spelt read;
     read.bytes = bytes;
     read.text = text;
+    read.bodyStart = (text.startsWith('"') ? 1 : 0) + qsizetype(std::strlen("@ByteArray("));
+    read.marks = std::move(marks);
     m_values.insert(key, std::move(read));
-}
-
-// The marks of a spelling read from the file, found by reading its escapes as
-// the plain reading of the file does: every few kilobytes of the bytes, where
-// they are in the text and whether a \x escape came just before.
-bool IniEscapedValues::markAdopted(Spelt& value) {
-    const QByteArrayView text(value.text);
-    constexpr QByteArrayView marker = "@ByteArray(";
-    const qsizetype quote = text.startsWith('"') ? 1 : 0;
-    const qsizetype bodyEnd = text.size() - 1 - quote;
-    if (!text.sliced(quote).startsWith(marker) || bodyEnd < quote + marker.size() ||
-        text[bodyEnd] != ')' || (quote && !text.endsWith('"')))
-        return false;
-    value.bodyStart = quote + marker.size();
-    std::vector<Mark> marks;
-    marks.reserve(size_t(value.bytes.size() / markSpacing + 2));
-    qsizetype at = 0;
-    bool afterHexEscape = false;
-    const auto isHex = [](char ch) {
-        return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
-    };
-    for (qsizetype i = value.bodyStart; i < bodyEnd; ++at) {
-        if (at % markSpacing == 0)
-            marks.push_back({at, i - value.bodyStart, afterHexEscape});
-        if (text[i] != '\\') {
-            // A hex digit right after a \x escape would have been part of it.
-            if (afterHexEscape && isHex(text[i]))
-                return false;
-            afterHexEscape = false;
-            ++i;
-            continue;
-        }
-        if (i + 1 >= bodyEnd)
-            return false;
-        const char next = text[i + 1];
-        i += 2;
-        if (next == 'x') {
-            const qsizetype digits = i;
-            while (i < bodyEnd && i - digits < 2 && isHex(text[i]))
-                ++i;
-            if (i == digits)
-                return false;
-            afterHexEscape = true;
-        } else if (next == '"' || next == '\\') {
-            afterHexEscape = false;
-        } else {
-            return false; // a named escape: the plain reading takes none
-        }
-    }
-    if (at != value.bytes.size())
-        return false;
-    marks.push_back({at, bodyEnd - value.bodyStart, afterHexEscape});
-    value.marks = std::move(marks);
-    return true;
 }

@@ -15,6 +15,16 @@
 // and after a change is copied from the last text.
 class IniEscapedValues {
 public:
+    // Where a stretch of the bytes begins: every few kilobytes, at `at` in the
+    // bytes, at `textAt` in the escaped bytes (after the quote and marker),
+    // and whether the byte before ended a \x escape.
+    struct Mark {
+        qsizetype at;
+        qsizetype textAt;
+        bool afterHexEscape;
+    };
+    static constexpr qsizetype markSpacing = 4096;
+
     // Whether a value is long enough a byte array to be kept.
     static bool keeps(const QVariant& value);
 
@@ -22,19 +32,16 @@ public:
     // as a fresh escaping of it gives.
     QByteArray spell(const QString& key, const QByteArray& bytes);
     // Takes a value read from the file, `text` its spelling there (quotes and
-    // marker included), as the one last spelt, so that the first write after
-    // a read escapes only around a change too. Its marks are found when it
-    // is first spelt from; a spelling this cannot follow is escaped afresh.
-    void adopt(const QString& key, const QByteArray& bytes, const QByteArray& text);
+    // marker included) and `marks` its marks (from 0, every markSpacing bytes,
+    // the last at the end), as the one last spelt, so that the first write
+    // after a read escapes only around a change too. Without marks (a
+    // spelling the plain reading cannot follow) it is escaped afresh.
+    void adopt(const QString& key, const QByteArray& bytes, const QByteArray& text,
+               std::vector<Mark> marks);
     // Lets go of the values not spelt since the last call.
     void forgetUnspelt();
 
 private:
-    struct Mark {
-        qsizetype at;     // in the bytes
-        qsizetype textAt; // in the escaped bytes, after the quote and marker
-        bool afterHexEscape;
-    };
     struct Spelt {
         QByteArray bytes;
         QByteArray text;
@@ -42,6 +49,5 @@ private:
         std::vector<Mark> marks; // from 0, increasing, the last at the end
         bool spelt = true;
     };
-    static bool markAdopted(Spelt& value);
     QHash<QString, Spelt> m_values;
 };

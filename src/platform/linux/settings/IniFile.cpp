@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QThread>
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -80,6 +81,20 @@ FileText readText(const QString& path) {
     return text;
 }
 
+QByteArray joined(const QByteArrayList& pieces) {
+    return pieces.size() == 1 ? pieces.front() : pieces.join();
+}
+
+bool sameText(const QByteArrayList& pieces, QByteArrayView text) {
+    qsizetype at = 0;
+    for (const QByteArray& piece : pieces) {
+        if (text.size() - at < piece.size() || text.sliced(at, piece.size()) != piece)
+            return false;
+        at += piece.size();
+    }
+    return at == text.size();
+}
+
 } // namespace
 
 IniFile::IniFile(QString path) : m_path(std::move(path)), m_lock(lockPathFor(m_path)) {
@@ -91,11 +106,9 @@ std::optional<QByteArray> IniFile::rawValue(const QString& key) const {
     auto found = m_rawValues.constFind(key);
     if (found != m_rawValues.cend())
         return *found;
-    // Where the plain reading found it, else looked for (megabytes, for the sets).
-    const auto span = m_rawSpans.constFind(key);
-    return *m_rawValues.insert(key, span != m_rawSpans.cend()
-                                        ? std::optional(m_text.sliced(span->first, span->second))
-                                        : IniFormat::rawValue(m_text, key));
+    if (m_plain)
+        return std::nullopt;
+    return *m_rawValues.insert(key, IniFormat::rawValue(joined(m_text), key));
 }
 
 bool IniFile::changedOnDisk() const {
@@ -109,23 +122,18 @@ void IniFile::reload() {
         m_values.clear();
         m_text.clear();
         m_rawValues.clear();
-        m_rawSpans.clear();
+        m_plain = false;
+        m_spelt = {};
         m_malformed = false;
         m_readError = text.error;
         return;
     }
     m_readError.clear();
-    if (text.bytes == m_text && !m_values.isEmpty())
+    if (sameText(m_text, text.bytes) && !m_values.isEmpty())
         return;
-    QHash<QString, QByteArrayView> spelt;
+    QHash<QString, IniFormat::Spelling> spelt;
     if (auto plain = IniFormat::readPlain(text.bytes, &spelt)) {
-        m_values = std::move(*plain);
-        m_text = std::move(text.bytes);
-        m_rawValues.clear();
-        m_rawSpans.clear();
-        for (auto it = spelt.cbegin(); it != spelt.cend(); ++it)
-            m_rawSpans.insert(it.key(), {it->data() - m_text.constData(), it->size()});
-        m_malformed = false;
+        takePlain(std::move(text.bytes), std::move(*plain), std::move(spelt));
         return;
     }
     // QSettings reads the file by its name: read it again afterwards, so that
@@ -140,11 +148,66 @@ void IniFile::reload() {
     }
 }
 
+// The long values' spellings become pieces of their own, the longest of them
+// the very array the file was read into: the file's text is never copied.
+void IniFile::takePlain(QByteArray text, QVariantMap values,
+                        QHash<QString, IniFormat::Spelling> spelt) {
+    struct Long {
+        qsizetype at;
+        qsizetype size;
+        QString key;
+        qsizetype piece = 0;
+    };
+    std::vector<Long> longs;
+    m_rawValues.clear();
+    for (auto it = spelt.cbegin(); it != spelt.cend(); ++it) {
+        if (it->text.size() >= IniEscapedValues::markSpacing)
+            longs.push_back({it->text.data() - text.constData(), it->text.size(), it.key()});
+        else
+            m_rawValues.insert(it.key(), it->text.toByteArray());
+    }
+    std::sort(longs.begin(), longs.end(), [](const Long& a, const Long& b) { return a.at < b.at; });
+    const auto longest = std::max_element(
+        longs.begin(), longs.end(), [](const Long& a, const Long& b) { return a.size < b.size; });
+    QByteArrayList pieces;
+    qsizetype from = 0;
+    for (Long& value : longs) {
+        if (value.at > from)
+            pieces << text.sliced(from, value.at - from);
+        value.piece = pieces.size();
+        pieces << (&value == &*longest ? QByteArray() : text.sliced(value.at, value.size));
+        from = value.at + value.size;
+    }
+    if (from < text.size() || pieces.isEmpty())
+        pieces << text.sliced(from);
+    if (longest != longs.end()) {
+        // Cut down where it lies: the array is this one's alone.
+        text.truncate(longest->at + longest->size);
+        text.remove(0, longest->at);
+        pieces[longest->piece] = std::move(text);
+    }
+    // The escaping of the next write starts from these spellings.
+    m_spelt = {};
+    for (const Long& value : longs) {
+        const QByteArray& piece = pieces.at(value.piece);
+        m_rawValues.insert(value.key, piece);
+        const QVariant read = values.value(value.key);
+        std::vector<IniEscapedValues::Mark>& marks = spelt[value.key].marks;
+        if (IniEscapedValues::keeps(read) && !marks.empty())
+            m_spelt.adopt(value.key, read.toByteArray(), piece, std::move(marks));
+    }
+    m_values = std::move(values);
+    m_text = std::move(pieces);
+    m_plain = true;
+    m_malformed = false;
+}
+
 void IniFile::parse(const QByteArray& text) {
     m_values.clear();
-    m_text = text;
+    m_text = {text};
     m_rawValues.clear();
-    m_rawSpans.clear();
+    m_plain = false;
+    m_spelt = {};
     m_malformed = false;
     if (text.isEmpty())
         return;
@@ -164,7 +227,8 @@ bool IniFile::write(const QVariantMap& values, QString& error) {
     if (m_malformed) {
         // QSettings skips what it cannot read: keep the whole file before
         // the values it did read replace it.
-        const auto kept = keepBeside(m_path, info.completeBaseName(), info.suffix(), m_text);
+        const auto kept =
+            keepBeside(m_path, info.completeBaseName(), info.suffix(), joined(m_text));
         if (!kept) {
             error = QStringLiteral("cannot set the malformed %1 aside").arg(m_path);
             return false;
@@ -174,26 +238,19 @@ bool IniFile::write(const QVariantMap& values, QString& error) {
         m_malformed = false;
     }
 
-    // The long values as the file spells them since it was last read: the
-    // escaping starts from there.
-    for (auto span = m_rawSpans.cbegin(); span != m_rawSpans.cend(); ++span) {
-        const QVariant read = m_values.value(span.key());
-        if (IniEscapedValues::keeps(read))
-            m_spelt.adopt(span.key(), read.toByteArray(), *rawValue(span.key()));
-    }
-    m_rawSpans.clear();
+    // Written in pieces, the long values' spellings apart, and kept so.
     QHash<QString, QByteArray> rawValues;
-    const QByteArray text = IniFormat::write(values, &rawValues, &m_spelt);
+    QByteArrayList text = IniFormat::writePieces(values, &rawValues, &m_spelt);
     if (!DurableFile::replace(m_path, text, error))
         return false;
     // Written under the lock: no other change can come between.
     m_stamp = stampAt(m_path);
     m_values = values;
-    m_text = text;
+    m_text = std::move(text);
     m_rawValues.clear();
-    m_rawSpans.clear();
     for (auto it = rawValues.cbegin(); it != rawValues.cend(); ++it)
         m_rawValues.insert(it.key(), it.value());
+    m_plain = true;
     m_readError.clear();
     return true;
 }

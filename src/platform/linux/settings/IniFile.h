@@ -1,9 +1,11 @@
 #pragma once
 
 #include "IniEscapedValues.h"
+#include "IniFormat.h"
 #include "platform/files/FileLock.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QHash>
 #include <QString>
 #include <QVariantMap>
@@ -22,7 +24,8 @@ public:
     // "cannot read PATH: why" when the file exists but could not be read;
     // empty when it was read or does not exist.
     const QString& readError() const { return m_readError; }
-    // A top-level value exactly as the file spells it.
+    // A top-level value exactly as the file spells it; a long one is the
+    // very text this keeps of the file, as long as that is the file's.
     std::optional<QByteArray> rawValue(const QString& key) const;
 
     // Reads the file again when its content changed since it was last read or written.
@@ -60,14 +63,17 @@ public:
 
 private:
     void parse(const QByteArray& text);
+    void takePlain(QByteArray text, QVariantMap values, QHash<QString, IniFormat::Spelling> spelt);
 
     QString m_path;
     QVariantMap m_values;
-    QByteArray m_text; // the content last read or written
+    // The content last read or written, in pieces that follow each other:
+    // each long top-level value's spelling is one of its own, shared with
+    // rawValue() and the escaping, so that the file's text is held once.
+    QByteArrayList m_text;
     mutable QHash<QString, std::optional<QByteArray>> m_rawValues; // found in m_text so far
-    QHash<QString, std::pair<qsizetype, qsizetype>>
-        m_rawSpans;           // where the plain reading found them
-    IniEscapedValues m_spelt; // the long values of the last write, as written
+    bool m_plain = false;     // read plainly or written here: m_rawValues holds every one
+    IniEscapedValues m_spelt; // the long values as the file spells them
     bool m_malformed = false; // QSettings could not make sense of all of m_text
     QString m_readError;
     Stamp m_stamp; // of the file last read or written

@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cstring>
 #include <span>
+#include <utility>
 
 namespace IniFormat {
 
@@ -285,6 +286,11 @@ void appendEscapedBytes(QByteArrayView bytes, bool& afterHexEscape, QByteArray& 
 
 QByteArray write(const QVariantMap& values, QHash<QString, QByteArray>* rawValues,
                  IniEscapedValues* spelling) {
+    return writePieces(values, rawValues, spelling).join();
+}
+
+QByteArrayList writePieces(const QVariantMap& values, QHash<QString, QByteArray>* rawValues,
+                           IniEscapedValues* spelling) {
     QMap<QString, QVariantMap> sections;
     for (auto it = values.begin(); it != values.end(); ++it) {
         const qsizetype slash = it.key().indexOf(u'/');
@@ -293,23 +299,17 @@ QByteArray write(const QVariantMap& values, QHash<QString, QByteArray>* rawValue
         else
             sections[it.key().left(slash)].insert(it.key().mid(slash + 1), it.value());
     }
-    // The long values first, so that the file's text is made at its size at
-    // once: growing it would copy megabytes into fresh pages.
     QHash<QString, QByteArray> spelt;
-    qsizetype room = 4096;
     if (spelling) {
         const QVariantMap topLevel = sections.value(QString());
         for (auto it = topLevel.cbegin(); it != topLevel.cend(); ++it) {
-            if (IniEscapedValues::keeps(it.value())) {
-                const QByteArray& text =
-                    *spelt.insert(it.key(), spelling->spell(it.key(), it.value().toByteArray()));
-                room += text.size();
-            }
+            if (IniEscapedValues::keeps(it.value()))
+                spelt.insert(it.key(), spelling->spell(it.key(), it.value().toByteArray()));
         }
         spelling->forgetUnspelt();
     }
+    QByteArrayList pieces;
     QByteArray out;
-    out.reserve(room);
     for (auto section = sections.begin(); section != sections.end(); ++section) {
         QByteArray name;
         appendEscapedKey(section.key(), name);
@@ -327,7 +327,7 @@ QByteArray write(const QVariantMap& values, QHash<QString, QByteArray>* rawValue
             out += '=';
             const bool topLevel = section.key().isEmpty();
             if (const auto text = spelt.constFind(entry.key()); topLevel && text != spelt.cend()) {
-                out += *text;
+                pieces << std::exchange(out, {}) << *text;
                 if (rawValues)
                     rawValues->insert(entry.key(), *text);
             } else {
@@ -339,7 +339,9 @@ QByteArray write(const QVariantMap& values, QHash<QString, QByteArray>* rawValue
             out += '\n';
         }
     }
-    return out;
+    if (!out.isEmpty())
+        pieces << out;
+    return pieces;
 }
 
 std::optional<QByteArray> rawValue(const QByteArray& text, const QString& key) {
@@ -407,14 +409,26 @@ constexpr std::array<bool, 256> plainBytes(bool quoted) {
 constexpr std::array<bool, 256> plainQuoted = plainBytes(true);
 constexpr std::array<bool, 256> plainUnquoted = plainBytes(false);
 
-// Printable ASCII and the escapes write() gives.
-std::optional<QVariant> plainValue(QByteArrayView raw) {
+constexpr QByteArrayView byteArrayMarker = "@ByteArray(";
+
+// Printable ASCII and the escapes write() gives. With `marks`, a long byte
+// array whose marker and closing parenthesis are spelt as themselves gets its
+// marks, found as its escapes are read.
+std::optional<QVariant> plainValue(QByteArrayView raw, std::vector<IniEscapedValues::Mark>* marks) {
     const bool quoted = raw.startsWith('"');
     if (quoted) {
         if (raw.size() < 2 || !raw.endsWith('"'))
             return std::nullopt;
         raw = raw.sliced(1, raw.size() - 2);
     }
+    // In the text and in what it reads as, the body starts after the marker
+    // and ends before the parenthesis.
+    constexpr qsizetype bodyStart = byteArrayMarker.size();
+    const qsizetype bodyEnd = raw.size() - 1;
+    const bool marked = marks && raw.size() >= IniEscapedValues::markSpacing &&
+                        raw.startsWith(byteArrayMarker) && raw.endsWith(')');
+    qsizetype nextMark = marked ? bodyStart : raw.size(); // where in what it reads as
+    bool afterHexEscape = false;
     const std::array<bool, 256>& isPlain = quoted ? plainQuoted : plainUnquoted;
     QByteArray text(raw.size(), Qt::Uninitialized); // never longer than its spelling
     char* out = text.data();
@@ -424,15 +438,32 @@ std::optional<QVariant> plainValue(QByteArrayView raw) {
         const qsizetype runStart = i;
         while (i < raw.size() && isPlain[uchar(raw[i])])
             ++i;
+        const qsizetype written = out - text.constData();
+        // A mark within the run: after the escape before it only at its start.
+        for (const qsizetype runEnd = written + std::min(i, bodyEnd) - runStart; nextMark < runEnd;
+             nextMark += IniEscapedValues::markSpacing) {
+            const qsizetype textAt = runStart + nextMark - written;
+            marks->push_back(
+                {nextMark - bodyStart, textAt - bodyStart, textAt == runStart && afterHexEscape});
+        }
+        // The parenthesis that closes a byte array is no byte of it.
+        if (i != runStart && !(runStart == bodyEnd && i == raw.size()))
+            afterHexEscape = false;
         std::memcpy(out, raw.data() + runStart, size_t(i - runStart));
         out += i - runStart;
         if (i == raw.size())
             break;
-        if (raw[i] != '\\' || ++i == raw.size())
+        if (raw[i] != '\\' || i + 1 == raw.size())
             return std::nullopt;
+        if (nextMark == out - text.constData() && i < bodyEnd) {
+            marks->push_back({nextMark - bodyStart, i - bodyStart, afterHexEscape});
+            nextMark += IniEscapedValues::markSpacing;
+        }
+        ++i;
         const char next = raw[i++];
         if (next == '"' || next == '\\') {
             *out++ = next;
+            afterHexEscape = false;
             continue;
         }
         if (next != 'x')
@@ -449,11 +480,15 @@ std::optional<QVariant> plainValue(QByteArrayView raw) {
         i += length;
         *out++ = char(value);
         escaped = true;
+        afterHexEscape = true;
     }
     text.truncate(out - text.constData());
-    constexpr QByteArrayView marker = "@ByteArray(";
-    if (text.startsWith(marker) && text.endsWith(')'))
-        return text.sliced(marker.size(), text.size() - marker.size() - 1);
+    if (text.startsWith(byteArrayMarker) && text.endsWith(')')) {
+        const qsizetype size = text.size() - bodyStart - 1;
+        if (marked)
+            marks->push_back({size, bodyEnd - bodyStart, afterHexEscape});
+        return text.sliced(bodyStart, size);
+    }
     if (text.startsWith('@') || escaped)
         return std::nullopt;
     return QString::fromLatin1(text);
@@ -461,8 +496,7 @@ std::optional<QVariant> plainValue(QByteArrayView raw) {
 
 } // namespace
 
-std::optional<QVariantMap> readPlain(const QByteArray& text,
-                                     QHash<QString, QByteArrayView>* rawValues) {
+std::optional<QVariantMap> readPlain(const QByteArray& text, QHash<QString, Spelling>* rawValues) {
     QVariantMap values;
     QString group; // "name/" inside [name]; empty in [General]
     qsizetype pos = 0;
@@ -489,13 +523,16 @@ std::optional<QVariantMap> readPlain(const QByteArray& text,
         const qsizetype equals = line.indexOf('=');
         if (equals <= 0 || !isPlainKey(line.first(equals)))
             return std::nullopt;
-        std::optional<QVariant> value = plainValue(line.sliced(equals + 1));
+        const QByteArrayView raw = line.sliced(equals + 1);
+        const bool topLevel = group.isEmpty();
+        std::vector<IniEscapedValues::Mark> marks;
+        std::optional<QVariant> value = plainValue(raw, rawValues && topLevel ? &marks : nullptr);
         const QString key = group + QString::fromLatin1(line.first(equals));
         if (!value || values.contains(key))
             return std::nullopt;
         values.insert(key, std::move(*value));
-        if (rawValues && group.isEmpty())
-            rawValues->insert(key, line.sliced(equals + 1));
+        if (rawValues && topLevel)
+            rawValues->insert(key, {raw, std::move(marks)});
     }
     return values;
 }

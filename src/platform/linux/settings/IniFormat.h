@@ -1,11 +1,13 @@
 #pragma once
 
+#include "IniEscapedValues.h"
+
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QHash>
 #include <QVariantMap>
 #include <optional>
-
-class IniEscapedValues;
+#include <vector>
 
 // The text of a settings file in the INI form QSettings reads and writes, so
 // that the files users already have stay readable both ways.
@@ -18,6 +20,11 @@ namespace IniFormat {
 // arrays from what it kept of the last write, and keeps them for the next.
 QByteArray write(const QVariantMap& values, QHash<QString, QByteArray>* rawValues = nullptr,
                  IniEscapedValues* spelling = nullptr);
+// The same text in pieces that follow each other: each value `spelling`
+// spells is a piece of its own, the very array it keeps, so that the long
+// values' text is held once.
+QByteArrayList writePieces(const QVariantMap& values, QHash<QString, QByteArray>* rawValues,
+                           IniEscapedValues* spelling);
 
 // A byte array's value in pieces, as write() spells it: whether it is quoted,
 // and its bytes escaped, `afterHexEscape` saying whether the bytes before
@@ -35,8 +42,13 @@ std::optional<QByteArray> rawValue(const QByteArray& text, const QString& key);
 // keyed and typed as QSettings reads them; none for a file in any other
 // form, which QSettings then reads. QSettings takes some 70 instructions a
 // byte for these files, and the catalogue's cache is large. `rawValues`, when
-// given, receives where in `text` each top-level value is spelt.
+// given, receives where in `text` each top-level value is spelt, and for a
+// long byte array its marks (see IniEscapedValues::adopt), found on the way.
+struct Spelling {
+    QByteArrayView text;
+    std::vector<IniEscapedValues::Mark> marks;
+};
 std::optional<QVariantMap> readPlain(const QByteArray& text,
-                                     QHash<QString, QByteArrayView>* rawValues = nullptr);
+                                     QHash<QString, Spelling>* rawValues = nullptr);
 
 } // namespace IniFormat

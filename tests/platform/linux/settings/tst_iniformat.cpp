@@ -133,12 +133,13 @@ private Q_SLOTS:
                     QCOMPARE(std::optional(rawValues.value(it.key())),
                              IniFormat::rawValue(text, it.key()));
             }
-            QHash<QString, QByteArrayView> spelt;
+            QHash<QString, IniFormat::Spelling> spelt;
             const std::optional<QVariantMap> plain = IniFormat::readPlain(text, &spelt);
             plainFiles += plain ? 1 : 0;
             // So does the plain reading, for the file it reads.
             for (auto it = spelt.cbegin(); plain && it != spelt.cend(); ++it)
-                QCOMPARE(std::optional(it->toByteArray()), IniFormat::rawValue(text, it.key()));
+                QCOMPARE(std::optional(it->text.toByteArray()),
+                         IniFormat::rawValue(text, it.key()));
             if (plain)
                 QCOMPARE(spelt.size(), rawValues.size());
             compareWithQSettings(text, plain);
@@ -153,21 +154,37 @@ private Q_SLOTS:
         QVERIFY(plainFiles > 300);
     }
 
+    void spellsAChangedValueAsAFreshWrite_data() {
+        QTest::addColumn<bool>("readBack");
+        QTest::newRow("from its own writes") << false;
+        // A NUL is escaped as the plain reading does not read.
+        QTest::newRow("read back from the file now and then") << true;
+    }
     void spellsAChangedValueAsAFreshWrite() {
         // A long value changed again and again, in one place or a few, at its
         // ends, across the kept marks, by bytes that are escaped, by hex digits
-        // after them and by separators that quote it: each write is what a
-        // writer that kept nothing gives.
+        // after them and by separators that quote it, and spelt from its last
+        // write or from the file as the plain reading found it: each write is
+        // what a writer that kept nothing gives.
+        QFETCH(bool, readBack);
         QRandomGenerator random(19);
-        const QByteArray pieces[] = {
-            "{\"n\":\"Set\"},",   "\xc3\xa9", "0a9F", "\x01", "\\\"", QByteArray(1, '\0'), ",", "x",
-            QByteArray(5000, 'b')};
+        const QByteArray pieces[] = {"{\"n\":\"Set\"},",
+                                     "\xc3\xa9",
+                                     "0a9F",
+                                     "\x01",
+                                     "\\\"",
+                                     QByteArray(readBack ? "\x02" : QByteArray(1, '\0')),
+                                     ",",
+                                     "x",
+                                     QByteArray(5000, 'b')};
         const auto piece = [&] { return pieces[random.bounded(int(std::size(pieces)))]; };
         QByteArray value;
         while (value.size() < 60'000)
             value += piece();
         IniEscapedValues spelt;
         for (int round = 0; round < 300; ++round) {
+            while (value.size() < 30'000) // long enough to be kept
+                value.insert(random.bounded(value.size() + 1), piece());
             for (int edit = int(random.bounded(3)); edit >= 0; --edit) {
                 const qsizetype at = random.bounded(value.size() + 1);
                 const qsizetype cut = std::min<qsizetype>(random.bounded(6000), value.size() - at);
@@ -182,6 +199,14 @@ private Q_SLOTS:
             const QByteArray text = IniFormat::write(values, &raw, &spelt);
             QCOMPARE(text, IniFormat::write(values));
             QCOMPARE(std::optional(raw.value("appSets")), IniFormat::rawValue(text, "appSets"));
+            if (readBack && round % 3 == 0) {
+                QHash<QString, IniFormat::Spelling> read;
+                QCOMPARE(IniFormat::readPlain(text, &read), std::optional(values));
+                QVERIFY(!IniEscapedValues::keeps(value) || !read.value("appSets").marks.empty());
+                spelt = {};
+                spelt.adopt("appSets", value, read.value("appSets").text.toByteArray(),
+                            read.value("appSets").marks);
+            }
         }
     }
 
@@ -207,12 +232,14 @@ private Q_SLOTS:
         QByteArray file = IniFormat::write({{"appSets", value}, {"flag", true}});
         if (!respelt.isEmpty())
             file.replace(respelt, as);
-        const auto read = IniFormat::readPlain(file);
+        QHash<QString, IniFormat::Spelling> spelling;
+        const auto read = IniFormat::readPlain(file, &spelling);
         QVERIFY(read);
         QCOMPARE(read->value("appSets").toByteArray(), value);
 
         IniEscapedValues spelt;
-        spelt.adopt("appSets", value, *IniFormat::rawValue(file, "appSets"));
+        spelt.adopt("appSets", value, spelling.value("appSets").text.toByteArray(),
+                    spelling.value("appSets").marks);
         QByteArray changed = value;
         changed.replace(20'000, 9, "{\"n\":\"Renamed \x02\"}");
         changed.insert(8192, "a");
@@ -228,6 +255,16 @@ private Q_SLOTS:
         const QVariantMap next{{"appSets", changed}, {"flag", true}};
         QCOMPARE(IniFormat::readPlain(IniFormat::write(next, nullptr, &spelt)),
                  std::optional(next));
+
+        // The first change a hex digit where a mark follows an escape.
+        IniEscapedValues again;
+        again.adopt("appSets", value, spelling.value("appSets").text.toByteArray(),
+                    spelling.value("appSets").marks);
+        QByteArray digit = value;
+        digit[12'288] = 'b';
+        const QVariantMap withDigit{{"appSets", digit}, {"flag", true}};
+        QCOMPARE(IniFormat::readPlain(IniFormat::write(withDigit, nullptr, &again)),
+                 std::optional(withDigit));
     }
 };
 

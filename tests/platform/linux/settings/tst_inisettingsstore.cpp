@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "platform/files/FileLock.h"
+#include "platform/linux/settings/IniFormat.h"
 #include "platform/linux/settings/IniSettingsStore.h"
 
 #include <QDir>
@@ -212,6 +213,57 @@ private Q_SLOTS:
         QCOMPARE(store.data("appSets").has_value(), isData);
         QCOMPARE(store.storedText("appSets"), std::optional(text));
         QVERIFY(!store.storedText("missing"));
+    }
+
+    // The sets' owner tells another process's save from its own by whether
+    // the stored text is still the very array it kept (its address and size):
+    // a long value's text is that array for as long as the file holds it, and
+    // another one once the file holds anything else, even of the same size
+    // while the kept one is still held. Read from the file or written here,
+    // the next write spells the value as a fresh write does.
+    void aLongValuesTextIsTheSameArrayUntilItChanges_data() {
+        QTest::addColumn<bool>("readFromTheFile");
+        QTest::newRow("written here") << false;
+        QTest::newRow("read from the file") << true;
+    }
+    void aLongValuesTextIsTheSameArrayUntilItChanges() {
+        QFETCH(bool, readFromTheFile);
+        QByteArray document;
+        for (int i = 0; document.size() < 40'000; ++i)
+            document += "{\"name\":\"Set " + QByteArray::number(i) + "\",\"n\":\"\xc3\xa9\x01a\"},";
+        IniSettingsStore other(settingsPath(), cachePath()); // another process
+        IniSettingsStore store(settingsPath(), cachePath());
+        const auto reread = [&store] { QVERIFY(store.tryLockForChanges().lock); };
+        if (readFromTheFile) {
+            QVERIFY(other.setValue("appSets", document));
+            reread();
+        } else {
+            QVERIFY(store.setValue("appSets", document));
+        }
+        const std::optional<QByteArray> kept = store.storedText("appSets");
+        QVERIFY(kept && kept->size() > document.size());
+        const auto isKept = [&kept](const std::optional<QByteArray>& text) {
+            return text && text->constData() == kept->constData() && text->size() == kept->size();
+        };
+        QVERIFY(isKept(store.storedText("appSets")));
+        reread(); // the same file
+        QVERIFY(isKept(store.storedText("appSets")));
+
+        QByteArray changed = document;
+        changed[20'000] = 'X';
+        QVERIFY(other.setValue("appSets", changed));
+        reread();
+        const std::optional<QByteArray> stored = store.storedText("appSets");
+        QVERIFY(!isKept(stored));
+        QCOMPARE(stored->size(), kept->size());
+        QCOMPARE(stored, other.storedText("appSets"));
+        QCOMPARE(store.data("appSets"), std::optional(changed));
+
+        changed.replace(30'000, 5, "\"Renamed\"\x02");
+        QVERIFY(store.setValue("appSets", changed));
+        QCOMPARE(contentOf(settingsPath()), IniFormat::write({{"appSets", changed}}));
+        QCOMPARE(IniSettingsStore(settingsPath(), cachePath()).data("appSets"),
+                 std::optional(changed));
     }
 
     // In the file's place: never waited on, never replaced.
