@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QThread>
 #include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -27,9 +28,10 @@ using Stamp = IniFile::Stamp;
 
 struct FileText {
     bool exists = false;
-    QByteArray bytes;
+    QByteArray bytes; // none when the file holds what was known
     QString error;
     Stamp stamp;
+    bool known = false; // the file holds the text known of it
 };
 
 Stamp stampOf(const struct stat& status) {
@@ -47,7 +49,49 @@ Stamp stampAt(const QString& path) {
 // Far beyond any real store (a set takes a few hundred bytes).
 constexpr qint64 largestFile = qint64(1) << 30;
 
-FileText readText(const QString& path) {
+// Whether the rest of the file is these pieces, read a slice at a time:
+// under the lock the file is read again for every change and mostly found as
+// it was, which then costs no array of its size.
+bool readsAs(QFile& file, const QByteArrayList& pieces) {
+    QByteArray slice(64 * 1024, Qt::Uninitialized);
+    auto piece = pieces.cbegin();
+    qsizetype inPiece = 0;
+    for (;;) {
+        const qint64 read = file.read(slice.data(), slice.size());
+        if (read < 0)
+            return false;
+        if (read == 0) { // the end: no more of the pieces may be left
+            for (; piece != pieces.cend(); ++piece, inPiece = 0) {
+                if (piece->size() != inPiece)
+                    return false;
+            }
+            return true;
+        }
+        for (QByteArrayView left(slice.constData(), read); !left.isEmpty();) {
+            if (piece == pieces.cend())
+                return false;
+            const qsizetype compared = std::min(left.size(), piece->size() - inPiece);
+            if (std::memcmp(left.data(), piece->constData() + inPiece, size_t(compared)) != 0)
+                return false;
+            left = left.sliced(compared);
+            inPiece += compared;
+            if (inPiece == piece->size()) {
+                ++piece;
+                inPiece = 0;
+            }
+        }
+    }
+}
+
+qint64 sizeOf(const QByteArrayList& pieces) {
+    qint64 size = 0;
+    for (const QByteArray& piece : pieces)
+        size += piece.size();
+    return size;
+}
+
+// The file's text; with `known`, none when the file holds just that.
+FileText readText(const QString& path, const QByteArrayList* known = nullptr) {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return {};
@@ -75,6 +119,11 @@ FileText readText(const QString& path) {
     // The file opened, not what the name may stand for by now.
     struct stat status {};
     const Stamp stamp = ::fstat(file.handle(), &status) == 0 ? stampOf(status) : Stamp{};
+    if (known && stamp.exists && stamp.size == sizeOf(*known)) {
+        if (readsAs(file, *known))
+            return {true, {}, {}, stamp, true};
+        file.seek(0);
+    }
     FileText text{true, file.readAll(), {}, stamp};
     if (file.error() != QFileDevice::NoError)
         text.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
@@ -83,16 +132,6 @@ FileText readText(const QString& path) {
 
 QByteArray joined(const QByteArrayList& pieces) {
     return pieces.size() == 1 ? pieces.front() : pieces.join();
-}
-
-bool sameText(const QByteArrayList& pieces, QByteArrayView text) {
-    qsizetype at = 0;
-    for (const QByteArray& piece : pieces) {
-        if (text.size() - at < piece.size() || text.sliced(at, piece.size()) != piece)
-            return false;
-        at += piece.size();
-    }
-    return at == text.size();
 }
 
 } // namespace
@@ -116,7 +155,7 @@ bool IniFile::changedOnDisk() const {
 }
 
 void IniFile::reload() {
-    FileText text = readText(m_path);
+    FileText text = readText(m_path, &m_text);
     m_stamp = text.stamp;
     if (!text.error.isEmpty()) {
         m_values.clear();
@@ -129,8 +168,11 @@ void IniFile::reload() {
         return;
     }
     m_readError.clear();
-    if (sameText(m_text, text.bytes) && !m_values.isEmpty())
-        return;
+    if (text.known) {
+        if (!m_values.isEmpty())
+            return;
+        text.bytes = joined(m_text);
+    }
     QHash<QString, IniFormat::Spelling> spelt;
     if (auto plain = IniFormat::readPlain(text.bytes, &spelt)) {
         takePlain(std::move(text.bytes), std::move(*plain), std::move(spelt));

@@ -230,7 +230,9 @@ private Q_SLOTS:
         QFETCH(bool, readFromTheFile);
         QByteArray document;
         for (int i = 0; document.size() < 40'000; ++i)
-            document += "{\"name\":\"Set " + QByteArray::number(i) + "\",\"n\":\"\xc3\xa9\x01a\"},";
+            document += "{\"name\":\"Set " + QByteArray::number(i) +
+                        "\",\"n\":\"\xc3\xa9\x01"
+                        "a\"},";
         IniSettingsStore other(settingsPath(), cachePath()); // another process
         IniSettingsStore store(settingsPath(), cachePath());
         const auto reread = [&store] { QVERIFY(store.tryLockForChanges().lock); };
@@ -258,10 +260,17 @@ private Q_SLOTS:
         QCOMPARE(stored->size(), kept->size());
         QCOMPARE(stored, other.storedText("appSets"));
         QCOMPARE(store.data("appSets"), std::optional(changed));
+        // A change of the same size beside the long value is read too.
+        QVERIFY(other.setValue("zeta", 1));
+        reread();
+        QVERIFY(other.setValue("zeta", 2));
+        reread();
+        QCOMPARE(store.value("zeta").toInt(), 2);
+        QCOMPARE(store.storedText("appSets"), stored);
 
         changed.replace(30'000, 5, "\"Renamed\"\x02");
         QVERIFY(store.setValue("appSets", changed));
-        QCOMPARE(contentOf(settingsPath()), IniFormat::write({{"appSets", changed}}));
+        QCOMPARE(contentOf(settingsPath()), IniFormat::write({{"appSets", changed}, {"zeta", 2}}));
         QCOMPARE(IniSettingsStore(settingsPath(), cachePath()).data("appSets"),
                  std::optional(changed));
     }
