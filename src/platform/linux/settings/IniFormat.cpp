@@ -487,7 +487,10 @@ std::optional<QVariant> plainValue(QByteArrayView raw, std::vector<IniEscapedVal
         const qsizetype size = text.size() - bodyStart - 1;
         if (marked)
             marks->push_back({size, bodyEnd - bodyStart, afterHexEscape});
-        return text.sliced(bodyStart, size);
+        // Cut down where it lies: a document can be megabytes.
+        text.truncate(bodyStart + size);
+        text.remove(0, bodyStart);
+        return text;
     }
     if (text.startsWith('@') || escaped)
         return std::nullopt;
