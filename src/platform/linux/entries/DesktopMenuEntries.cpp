@@ -4,6 +4,7 @@
 #include "platform/files/DurableFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSet>
 
@@ -81,13 +82,20 @@ QString DesktopMenuEntries::reconcile(const QList<Set>& sets) {
         if (!DurableFile::replace(path, text, error))
             problems.append(error);
     }
-    const QDir folder(m_folder);
-    const QStringList present = folder.entryList(
-        {QString::fromLatin1(SetEntryNames::idPrefix) + QStringLiteral("*.desktop")},
-        QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : present) {
-        if (!wanted.contains(name) && !QFile::remove(folder.filePath(name)))
-            problems.append(QStringLiteral("cannot remove %1").arg(folder.filePath(name)));
+    // Matched here rather than by a name filter, which QDir compiles into a
+    // regular expression: the window's start loaded and compiled one for it.
+    const QLatin1String prefix(SetEntryNames::idPrefix.data(), SetEntryNames::idPrefix.size());
+    const QLatin1String suffix(".desktop");
+    QDirIterator present(m_folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (present.hasNext()) {
+        const QString path = present.next();
+        const QString name = present.fileName();
+        if (name.size() < prefix.size() + suffix.size() ||
+            !name.startsWith(prefix, Qt::CaseInsensitive) ||
+            !name.endsWith(suffix, Qt::CaseInsensitive) || wanted.contains(name))
+            continue;
+        if (!QFile::remove(path))
+            problems.append(QStringLiteral("cannot remove %1").arg(path));
     }
     return problems.join(QStringLiteral("; "));
 }
