@@ -21,13 +21,13 @@ struct AppSet {
     QString name;
     QStringList applications;
     LaunchOrder launchOrder = LaunchOrder::alphabetical;
+    std::optional<bool> isExpanded; // beside launchOrder, in what would be padding
     // The stored text of an order this version does not know (a newer
     // version's), read as alphabetical and written back as it was until the
     // user chooses the set's order.
     std::optional<QString> storedLaunchOrder;
     std::optional<QDateTime> lastLaunchDate;
     QDateTime creationDate;
-    std::optional<bool> isExpanded;
     QList<AppLaunchConfig> launchConfigs;
     SetArrangement arrangement; // stored only where not empty
 

@@ -201,7 +201,9 @@ std::optional<AppInfo> appInfoOf(Fields& fields) {
             return std::nullopt;
     }
     info.version = std::move(fields.version);
-    info.icon = AppIcon::forFile(info.url ? info.url->toLocalFile() : QString());
+    QString iconPath = info.url ? info.url->toLocalFile() : QString();
+    iconPath.squeeze(); // built a character run at a time, with room for twice as many
+    info.icon = AppIcon::forFile(iconPath);
     return info;
 }
 
@@ -227,6 +229,7 @@ std::optional<QList<AppInfo>> decodeCompact(const QByteArray& bytes) {
     }
     if (!text.atEnd())
         return std::nullopt;
+    apps.squeeze();
     return apps;
 }
 
