@@ -83,6 +83,25 @@ bool readsAs(QFile& file, const QByteArrayList& pieces) {
     }
 }
 
+// The file's bytes in an array of the size it had when opened, so that the
+// array kept of a long value holds no more: QIODevice::readAll() makes room
+// for twice that much.
+QByteArray readWhole(QFile& file, qint64 size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 got = 0;
+    for (qint64 read = 0; got < size; got += read) {
+        read = file.read(bytes.data() + got, size - got);
+        if (read <= 0)
+            break;
+    }
+    bytes.truncate(got);
+    if (got == size) { // it may have grown since
+        if (const QByteArray more = file.readAll(); !more.isEmpty())
+            bytes += more;
+    }
+    return bytes;
+}
+
 qint64 sizeOf(const QByteArrayList& pieces) {
     qint64 size = 0;
     for (const QByteArray& piece : pieces)
@@ -124,7 +143,7 @@ FileText readText(const QString& path, const QByteArrayList* known = nullptr) {
             return {true, {}, {}, stamp, true};
         file.seek(0);
     }
-    FileText text{true, file.readAll(), {}, stamp};
+    FileText text{true, readWhole(file, stamp.size), {}, stamp};
     if (file.error() != QFileDevice::NoError)
         text.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
     return text;
