@@ -2,6 +2,7 @@
 
 #include "catalog/EntryVerdict.h"
 #include "platform/linux/entries/DesktopEntries.h"
+#include "platform/linux/launching/ChildReaper.h"
 #include "platform/linux/launching/SandboxDetection.h"
 #include "platform/linux/processes/LaunchedProcesses.h"
 #include "platform/linux/signals/DesktopSignals.h"
@@ -46,7 +47,10 @@ struct Started {
     std::optional<QString> failure;
 };
 
+// Called by GIO right after each fork, on the launching thread.
 void recordProcess(GDesktopAppInfo*, GPid pid, gpointer data) {
+    if (ChildReaper::available())
+        ChildReaper::instance().adopt(qint64(pid));
     static_cast<Started*>(data)->pids.append(qint64(pid));
 }
 
@@ -76,8 +80,12 @@ Started startEntry(SharedEntry entry, QList<QUrl> items, SharedContext context, 
     ChildSetup setup{std::move(home), !path || !*path};
     g_free(path);
     GError* rawError = nullptr;
-    const auto flags =
-        GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
+    // One fork, not two: GLib's intermediate process would copy this whole
+    // process once more only to hand the application to init, while the
+    // reaper collects it here.
+    const auto reaped = ChildReaper::available() ? G_SPAWN_DO_NOT_REAP_CHILD : G_SPAWN_DEFAULT;
+    const auto flags = GSpawnFlags(G_SPAWN_SEARCH_PATH | reaped | G_SPAWN_STDOUT_TO_DEV_NULL |
+                                   G_SPAWN_STDERR_TO_DEV_NULL);
     const gboolean ok =
         g_desktop_app_info_launch_uris_as_manager(info, uris, context.get(), flags, &detachChild,
                                                   &setup, &recordProcess, &started, &rawError);
@@ -134,7 +142,10 @@ QCoro::Task<std::optional<QString>> launchWatched(SharedEntry info, QString desk
 } // namespace
 
 GioWorkspace::GioWorkspace(LaunchedProcesses& launched, DesktopSignals* signals)
-    : m_launched(launched), m_signals(signals) {}
+    : m_launched(launched), m_signals(signals) {
+    if (ChildReaper::available())
+        ChildReaper::instance(); // on this, the main thread
+}
 
 std::optional<QUrl> GioWorkspace::urlForApplication(const QString& bundleId) const {
     // The winning copy decides alone: one that does not open as an

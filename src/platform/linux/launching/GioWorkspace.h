@@ -8,11 +8,11 @@ class LaunchedProcesses;
 // The workspace over desktop entries, launched through GIO. Launched
 // processes are detached from this one: a session of their own, standard
 // streams on /dev/null, the home folder as working folder unless the entry
-// sets Path. Nothing goes through a shell: GIO expands the entry's field
-// codes into the argument list. With the desktop's signals, launches carry
-// startup IDs and each process gets a systemd scope of its own. GIO loads
-// entries and looks up default handlers on worker threads: its first load
-// indexes every application folder, which the main thread does not wait for.
+// sets Path; each is this process's child until it ends, and is reaped then. Nothing goes through a
+// shell: GIO expands the entry's field codes into the argument list. With the desktop's signals,
+// launches carry startup IDs and each process gets a systemd scope of its own. GIO loads entries
+// and looks up default handlers on worker threads: its first load indexes every application folder,
+// which the main thread does not wait for.
 class GioWorkspace final : public Workspace {
 public:
     explicit GioWorkspace(LaunchedProcesses& launched, DesktopSignals* signals = nullptr);

@@ -2,18 +2,47 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace {
 
+QSet<QString> nameSet(std::initializer_list<const char*> names) {
+    QSet<QString> set;
+    for (const char* name : names)
+        set.insert(QString::fromLatin1(name));
+    return set;
+}
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Names looked up, not matched by a pattern, which each process would
+// compile on its way from the /proc reading to the launch.
 bool isWrapper(const QString& program) {
-    static const QRegularExpression wrappers(QStringLiteral(
-        "^(sh|bash|dash|zsh|ksh|fish|csh|tcsh|busybox|flatpak|snap|flatpak-spawn|xdg-open|"
-        "gtk-launch|gio|systemd-run|nohup|setsid|nice|ionice|taskset|firejail|bwrap|"
-        "python[0-9.]*|perl[0-9.]*|ruby[0-9.]*|node|nodejs|java|mono|wine|wine64|gjs|"
-        "lua[0-9.]*|php[0-9.]*|tclsh[0-9.]*|wish[0-9.]*|electron[0-9]*|sudo|pkexec|env)$"));
-    return wrappers.match(QFileInfo(program).fileName()).hasMatch();
+    static const QSet<QString> wrappers =
+        nameSet({"sh",       "bash",       "dash",    "zsh",         "ksh",    "fish",
+                 "csh",      "tcsh",       "busybox", "flatpak",     "snap",   "flatpak-spawn",
+                 "xdg-open", "gtk-launch", "gio",     "systemd-run", "nohup",  "setsid",
+                 "nice",     "ionice",     "taskset", "firejail",    "bwrap",  "node",
+                 "nodejs",   "java",       "mono",    "wine",        "wine64", "gjs",
+                 "sudo",     "pkexec",     "env"});
+    // Interpreters go by their versions too (python3.11, lua5.4), electron by a number.
+    static const QSet<QString> versioned =
+        nameSet({"python", "perl", "ruby", "lua", "php", "tclsh", "wish"});
+    const QString name = QFileInfo(program).fileName();
+    if (wrappers.contains(name))
+        return true;
+    qsizetype digits = name.size();
+    while (digits > 0 && isAsciiDigit(name[digits - 1]))
+        --digits;
+    if (QStringView(name).left(digits) == u"electron")
+        return true;
+    qsizetype version = digits;
+    while (version > 0 && (name[version - 1] == u'.' || isAsciiDigit(name[version - 1])))
+        --version;
+    return versioned.contains(name.left(version));
 }
 
 bool startsWithShebang(const QString& path) {

@@ -1,6 +1,7 @@
 #include "FakeClock.h"
 #include "LaunchFixtureTree.h"
 #include "platform/LineSink.h"
+#include "platform/linux/launching/ChildReaper.h"
 #include "platform/linux/launching/GioWorkspace.h"
 #include "platform/linux/launching/LocalFolderAccess.h"
 #include "platform/linux/processes/LaunchedProcesses.h"
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <unistd.h>
 
 // Waits until `count` test applications have recorded how they were started.
@@ -307,15 +309,18 @@ private Q_SLOTS:
         QCOMPARE(layer.launched.live(fixtureId("detached")), QList<qint64>{pid});
         const auto stat = ProcFs::stat(pid);
         QVERIFY(stat);
-        QCOMPARE(stat->session, pid);                                // a session of its own
-        QCOMPARE(stat->terminal, 0);                                 // no controlling terminal
-        QVERIFY(stat->parent != QCoreApplication::applicationPid()); // not our child to reap
+        QCOMPARE(stat->session, pid); // a session of its own
+        QCOMPARE(stat->terminal, 0);  // no controlling terminal
         for (int fd : {0, 1, 2})
             QCOMPARE(QFileInfo(QStringLiteral("/proc/%1/fd/%2").arg(pid).arg(fd)).symLinkTarget(),
                      QStringLiteral("/dev/null"));
         QCOMPARE(QString::fromLocal8Bit(m_tree.read(pid, "cwd")).trimmed(), folder);
         QVERIFY(m_tree.read(pid, "env")
                     .contains("GIO_LAUNCHED_DESKTOP_FILE=" + QFile::encodeName(entry)));
+        // Forked once, from here: our child while it runs, and no zombie once it ends.
+        QCOMPARE(stat->parent == QCoreApplication::applicationPid(), ChildReaper::available());
+        QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+        QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)));
     }
 
     void aRunningApplicationIsRecognisedAndNotStartedAgain_data() {
