@@ -217,13 +217,20 @@ private Q_SLOTS:
     void spellsFromAValueReadFromTheFile_data() {
         QTest::addColumn<QByteArray>("respelt");
         QTest::addColumn<QByteArray>("as");
-        QTest::newRow("own spelling") << QByteArray() << QByteArray();
-        QTest::newRow("plain byte escaped") << QByteArray("\"}") << QByteArray("\"\\x7d");
-        QTest::newRow("two hex digits") << QByteArray("\\x1\\x61") << QByteArray("\\x01\\x61");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("own spelling") << QByteArray() << QByteArray() << false;
+        QTest::newRow("plain byte escaped") << QByteArray("\"}") << QByteArray("\"\\x7d") << true;
+        QTest::newRow("two hex digits")
+            << QByteArray("\\x1\\x61") << QByteArray("\\x01\\x61") << true;
+        // Where its marker or its end is escaped the reading finds no marks.
+        QTest::newRow("marker escaped")
+            << QByteArray("@ByteArray(") << QByteArray("@\\x42yteArray(") << false;
+        QTest::newRow("end escaped") << QByteArray(")\"\n") << QByteArray("\\x29\"\n") << false;
     }
     void spellsFromAValueReadFromTheFile() {
         QFETCH(QByteArray, respelt);
         QFETCH(QByteArray, as);
+        QFETCH(bool, copied);
         QByteArray value(12'288, '\x01'); // a hex digit after an escape at a kept mark
         for (int i = 0; value.size() < 40'000; ++i)
             value += "{\"n\":\"Set " + QByteArray::number(i) +
@@ -245,10 +252,10 @@ private Q_SLOTS:
         changed.insert(8192, "a");
         const QVariantMap values{{"appSets", changed}, {"flag", true}};
         const QByteArray text = IniFormat::write(values, nullptr, &spelt);
-        if (respelt.isEmpty())
-            QCOMPARE(text, IniFormat::write(values));
-        else
+        if (copied)
             QVERIFY(text.contains(as)); // copied from the file's text
+        else
+            QCOMPARE(text, IniFormat::write(values));
         QCOMPARE(IniFormat::readPlain(text), std::optional(values));
         // And from there on, as from the program's own writes.
         changed.replace(100, 3, "abc");
