@@ -56,13 +56,6 @@ bool writeAll(int descriptor, const QByteArrayList& pieces) {
     });
 }
 
-qint64 sizeOf(const QByteArrayList& pieces) {
-    qint64 size = 0;
-    for (const QByteArray& piece : pieces)
-        size += piece.size();
-    return size;
-}
-
 // A reader that goes away is an error to report, not a signal that ends the program.
 bool writeStream(int descriptor, const QByteArrayList& text, QString& why) {
     sigset_t pipeSignal, previous;
@@ -153,7 +146,7 @@ bool replaceInFolder(int folder, const QByteArray& name, const struct stat* repl
     struct stat written {};
     if (::fsync(file.get()) != 0)
         return fail(systemError(errno));
-    if (::fstat(file.get(), &written) != 0 || written.st_size != sizeOf(text))
+    if (::fstat(file.get(), &written) != 0 || written.st_size != DurableFile::sizeOf(text))
         return fail(QStringLiteral("the written file is incomplete"));
     file.reset();
     int renamed = 0;
@@ -268,4 +261,11 @@ bool DurableFile::write(const QString& path, const QByteArrayList& pieces, Targe
         return true;
     error = QStringLiteral("cannot write %1: %2").arg(path, why);
     return false;
+}
+
+qint64 DurableFile::sizeOf(const QByteArrayList& pieces) {
+    qint64 size = 0;
+    for (const QByteArray& piece : pieces)
+        size += piece.size();
+    return size;
 }

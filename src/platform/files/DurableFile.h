@@ -29,6 +29,9 @@ bool write(const QString& path, const QByteArray& text, Target target, QString& 
 // The text as pieces that follow each other, written without joining them.
 bool write(const QString& path, const QByteArrayList& pieces, Target target, QString& error);
 
+// The length of the text the pieces make.
+qint64 sizeOf(const QByteArrayList& pieces);
+
 inline bool replace(const QString& path, const QByteArray& text, QString& error) {
     return write(path, text, Target::keptFile, error);
 }

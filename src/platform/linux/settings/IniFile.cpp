@@ -102,13 +102,6 @@ QByteArray readWhole(QFile& file, qint64 size) {
     return bytes;
 }
 
-qint64 sizeOf(const QByteArrayList& pieces) {
-    qint64 size = 0;
-    for (const QByteArray& piece : pieces)
-        size += piece.size();
-    return size;
-}
-
 // The file's text; with `known`, none when the file holds just that.
 FileText readText(const QString& path, const QByteArrayList* known = nullptr) {
     const QFileInfo info(path);
@@ -138,7 +131,7 @@ FileText readText(const QString& path, const QByteArrayList* known = nullptr) {
     // The file opened, not what the name may stand for by now.
     struct stat status {};
     const Stamp stamp = ::fstat(file.handle(), &status) == 0 ? stampOf(status) : Stamp{};
-    if (known && stamp.exists && stamp.size == sizeOf(*known)) {
+    if (known && stamp.exists && stamp.size == DurableFile::sizeOf(*known)) {
         if (readsAs(file, *known))
             return {true, {}, {}, stamp, true};
         file.seek(0);
