@@ -14,6 +14,7 @@
 
 #include "model/AppSet.h"
 #include "shell/AppComposition.h"
+#include "shell/SessionServices.h"
 #include "state/TrovendaleViewModel.h"
 
 #include <QCoreApplication>
@@ -155,7 +156,7 @@ QCoro::Task<> launchOnce(TrovendaleViewModel* viewModel, AppSet set, bool* done)
 }
 
 Stalls measureLaunch(const AppSet& set) {
-    AppComposition composition;
+    AppComposition composition(SessionServices::linked());
     TrovendaleViewModel viewModel(composition.services(AppComposition::Options{false, false}));
     viewModel.setAppSets({set});
 

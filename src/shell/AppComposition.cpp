@@ -1,5 +1,8 @@
 #include "AppComposition.h"
 
+#include "DeferredDesktopSignals.h"
+#include "DeferredWindowPlacer.h"
+#include "LoadedDesktop.h"
 #include "catalog/DesktopEntryCatalog.h"
 #include "model/AppStorage.h"
 #include "model/SettingsKeys.h"
@@ -12,36 +15,20 @@
 #include "platform/linux/launching/GioDefaultApplications.h"
 #include "platform/linux/launching/GioWorkspace.h"
 #include "platform/linux/launching/LocalFolderAccess.h"
-#include "platform/linux/placing/X11WindowPlacer.h"
-#include "platform/linux/placing/kwin/KWinWindowPlacer.h"
-#include "platform/linux/placing/sway/SwayWindowPlacer.h"
 #include "platform/linux/processes/DesktopApplicationCloser.h"
 #include "platform/linux/processes/LaunchedProcesses.h"
 #include "platform/linux/processes/ProcRunningApplications.h"
 #include "platform/linux/settings/IniSettingsStore.h"
-#include "platform/linux/signals/DesktopSignals.h"
 #include "platform/linux/watching/InotifyFolderWatcher.h"
 #include "platform/linux/x11/DisplaySession.h"
 #include "workspace/LaunchConfigRules.h"
 #include "workspace/WorkspaceHelper.h"
 
 namespace {
-// How this session lets the program move other programs' windows: i3's IPC
-// on i3, EWMH on any other X11 window manager; sway's IPC on sway; KWin's
-// scripts on Plasma; none elsewhere (GNOME).
-std::unique_ptr<WindowPlacer> placerForSession(ProcRunningApplications& running, Clock& clock) {
+// Where a window may be placed at all: the placer that arrives may still be none.
+bool mayPlaceWindows() {
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (DisplaySession::isX11(environment)) {
-        if (std::unique_ptr<WindowPlacer> i3 =
-                SwayWindowPlacer::openOnI3(running, clock, environment))
-            return i3;
-        return X11WindowPlacer::open(running, clock, environment);
-    }
-    if (!DisplaySession::isWayland(environment))
-        return nullptr;
-    if (std::unique_ptr<WindowPlacer> sway = SwayWindowPlacer::open(running, clock, environment))
-        return sway;
-    return KWinWindowPlacer::open(running, clock, environment);
+    return DisplaySession::isX11(environment) || DisplaySession::isWayland(environment);
 }
 
 // In the user's private runtime folder, where no other user can reach or plant them.
@@ -54,7 +41,7 @@ std::unique_ptr<LaunchLocks> launchLocks(Clock& clock) {
 
 } // namespace
 
-AppComposition::AppComposition()
+AppComposition::AppComposition(QFuture<DesktopServices*> desktop)
     : m_settings(IniSettingsStore::forCurrentUser()),
       m_storage(std::make_unique<AppStorage>(*m_settings)),
       m_clock(std::make_unique<SystemClock>()),
@@ -62,7 +49,8 @@ AppComposition::AppComposition()
       m_catalog(DesktopEntryCatalog::forEnvironment()),
       m_watchers(std::make_unique<InotifyFolderWatcherFactory>()),
       m_launched(std::make_unique<LaunchedProcesses>()),
-      m_desktopSignals(std::make_unique<DesktopSignals>(*m_clock)),
+      m_desktop(std::make_unique<LoadedDesktop>(std::move(desktop), *m_clock)),
+      m_desktopSignals(std::make_unique<DeferredDesktopSignals>(*m_desktop)),
       m_gioWorkspace(std::make_unique<GioWorkspace>(*m_launched, m_desktopSignals.get())),
       m_running(std::make_unique<ProcRunningApplications>(*m_launched, m_desktopSignals.get())),
       m_folderAccess(std::make_unique<LocalFolderAccess>()),
@@ -72,7 +60,7 @@ AppComposition::AppComposition()
       m_workspace(std::make_unique<WorkspaceHelper>(
           WorkspaceHelperServices{*m_gioWorkspace, *m_running, *m_folderAccess, *m_clock,
                                   *m_diagnosticLines, nullptr, m_launchLocks.get()})),
-      m_placer(placerForSession(*m_running, *m_clock)),
+      m_placer(mayPlaceWindows() ? std::make_unique<DeferredWindowPlacer>(*m_desktop) : nullptr),
       m_menuEntries(std::make_unique<DesktopMenuEntries>()),
       m_closer(std::make_unique<DesktopApplicationCloser>(*m_running, m_desktopSignals.get())),
       m_defaultApplications(std::make_unique<GioDefaultApplications>()),
@@ -80,9 +68,20 @@ AppComposition::AppComposition()
           *m_workspace, *m_defaultApplications, *m_folderAccess, *m_diagnosticLines)) {
     m_settings->registerDefaults(
         {{SettingsKeys::showInMenuBar, true}, {SettingsKeys::minimizeAfterLaunch, false}});
+    m_desktop->start(*m_running);
 }
 
-AppComposition::~AppComposition() = default;
+AppComposition::~AppComposition() {
+    // The desktop's parts first, as the running applications outlived the placer before.
+    m_placer.reset();
+    m_desktop.reset();
+}
+
+WindowPlacer* AppComposition::placer() {
+    if (m_desktop->hasArrived())
+        return m_desktop->placer();
+    return m_placer.get();
+}
 
 FolderAccess& AppComposition::folderAccess() {
     return *m_folderAccess;
@@ -93,7 +92,7 @@ ViewModelServices AppComposition::services(const Options& options) {
     services.catalog = m_catalog.get();
     services.workspace = m_workspace.get();
     services.closer = m_closer.get();
-    services.placer = m_placer.get();
+    services.placer = placer();
     // Commands that only read leave the entries as they find them.
     if (options.saveAtFirstStart)
         services.menuEntries = m_menuEntries.get();

@@ -1,6 +1,7 @@
 #include "CaptureCommand.h"
 
 #include "AppsCommand.h"
+#include "LoadedDesktop.h"
 #include "TerminalText.h"
 #include "state/TrovendaleViewModel.h"
 #include "workspace/SetCapture.h"
@@ -13,8 +14,10 @@ QCoro::Task<CommandStatus> capture(CommandContext& context, QStringList args) {
         co_return CommandStatus::usageError;
     TrovendaleViewModel& viewModel = context.viewModel;
     const ViewModelServices& services = viewModel.services();
-    const SetCapture captured = co_await SetCapture::take(services.placer, services.workspace,
-                                                          AppsCommand::installedApps(context), all);
+    // The session's own placer, where it has one: without it the running applications are taken.
+    co_await context.desktop.arrived();
+    const SetCapture captured = co_await SetCapture::take(
+        context.desktop.placer(), services.workspace, AppsCommand::installedApps(context), all);
     if (!captured.placesKnown)
         context.err << "vantorelle: this desktop does not show this program its windows: the "
                        "applications running now are taken, without places\n";

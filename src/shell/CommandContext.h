@@ -7,6 +7,7 @@
 #include <optional>
 
 class LaunchConfigRules;
+class LoadedDesktop;
 class TrovendaleViewModel;
 
 // What a subcommand works with.
@@ -15,6 +16,7 @@ struct CommandContext {
     QTextStream& out;
     QTextStream& err;
     LaunchConfigRules& rules;
+    LoadedDesktop& desktop; // the desktop's parts, which may arrive after the start
 
     // A copy of the set with exactly this name; none (and the not-found error
     // printed) otherwise.

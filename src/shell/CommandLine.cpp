@@ -5,6 +5,7 @@
 #include "CaptureCommand.h"
 #include "CommandContext.h"
 #include "ConfigCommands.h"
+#include "DesktopModule.h"
 #include "LaunchCommand.h"
 #include "MenuCommand.h"
 #include "PlaceCommand.h"
@@ -241,7 +242,8 @@ QCoro::Task<int> run(QStringList arguments) {
                                                         : QStringLiteral("com.trovendale.*=false"));
 
     const EscapedLog log;
-    AppComposition composition;
+    // The desktop's parts are loaded beside the command's own start.
+    AppComposition composition(DesktopModule::load());
     const Access access = invocation.subcommand->access;
     LockAttempt held;
     if (access == Access::changes) {
@@ -260,7 +262,8 @@ QCoro::Task<int> run(QStringList arguments) {
                      [&err](const QString& text) {
                          err << "vantorelle: warning: " << TerminalText::escaped(text) << Qt::endl;
                      });
-    CommandContext context{viewModel, out, err, composition.launchConfigRules()};
+    CommandContext context{viewModel, out, err, composition.launchConfigRules(),
+                           composition.desktop()};
     const CommandStatus status = co_await invocation.subcommand->handler(context, invocation.args);
     out.flush();
     errors.finish(viewModel.services().storage.setAsideCopy());

@@ -1,8 +1,8 @@
 #include "LaunchCommand.h"
 
+#include "LoadedDesktop.h"
 #include "TerminalText.h"
 #include "platform/DesktopNotifier.h"
-#include "platform/linux/bus/FreedesktopNotifier.h"
 #include "state/TrovendaleViewModel.h"
 #include "workspace/WindowPlacer.h"
 
@@ -10,15 +10,18 @@
 
 namespace LaunchCommand {
 
-QCoro::Task<CommandStatus> launch(CommandContext& context, QStringList args) {
-    FreedesktopNotifier notifier;
-    DesktopNotifier* shown = ::isatty(STDERR_FILENO) ? nullptr : &notifier;
-    const CommandStatus status = co_await launchNotifying(context, args, shown);
-    co_return status;
+namespace {
+
+QCoro::Task<std::unique_ptr<DesktopNotifier>> notifierOf(LoadedDesktop& desktop) {
+    co_await desktop.arrived();
+    co_return desktop.notifier();
 }
 
-QCoro::Task<CommandStatus> launchNotifying(CommandContext& context, QStringList args,
-                                           DesktopNotifier* notifier) {
+} // namespace
+
+QCoro::Task<CommandStatus> launch(CommandContext& context, QStringList args) {
+    // Where no terminal shows the errors, desktop notifications do too.
+    const bool notifies = !::isatty(STDERR_FILENO);
     const bool byId = args.size() == 2 && args[0] == QLatin1String("--id");
     if (args.size() != 1 && !byId)
         co_return CommandStatus::usageError;
@@ -48,6 +51,9 @@ QCoro::Task<CommandStatus> launchNotifying(CommandContext& context, QStringList 
     QObject::disconnect(progress);
     QObject::disconnect(errorWatch);
 
+    std::unique_ptr<DesktopNotifier> notifier;
+    if (notifies && !errors.isEmpty())
+        notifier = co_await notifierOf(context.desktop);
     if (notifier) {
         for (const QString& error : errors) {
             const QString summary = QStringLiteral("Vantorelle");

@@ -4,8 +4,6 @@
 
 #include <QCoroTask>
 
-class DesktopNotifier;
-
 // `vantorelle launch NAME`: launches the set of that exact name. Prints
 // "Launching " and the name of each application as it starts; the errors
 // published go to standard error and, when that is no terminal (a keyboard
@@ -13,9 +11,5 @@ class DesktopNotifier;
 namespace LaunchCommand {
 
 QCoro::Task<CommandStatus> launch(CommandContext& context, QStringList args);
-
-// As launch, showing each error through `notifier` when one is given.
-QCoro::Task<CommandStatus> launchNotifying(CommandContext& context, QStringList args,
-                                           DesktopNotifier* notifier);
 
 } // namespace LaunchCommand

@@ -2,6 +2,7 @@
 
 #include "AppComposition.h"
 #include "IncomingLinks.h"
+#include "SessionServices.h"
 #include "TrayShell.h"
 #include "WindowPresenter.h"
 #include "platform/NotificationCenter.h"
@@ -47,7 +48,7 @@ int handOverWithoutDisplay(const InstanceRequest& request) {
 }
 
 struct WindowProgram::Parts {
-    AppComposition composition;
+    AppComposition composition{SessionServices::linked()};
     FolderAccessDialog folderPanel{composition.folderAccess()};
     UndoManager undoManager;
     TrovendaleViewModel viewModel;

@@ -1,28 +1,14 @@
 #include "WindowModule.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "ModulePath.h"
+
 #include <QLibrary>
 #include <QTextStream>
 
 namespace WindowModule {
 
-namespace {
-
-// By a path relative to the binary itself (not to the link or the name it was
-// started by), the same in the build tree and where it is installed.
-QString modulePath() {
-    const QString binary = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    if (binary.isEmpty())
-        return {};
-    return QDir::cleanPath(QFileInfo(binary).absolutePath() +
-                           QStringLiteral("/" VANTORELLE_WINDOW_MODULE));
-}
-
-} // namespace
-
 int run(int& argc, char** argv) {
-    const QString path = modulePath();
+    const QString path = ModulePath::of(QStringLiteral(VANTORELLE_WINDOW_MODULE));
     if (path.isEmpty()) {
         QTextStream(stderr) << "vantorelle: cannot find the program's own folder to load the "
                                "window from\n";

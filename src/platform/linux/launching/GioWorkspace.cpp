@@ -117,6 +117,9 @@ QCoro::Task<std::optional<QString>> launchWatched(SharedEntry info, QString desk
                                                   QList<QUrl> items, LaunchedProcesses& launched,
                                                   DesktopSignals* signals,
                                                   CancellationToken cancel) {
+    if (signals)
+        co_await signals->ready(); // the launch context below is the desktop's
+    cancel.throwIfCancelled();
     const QStringList before = signals ? signals->openStartupIds(desktopId) : QStringList();
     const SharedContext context(signals
                                     ? G_APP_LAUNCH_CONTEXT(g_object_ref(signals->launchContext()))

@@ -3,8 +3,8 @@
 #include "platform/Clock.h"
 #include "platform/LogChannel.h"
 #include "platform/NextTurn.h"
+#include "platform/linux/placing/WindowOwners.h"
 #include "platform/linux/placing/X11Desktop.h"
-#include "platform/linux/processes/ProcRunningApplications.h"
 #include "platform/linux/startup/StartupIds.h"
 #include "platform/linux/x11/X11Windows.h"
 #include "platform/linux/x11/XcbConnection.h"
@@ -14,8 +14,7 @@
 #include <QDateTime>
 #include <functional>
 
-std::unique_ptr<X11WindowPlacer> X11WindowPlacer::open(ProcRunningApplications& running,
-                                                       Clock& clock,
+std::unique_ptr<X11WindowPlacer> X11WindowPlacer::open(WindowOwners& running, Clock& clock,
                                                        const QProcessEnvironment& environment) {
     std::unique_ptr<XcbConnection> connection = XcbConnection::open(environment);
     if (!connection)
@@ -23,8 +22,8 @@ std::unique_ptr<X11WindowPlacer> X11WindowPlacer::open(ProcRunningApplications& 
     return std::make_unique<X11WindowPlacer>(std::move(connection), running, clock);
 }
 
-X11WindowPlacer::X11WindowPlacer(std::unique_ptr<XcbConnection> connection,
-                                 ProcRunningApplications& running, Clock& clock)
+X11WindowPlacer::X11WindowPlacer(std::unique_ptr<XcbConnection> connection, WindowOwners& running,
+                                 Clock& clock)
     : m_connection(std::move(connection)), m_desktop(std::make_unique<X11Desktop>(*m_connection)),
       m_windows(std::make_unique<X11Windows>(*m_connection)), m_running(running), m_clock(clock) {}
 

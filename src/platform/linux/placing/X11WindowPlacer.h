@@ -9,7 +9,7 @@
 #include <memory>
 
 class Clock;
-class ProcRunningApplications;
+class WindowOwners;
 class X11Desktop;
 class X11Windows;
 class XcbConnection;
@@ -28,10 +28,9 @@ public:
 
     // None outside an X11 session or without a display.
     static std::unique_ptr<X11WindowPlacer>
-    open(ProcRunningApplications& running, Clock& clock,
+    open(WindowOwners& running, Clock& clock,
          const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
-    X11WindowPlacer(std::unique_ptr<XcbConnection> connection, ProcRunningApplications& running,
-                    Clock& clock);
+    X11WindowPlacer(std::unique_ptr<XcbConnection> connection, WindowOwners& running, Clock& clock);
     ~X11WindowPlacer() override;
 
     void place(QString bundleId, AppPlacement placement) override;
@@ -55,7 +54,7 @@ private:
     std::unique_ptr<XcbConnection> m_connection;
     std::unique_ptr<X11Desktop> m_desktop;
     std::unique_ptr<X11Windows> m_windows;
-    ProcRunningApplications& m_running;
+    WindowOwners& m_running;
     Clock& m_clock;
     int m_following = 0; // placings started and not yet ended
     CancellationSource m_stop;

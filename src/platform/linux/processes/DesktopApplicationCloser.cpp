@@ -16,6 +16,7 @@ QCoro::Task<bool> DesktopApplicationCloser::isRunning(QString bundleId) {
 QCoro::Task<ApplicationCloser::Request> DesktopApplicationCloser::requestClose(QString bundleId) {
     const TiedProcesses tied = co_await m_running.tiedProcesses(bundleId);
     if (m_signals) {
+        co_await m_signals->ready();
         const bool quitting = co_await m_signals->activateQuitAction(tied.app);
         if (quitting)
             co_return Request::quitAction;

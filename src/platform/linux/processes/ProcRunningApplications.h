@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/RunningApplications.h"
+#include "platform/linux/placing/WindowOwners.h"
 #include "platform/linux/signals/DesktopSignals.h"
 
 #include <QHash>
@@ -39,7 +40,7 @@ struct TiedProcesses {
 // startup sequence completed, a window mapped, its bus name owned).
 // Reading /proc and the entries runs on a worker thread; one reading serves
 // the questions of one decision.
-class ProcRunningApplications final : public RunningApplications {
+class ProcRunningApplications final : public RunningApplications, public WindowOwners {
 public:
     explicit ProcRunningApplications(LaunchedProcesses& launched,
                                      DesktopSignals* signals = nullptr);
@@ -60,10 +61,10 @@ public:
     // Those processes with all their descendants (the program a launcher
     // script starts, a browser's other processes): whose windows are the
     // application's own.
-    QCoro::Task<QList<qint64>> tiedProcessTree(QString bundleId);
+    QCoro::Task<QList<qint64>> tiedProcessTree(QString bundleId) override;
     // What the firm signs name as the application of each live process
     // (ProcessApplicationNames), strongest first, from one reading.
-    QCoro::Task<QHash<qint64, QStringList>> applicationNames();
+    QCoro::Task<QHash<qint64, QStringList>> applicationNames() override;
 
     static constexpr double finishedAfterSeconds = 1.0;
 

@@ -3,22 +3,10 @@
 #include "platform/CancellationToken.h"
 
 #include <QCoroTask>
-#include <QDBusConnection>
 #include <QList>
-#include <QObject>
-#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <gio/gio.h>
-#include <memory>
-
-class Clock;
-class DBusApplications;
-class StartupLaunchContext;
-class StartupSequences;
-class X11Activator;
-class X11WindowCloser;
-class X11Windows;
-class XcbConnection;
 
 // What the desktop's own signals need to know of an application's entry.
 struct DesktopApp {
@@ -40,53 +28,40 @@ struct SignalledProcesses {
 // D-Bus-activatable applications, systemd scopes. Each is used where it is
 // there; where none is, every answer is "no" and nothing is done, so the
 // callers' own rules decide alone.
-class DesktopSignals : public QObject {
-    Q_OBJECT
-
+class DesktopSignals {
 public:
-    explicit DesktopSignals(
-        Clock& clock,
-        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
-        QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
-    ~DesktopSignals() override;
+    virtual ~DesktopSignals() = default;
+
+    // Returns once the answers below are the desktop's: signals that come
+    // from a module loaded beside the program's start are there after it.
+    virtual QCoro::Task<> ready() { co_return; }
 
     // The launch context for GIO: it gives launches startup IDs of our own.
-    GAppLaunchContext* launchContext() const;
+    virtual GAppLaunchContext* launchContext() const = 0;
     // Moves a process just launched into a systemd scope of its own.
-    void processLaunched(const QString& desktopId, qint64 pid);
+    virtual void processLaunched(const QString& desktopId, qint64 pid) = 0;
     // The startup IDs of our own launches of the application still starting.
-    QStringList openStartupIds(const QString& desktopId) const;
+    virtual QStringList openStartupIds(const QString& desktopId) const = 0;
     // Ends these startups, where still open, once `cancel` trips: a launch
     // given up leaves no busy cursor behind.
-    void endStartupsWhenCancelled(const QStringList& startupIds, const CancellationToken& cancel);
+    virtual void endStartupsWhenCancelled(const QStringList& startupIds,
+                                          const CancellationToken& cancel) = 0;
 
     // The processes that these signals tie to the application: the owner of
     // its bus name, the processes of its X11 windows.
-    QCoro::Task<SignalledProcesses> processesOf(DesktopApp app);
+    virtual QCoro::Task<SignalledProcesses> processesOf(DesktopApp app) = 0;
     // The launch sequence was completed, a top-level window is mapped, or
     // the bus name has an owner. Ends our own open sequence once it is so.
-    QCoro::Task<bool> isFinishedLaunching(DesktopApp app, QList<qint64> processIds);
+    virtual QCoro::Task<bool> isFinishedLaunching(DesktopApp app, QList<qint64> processIds) = 0;
     // org.freedesktop.Application.Activate for D-Bus applications, and a
     // _NET_ACTIVE_WINDOW request for each window on X11.
-    QCoro::Task<> activate(DesktopApp app, QList<qint64> processIds);
+    virtual QCoro::Task<> activate(DesktopApp app, QList<qint64> processIds) = 0;
 
     // Asks the application to quit through its own "quit" action, on the
     // bus name equal to its ID; false when it exports none.
-    QCoro::Task<bool> activateQuitAction(DesktopApp app);
+    virtual QCoro::Task<bool> activateQuitAction(DesktopApp app) = 0;
     // Asks the window manager to close the application's windows (those of
     // `processIds`, and those its class names); false when it has none on
     // X11 or no window manager would act on the request.
-    bool closeWindows(const DesktopApp& app, const QList<qint64>& processIds);
-
-private:
-    bool hasMappedWindow(const DesktopApp& app, const QList<qint64>& processIds);
-
-    QDBusConnection m_bus;
-    std::unique_ptr<XcbConnection> m_x11;
-    std::unique_ptr<X11Windows> m_windows;
-    std::unique_ptr<X11Activator> m_activator;
-    std::unique_ptr<X11WindowCloser> m_closer;
-    std::unique_ptr<StartupSequences> m_sequences;
-    std::unique_ptr<StartupLaunchContext> m_context;
-    std::unique_ptr<DBusApplications> m_applications;
+    virtual bool closeWindows(const DesktopApp& app, const QList<qint64>& processIds) = 0;
 };

@@ -8,7 +8,7 @@
 #include "platform/linux/processes/ProcFs.h"
 #include "platform/linux/processes/ProcRunningApplications.h"
 #include "platform/linux/signals/DBusApplications.h"
-#include "platform/linux/signals/DesktopSignals.h"
+#include "platform/linux/signals/SessionDesktopSignals.h"
 #include "platform/linux/x11/X11Windows.h"
 #include "platform/linux/x11/XcbConnection.h"
 #include "state/SetQuitSequence.h"
@@ -142,8 +142,8 @@ private Q_SLOTS:
         writeEntry(appId("Stubborn"), "Exec=" + stubborn + "\n");
         writeEntry(appId("Lookalike"), "Exec=" + m_lookalike + " 600\n");
 
-        m_signals = std::make_unique<DesktopSignals>(m_clock, x11,
-                                                     m_bus.connect(QStringLiteral("signals")));
+        m_signals = std::make_unique<SessionDesktopSignals>(
+            m_clock, x11, m_bus.connect(QStringLiteral("signals")));
         m_workspace = std::make_unique<GioWorkspace>(m_launched, m_signals.get());
         m_running = std::make_unique<ProcRunningApplications>(m_launched, m_signals.get());
         m_closer = std::make_unique<DesktopApplicationCloser>(*m_running, m_signals.get());

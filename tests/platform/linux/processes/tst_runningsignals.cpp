@@ -7,7 +7,7 @@
 #include "platform/linux/processes/LaunchedProcesses.h"
 #include "platform/linux/processes/ProcFs.h"
 #include "platform/linux/processes/ProcRunningApplications.h"
-#include "platform/linux/signals/DesktopSignals.h"
+#include "platform/linux/signals/SessionDesktopSignals.h"
 #include "platform/linux/startup/X11StartupListener.h"
 #include "platform/linux/x11/XcbConnection.h"
 
@@ -133,8 +133,8 @@ private Q_SLOTS:
         writeEntry(appId("BusApp"), "DBusActivatable=true\nExec=" + m_busApp + " " +
                                         appId("BusApp").toUtf8() + "\n");
 
-        m_signals = std::make_unique<DesktopSignals>(m_clock, x11,
-                                                     m_bus.connect(QStringLiteral("signals")));
+        m_signals = std::make_unique<SessionDesktopSignals>(
+            m_clock, x11, m_bus.connect(QStringLiteral("signals")));
         m_workspace = std::make_unique<GioWorkspace>(m_launched, m_signals.get());
         m_running = std::make_unique<ProcRunningApplications>(m_launched, m_signals.get());
     }

@@ -3,9 +3,9 @@
 #include "platform/Clock.h"
 #include "platform/LogChannel.h"
 #include "platform/NextTurn.h"
+#include "platform/linux/placing/WindowOwners.h"
 #include "platform/linux/placing/kwin/KWinScripting.h"
 #include "platform/linux/placing/kwin/KWinSurvey.h"
-#include "platform/linux/processes/ProcRunningApplications.h"
 #include "platform/linux/x11/DisplaySession.h"
 
 #include <QCoreApplication>
@@ -17,8 +17,7 @@
 #include <QSet>
 #include <qcorodbuspendingcall.h>
 
-std::unique_ptr<KWinWindowPlacer> KWinWindowPlacer::open(ProcRunningApplications& running,
-                                                         Clock& clock,
+std::unique_ptr<KWinWindowPlacer> KWinWindowPlacer::open(WindowOwners& running, Clock& clock,
                                                          const QProcessEnvironment& environment) {
     if (!DisplaySession::isWayland(environment))
         return nullptr;
@@ -32,8 +31,7 @@ std::unique_ptr<KWinWindowPlacer> KWinWindowPlacer::open(ProcRunningApplications
     return std::make_unique<KWinWindowPlacer>(bus, running, clock);
 }
 
-KWinWindowPlacer::KWinWindowPlacer(QDBusConnection bus, ProcRunningApplications& running,
-                                   Clock& clock)
+KWinWindowPlacer::KWinWindowPlacer(QDBusConnection bus, WindowOwners& running, Clock& clock)
     : m_bus(bus), m_scripting(std::make_unique<KWinScripting>(bus, clock)), m_running(running),
       m_clock(clock), m_windowAppeared(clock), m_lastPlacingEnded(clock) {
     connect(m_scripting.get(), &KWinScripting::appeared, this, [this] {

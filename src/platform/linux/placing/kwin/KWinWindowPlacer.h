@@ -12,7 +12,7 @@
 
 class Clock;
 class KWinScripting;
-class ProcRunningApplications;
+class WindowOwners;
 struct KWinSurvey;
 
 // Places windows in a KDE Plasma session on Wayland through KWin's
@@ -27,9 +27,9 @@ class KWinWindowPlacer final : public QObject, public WindowPlacer {
 public:
     // None outside a Plasma session (XDG_CURRENT_DESKTOP names KDE) on Wayland.
     static std::unique_ptr<KWinWindowPlacer>
-    open(ProcRunningApplications& running, Clock& clock,
+    open(WindowOwners& running, Clock& clock,
          const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
-    KWinWindowPlacer(QDBusConnection bus, ProcRunningApplications& running, Clock& clock);
+    KWinWindowPlacer(QDBusConnection bus, WindowOwners& running, Clock& clock);
     ~KWinWindowPlacer() override;
 
     void place(QString bundleId, AppPlacement placement) override;
@@ -50,7 +50,7 @@ private:
 
     QDBusConnection m_bus;
     std::unique_ptr<KWinScripting> m_scripting;
-    ProcRunningApplications& m_running;
+    WindowOwners& m_running;
     Clock& m_clock;
     int m_following = 0;    // placings started and not yet ended
     quint64 m_appeared = 0; // windows announced so far

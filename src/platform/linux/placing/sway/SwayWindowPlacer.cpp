@@ -3,10 +3,10 @@
 #include "platform/Clock.h"
 #include "platform/LogChannel.h"
 #include "platform/NextTurn.h"
+#include "platform/linux/placing/WindowOwners.h"
 #include "platform/linux/placing/sway/SwayCommands.h"
 #include "platform/linux/placing/sway/SwayIpcConnection.h"
 #include "platform/linux/placing/sway/SwayTree.h"
-#include "platform/linux/processes/ProcRunningApplications.h"
 #include "platform/linux/x11/DisplaySession.h"
 #include "platform/linux/x11/X11Windows.h"
 #include "platform/linux/x11/XcbConnection.h"
@@ -15,8 +15,7 @@
 #include <QDateTime>
 #include <QSet>
 
-std::unique_ptr<SwayWindowPlacer> SwayWindowPlacer::open(ProcRunningApplications& running,
-                                                         Clock& clock,
+std::unique_ptr<SwayWindowPlacer> SwayWindowPlacer::open(WindowOwners& running, Clock& clock,
                                                          const QProcessEnvironment& environment,
                                                          X11Processes x11Processes) {
     std::unique_ptr<SwayIpcConnection> connection = SwayIpcConnection::open(clock, environment);
@@ -27,7 +26,7 @@ std::unique_ptr<SwayWindowPlacer> SwayWindowPlacer::open(ProcRunningApplications
 }
 
 std::unique_ptr<SwayWindowPlacer>
-SwayWindowPlacer::openOnI3(ProcRunningApplications& running, Clock& clock,
+SwayWindowPlacer::openOnI3(WindowOwners& running, Clock& clock,
                            const QProcessEnvironment& environment) {
     const QString socket = environment.value(QStringLiteral("I3SOCK"));
     if (socket.isEmpty() || !DisplaySession::isX11(environment))
@@ -47,8 +46,7 @@ SwayWindowPlacer::openOnI3(ProcRunningApplications& running, Clock& clock,
 }
 
 SwayWindowPlacer::SwayWindowPlacer(std::unique_ptr<SwayIpcConnection> connection,
-                                   ProcRunningApplications& running, Clock& clock,
-                                   X11Processes x11Processes)
+                                   WindowOwners& running, Clock& clock, X11Processes x11Processes)
     : m_connection(std::move(connection)), m_running(running), m_clock(clock),
       m_x11Processes(std::move(x11Processes)), m_windowAppeared(clock), m_lastPlacingEnded(clock) {
     connect(m_connection.get(), &SwayIpcConnection::windowChanged, this,

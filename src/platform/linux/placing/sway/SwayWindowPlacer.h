@@ -11,7 +11,7 @@
 #include <memory>
 
 class Clock;
-class ProcRunningApplications;
+class WindowOwners;
 class SwayIpcConnection;
 struct SwayTree;
 
@@ -30,17 +30,17 @@ public:
 
     // None where neither SWAYSOCK nor I3SOCK is set.
     static std::unique_ptr<SwayWindowPlacer>
-    open(ProcRunningApplications& running, Clock& clock,
+    open(WindowOwners& running, Clock& clock,
          const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
          X11Processes x11Processes = {});
     // i3 in an X11 session (I3SOCK set): its IPC, which floats and moves
     // tiled windows as EWMH cannot, with the processes read from X11.
     // None without I3SOCK or an X display.
     static std::unique_ptr<SwayWindowPlacer>
-    openOnI3(ProcRunningApplications& running, Clock& clock,
+    openOnI3(WindowOwners& running, Clock& clock,
              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
-    SwayWindowPlacer(std::unique_ptr<SwayIpcConnection> connection,
-                     ProcRunningApplications& running, Clock& clock, X11Processes x11Processes);
+    SwayWindowPlacer(std::unique_ptr<SwayIpcConnection> connection, WindowOwners& running,
+                     Clock& clock, X11Processes x11Processes);
     ~SwayWindowPlacer() override;
 
     void place(QString bundleId, AppPlacement placement) override;
@@ -61,7 +61,7 @@ private:
     void windowChanged(const QString& change);
 
     std::unique_ptr<SwayIpcConnection> m_connection;
-    ProcRunningApplications& m_running;
+    WindowOwners& m_running;
     Clock& m_clock;
     X11Processes m_x11Processes;
     int m_following = 0;    // placings started and not yet ended

@@ -1,4 +1,4 @@
-#include "platform/linux/signals/DesktopSignals.h"
+#include "platform/linux/signals/SessionDesktopSignals.h"
 
 #include "platform/LogChannel.h"
 #include "platform/linux/signals/DBusApplications.h"
@@ -37,8 +37,8 @@ bool isLocalProcess(qint64 pid) {
 
 } // namespace
 
-DesktopSignals::DesktopSignals(Clock& clock, const QProcessEnvironment& environment,
-                               QDBusConnection bus, QObject* parent)
+SessionDesktopSignals::SessionDesktopSignals(Clock& clock, const QProcessEnvironment& environment,
+                                             QDBusConnection bus, QObject* parent)
     : QObject(parent), m_bus(std::move(bus)), m_x11(XcbConnection::open(environment)) {
     std::unique_ptr<XcbConnection> messages;
     std::unique_ptr<X11StartupListener> listener;
@@ -60,29 +60,29 @@ DesktopSignals::DesktopSignals(Clock& clock, const QProcessEnvironment& environm
     m_applications = std::make_unique<DBusApplications>(m_bus);
 }
 
-DesktopSignals::~DesktopSignals() = default;
+SessionDesktopSignals::~SessionDesktopSignals() = default;
 
-GAppLaunchContext* DesktopSignals::launchContext() const {
+GAppLaunchContext* SessionDesktopSignals::launchContext() const {
     return m_context->get();
 }
 
-void DesktopSignals::processLaunched(const QString& desktopId, qint64 pid) {
+void SessionDesktopSignals::processLaunched(const QString& desktopId, qint64 pid) {
     m_context->tokenHandedOn();
     if (m_bus.isConnected())
         moveIntoScope(m_bus, desktopId, pid);
 }
 
-QStringList DesktopSignals::openStartupIds(const QString& desktopId) const {
+QStringList SessionDesktopSignals::openStartupIds(const QString& desktopId) const {
     return m_sequences->openSequencesOf(desktopId);
 }
 
-void DesktopSignals::endStartupsWhenCancelled(const QStringList& startupIds,
-                                              const CancellationToken& cancel) {
+void SessionDesktopSignals::endStartupsWhenCancelled(const QStringList& startupIds,
+                                                     const CancellationToken& cancel) {
     for (const QString& id : startupIds)
         m_sequences->endWhenCancelled(id, cancel);
 }
 
-QCoro::Task<SignalledProcesses> DesktopSignals::processesOf(DesktopApp app) {
+QCoro::Task<SignalledProcesses> SessionDesktopSignals::processesOf(DesktopApp app) {
     SignalledProcesses found;
     if (app.dbusActivatable) {
         const bool owned = co_await m_applications->hasOwner(app.desktopId);
@@ -105,7 +105,8 @@ QCoro::Task<SignalledProcesses> DesktopSignals::processesOf(DesktopApp app) {
     co_return found;
 }
 
-bool DesktopSignals::hasMappedWindow(const DesktopApp& app, const QList<qint64>& processIds) {
+bool SessionDesktopSignals::hasMappedWindow(const DesktopApp& app,
+                                            const QList<qint64>& processIds) {
     if (!m_windows || m_x11->hasError())
         return false;
     const X11WindowOwner owner{app.desktopId, app.startupWmClass, processIds};
@@ -114,7 +115,8 @@ bool DesktopSignals::hasMappedWindow(const DesktopApp& app, const QList<qint64>&
                        [](const X11Window& window) { return window.mapped; });
 }
 
-QCoro::Task<bool> DesktopSignals::isFinishedLaunching(DesktopApp app, QList<qint64> processIds) {
+QCoro::Task<bool> SessionDesktopSignals::isFinishedLaunching(DesktopApp app,
+                                                             QList<qint64> processIds) {
     bool finished =
         m_sequences->hasCompletedLaunch(app.desktopId) || hasMappedWindow(app, processIds);
     if (!finished && app.dbusActivatable)
@@ -124,7 +126,7 @@ QCoro::Task<bool> DesktopSignals::isFinishedLaunching(DesktopApp app, QList<qint
     co_return finished;
 }
 
-QCoro::Task<> DesktopSignals::activate(DesktopApp app, QList<qint64> processIds) {
+QCoro::Task<> SessionDesktopSignals::activate(DesktopApp app, QList<qint64> processIds) {
     if (app.dbusActivatable && m_bus.isConnected()) {
         // The time of the request lets the application's window manager raise it.
         const QString startupId =
@@ -137,12 +139,12 @@ QCoro::Task<> DesktopSignals::activate(DesktopApp app, QList<qint64> processIds)
     co_return;
 }
 
-QCoro::Task<bool> DesktopSignals::activateQuitAction(DesktopApp app) {
+QCoro::Task<bool> SessionDesktopSignals::activateQuitAction(DesktopApp app) {
     const bool asked = co_await m_applications->activateQuitAction(app.desktopId);
     co_return asked;
 }
 
-bool DesktopSignals::closeWindows(const DesktopApp& app, const QList<qint64>& processIds) {
+bool SessionDesktopSignals::closeWindows(const DesktopApp& app, const QList<qint64>& processIds) {
     if (!m_closer || m_x11->hasError())
         return false;
     return m_closer->close(
