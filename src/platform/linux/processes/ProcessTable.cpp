@@ -56,6 +56,8 @@ QString launchedEntryOf(const QByteArray& environment, qint64 pid) {
     return QFile::decodeName(file);
 }
 
+constexpr quint64 kernelThreadFlag = 0x00200000; // PF_KTHREAD
+
 double secondsSinceBoot() {
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
@@ -88,8 +90,12 @@ ProcessTable ProcessTable::read(const QString& procRoot, uid_t user) {
         if (close < 0)
             continue;
         const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-        // fields[0] is field 3 (state) of proc(5).
+        // fields[0] is field 3 (state) of proc(5), fields[6] field 9 (flags).
         if (fields.isEmpty() || fields[0].isEmpty() || fields[0][0] == 'Z' || fields[0][0] == 'X')
+            continue;
+        // A kernel thread is never an application, and has nothing more to read; root
+        // owns about a hundred of them.
+        if (fields.value(6).toULongLong() & kernelThreadFlag)
             continue;
         ProcessRecord record;
         record.pid = pid;

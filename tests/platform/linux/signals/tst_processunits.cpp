@@ -144,6 +144,18 @@ private Q_SLOTS:
         QCOMPARE(names(503), QStringList());
     }
 
+    // Kernel threads (which root owns) are nobody's application: the reading
+    // leaves them out after their stat line.
+    void kernelThreadsAreLeftOut() {
+        writeProcessFile(2, QStringLiteral("stat"), "2 (kthreadd) S 0 0 0 0 -1 2129984 0 0");
+        writeProcessFile(600, QStringLiteral("stat"), "600 (editor) S 1 600 600 0 -1 4194560 0 0");
+        writeProcessFile(600, QStringLiteral("cgroup"), "0::/user.slice/session-2.scope\n");
+        const ProcessTable table = ProcessTable::read(m_proc.path(), getuid());
+        QVERIFY(!table.find(2));
+        QVERIFY(table.find(600));
+        QCOMPARE(table.find(600)->units, QStringList{"session-2.scope"});
+    }
+
     void unitsOnCgroupPaths() {
         const QByteArray text =
             "12:pids:/user.slice/user-1000.slice/user@1000.service/app.slice/app-gnome-a-1.scope\n"
