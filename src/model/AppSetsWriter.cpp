@@ -2,74 +2,87 @@
 
 #include "AppSetsText.h"
 
-#include <QHash>
-#include <QUuid>
-#include <optional>
+namespace {
+bool same(const AppSet& a, const AppSet& b) {
+    return a.id == b.id && a == b;
+}
+} // namespace
 
-QByteArray AppSetsWriter::write(const QList<AppSet>& sets) {
-    QByteArray out;
-    out.reserve(m_last.isEmpty() ? sets.size() * 320 + 2 : m_last.size() + m_last.size() / 16);
-    out += '[';
-    std::vector<Span> spans;
-    spans.reserve(size_t(sets.size()));
-    // Where a set of the last document was, when it is not in its old place.
-    std::optional<QHash<QUuid, qsizetype>> lastPositions;
-    const auto unchangedPosition = [&](const AppSet& set, qsizetype position) -> qsizetype {
-        if (position < m_lastSets.size() && m_lastSets.at(position).id == set.id)
-            return m_lastSets.at(position) == set ? position : -1;
-        if (!lastPositions) {
-            lastPositions.emplace();
-            lastPositions->reserve(m_lastSets.size());
-            for (qsizetype last = m_lastSets.size() - 1; last >= 0; --last)
-                lastPositions->insert(m_lastSets.at(last).id, last);
-        }
-        const auto found = lastPositions->constFind(set.id);
-        return found != lastPositions->cend() && m_lastSets.at(*found) == set ? *found : -1;
-    };
-    // The stretch of the last document still to copy, and where it goes.
-    qsizetype runFrom = -1, runTo = -1, runOut = -1;
-    const auto copyRun = [&] {
-        if (runFrom >= 0)
-            out.append(QByteArrayView(m_last).sliced(runFrom, runTo - runFrom));
-        runFrom = -1;
-    };
-    for (qsizetype position = 0; position < sets.size(); ++position) {
-        const AppSet& set = sets.at(position);
-        const qsizetype last = unchangedPosition(set, position);
-        const Span* kept = last >= 0 ? &m_spans[size_t(last)] : nullptr;
-        if (kept && runFrom >= 0 && kept->at == runTo + 1) {
-            // The next one there: the comma between comes along.
-            spans.push_back({runOut + kept->at - runFrom, kept->size});
-            runTo = kept->at + kept->size;
-            continue;
-        }
-        copyRun();
-        if (position > 0)
-            out += ',';
-        if (kept) {
-            runFrom = kept->at;
-            runTo = kept->at + kept->size;
-            runOut = out.size();
-            spans.push_back({out.size(), kept->size});
-            continue;
-        }
-        const qsizetype start = out.size();
-        AppSetsText::appendSet(out, set); // may throw: what is kept still holds
-        spans.push_back({start, out.size() - start});
+AppSetsWriter::Edit AppSetsWriter::whole(const QList<AppSet>& sets) {
+    Edit next;
+    next.middle.reserve(sets.size() * 320 + 2);
+    next.middle += '[';
+    next.spans.reserve(size_t(sets.size()));
+    for (qsizetype i = 0; i < sets.size(); ++i) {
+        if (i > 0)
+            next.middle += ',';
+        const qsizetype start = next.middle.size();
+        AppSetsText::appendSet(next.middle, sets.at(i));
+        next.spans.push_back({start, next.middle.size() - start});
     }
-    copyRun();
-    out += ']';
-    m_last = out;
-    m_lastSets = sets;
-    m_spans = std::move(spans);
-    return out;
+    next.middle += ']';
+    next.size = next.middle.size();
+    return next;
 }
 
-void AppSetsWriter::adopt(const QByteArray& document, const QList<AppSet>& sets,
-                          std::vector<Span> spans) {
+AppSetsWriter::Edit AppSetsWriter::edit(const QList<AppSet>& sets) const {
+    const qsizetype count = m_lastSets.size();
+    if (m_size < 0 || count == 0)
+        return whole(sets);
+    // The sets equal at the start, and at the end (not overlapping those).
+    const qsizetype common = std::min(count, sets.size());
+    qsizetype front = 0;
+    while (front < common && same(m_lastSets.at(front), sets.at(front)))
+        ++front;
+    qsizetype back = 0;
+    while (back < common - front &&
+           same(m_lastSets.at(count - 1 - back), sets.at(sets.size() - 1 - back)))
+        ++back;
+
+    Edit next;
+    next.whole = false;
+    next.keepFront = front > 0 ? m_spans[size_t(front - 1)].at + m_spans[size_t(front - 1)].size
+                               : m_spans.front().at;
+    const qsizetype backFrom = back > 0 ? m_spans[size_t(count - back)].at
+                                        : m_spans.back().at + m_spans.back().size;
+    next.keepBack = m_size - backFrom;
+    next.spans.reserve(size_t(sets.size()));
+    next.spans.assign(m_spans.begin(), m_spans.begin() + front);
+    const qsizetype changed = sets.size() - back;
+    for (qsizetype i = front; i < changed; ++i) {
+        if (i > 0)
+            next.middle += ',';
+        const qsizetype start = next.keepFront + next.middle.size();
+        AppSetsText::appendSet(next.middle, sets.at(i)); // may throw: what is kept still holds
+        next.spans.push_back({start, next.keepFront + next.middle.size() - start});
+    }
+    if (back > 0 && changed > 0)
+        next.middle += ',';
+    const qsizetype shift = next.keepFront + next.middle.size() - backFrom;
+    for (qsizetype i = count - back; i < count; ++i)
+        next.spans.push_back({m_spans[size_t(i)].at + shift, m_spans[size_t(i)].size});
+    next.size = next.keepFront + next.middle.size() + next.keepBack;
+    return next;
+}
+
+void AppSetsWriter::took(const QList<AppSet>& sets, Edit edit) {
+    m_size = edit.size;
+    m_lastSets = sets;
+    m_spans = std::move(edit.spans);
+}
+
+void AppSetsWriter::adopt(qsizetype size, const QList<AppSet>& sets, std::vector<Span> spans) {
+    m_size = -1;
     if (qsizetype(spans.size()) != sets.size())
         return;
-    m_last = document;
+    // Spans in order, each within the document.
+    qsizetype end = 0;
+    for (const Span& span : spans) {
+        if (span.at < end || span.size < 0 || span.at + span.size > size)
+            return;
+        end = span.at + span.size;
+    }
+    m_size = size;
     m_lastSets = sets;
     m_spans = std::move(spans);
 }

@@ -47,7 +47,7 @@ QByteArray AppStorage::encode(const QList<AppSet>& sets) const {
 }
 
 void AppStorage::save(const QList<AppSet>& sets) {
-    const QByteArray bytes = m_writer.write(sets);
+    AppSetsWriter::Edit next = m_writer.edit(sets);
     if (m_unreadable) {
         const std::optional<QString> kept = m_defaults.keepCopy(appSetsKey, *m_unreadable);
         if (!kept)
@@ -56,14 +56,28 @@ void AppStorage::save(const QList<AppSet>& sets) {
         m_unreadable.reset();
         m_setAside = kept;
     }
-    if (!m_defaults.setValue(appSetsKey, bytes))
+    SettingsStore::Edit written = SettingsStore::Edit::notApplicable;
+    if (!next.whole && m_known)
+        written = m_defaults.editData(appSetsKey, *m_known, next.keepFront, next.middle,
+                                      next.keepBack);
+    if (written == SettingsStore::Edit::notApplicable) {
+        // Stored by another process since, or not as written here: all afresh.
+        if (!next.whole)
+            next = AppSetsWriter::whole(sets);
+        written = m_defaults.setValue(appSetsKey, next.middle) ? SettingsStore::Edit::written
+                                                               : SettingsStore::Edit::failed;
+    }
+    if (written != SettingsStore::Edit::written)
         throw AppStorageError(AppStorageError::Kind::persistenceFailed,
                               m_defaults.lastWriteError());
+    next.middle = {};
+    m_writer.took(sets, std::move(next));
     m_known = m_defaults.storedText(appSetsKey);
 }
 
 QList<AppSet> AppStorage::load() {
     m_unreadable.reset();
+    m_writer = {}; // its last document is no longer the stored one
     const QString readError = m_defaults.readError(appSetsKey);
     if (!readError.isEmpty())
         throw AppStorageError(AppStorageError::Kind::persistenceFailed, readError);
@@ -83,7 +97,7 @@ QList<AppSet> AppStorage::load() {
         std::vector<AppSetsTextReader::SetSpan> spans;
         std::optional<QList<AppSet>> plain = AppSetsTextReader::read(*bytes, &spans);
         if (plain)
-            m_writer.adopt(*bytes, *plain, std::move(spans));
+            m_writer.adopt(bytes->size(), *plain, std::move(spans));
         QList<AppSet> sets = plain ? std::move(*plain)
                                    : RecordJson::decodeAppSets(JsonReader(JsonText::read(*bytes)),
                                                                DateForm::iso8601Utc);

@@ -20,3 +20,16 @@ double SettingsStore::doubleValue(const QString& key) const {
     const double number = value(key).toDouble(&ok);
     return ok ? number : 0.0;
 }
+
+SettingsStore::Edit SettingsStore::editData(const QString& key, const QByteArray& base,
+                                            qsizetype keepFront, QByteArrayView middle,
+                                            qsizetype keepBack) {
+    if (storedText(key) != base)
+        return Edit::notApplicable;
+    const std::optional<QByteArray> stored = data(key);
+    if (!stored || keepFront < 0 || keepBack < 0 || keepFront + keepBack > stored->size())
+        return Edit::notApplicable;
+    QByteArray edited = stored->first(keepFront);
+    edited.append(middle).append(stored->last(keepBack));
+    return setValue(key, edited) ? Edit::written : Edit::failed;
+}

@@ -41,6 +41,15 @@ public:
     // time differ. A store without a file of its own always may.
     virtual bool changedOnDisk() const { return true; }
 
+    enum class Edit { written, failed, notApplicable };
+    // Replaces the data stored under `key` by its first `keepFront` bytes,
+    // then `middle`, then its last `keepBack` bytes, when what is stored is
+    // still `base`, the very text storedText() gave; notApplicable when it is
+    // not (another process saved since) or the edit does not fit, and nothing
+    // was written. A long value is then escaped only around the change.
+    virtual Edit editData(const QString& key, const QByteArray& base, qsizetype keepFront,
+                          QByteArrayView middle, qsizetype keepBack);
+
     // A data value, or none when absent or not data.
     std::optional<QByteArray> data(const QString& key) const;
     bool boolValue(const QString& key) const;

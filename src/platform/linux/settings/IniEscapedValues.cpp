@@ -41,7 +41,8 @@ QByteArray IniEscapedValues::spell(const QString& key, const QByteArray& bytes) 
     next.bytes = bytes;
     const bool quoted = IniFormat::quotesByteArray(bytes);
     const auto found = m_values.find(key);
-    const Spelt* last = found != m_values.end() && !found->marks.empty() ? &*found : nullptr;
+    const Spelt* last =
+        found != m_values.end() && found->hasBytes && !found->marks.empty() ? &*found : nullptr;
     next.text.reserve((last ? last->text.size() + (bytes.size() - last->bytes.size())
                             : bytes.size() + bytes.size() / 8) +
                       64);
@@ -102,6 +103,111 @@ QByteArray IniEscapedValues::spell(const QString& key, const QByteArray& bytes) 
     return text;
 }
 
+std::optional<QByteArray> IniEscapedValues::edit(const QString& key, qsizetype keepFront,
+                                                QByteArrayView middle, qsizetype keepBack) {
+    const auto found = m_values.constFind(key);
+    if (found == m_values.cend() || found->marks.empty())
+        return std::nullopt;
+    const Spelt& last = *found;
+    const std::vector<Mark>& marks = last.marks;
+    const qsizetype size = marks.back().at;
+    if (keepFront < 0 || keepBack < 0 || keepFront + keepBack > size)
+        return std::nullopt;
+    const QByteArrayView body = QByteArrayView(last.text).sliced(last.bodyStart, marks.back().textAt);
+    const auto atOrBefore = [&](qsizetype at) {
+        return std::upper_bound(marks.begin(), marks.end(), at,
+                                [](qsizetype at, const Mark& mark) { return at < mark.at; }) -
+               1;
+    };
+    const qsizetype backFrom = size - keepBack;
+    const auto front = atOrBefore(keepFront);
+    const auto back = std::lower_bound(marks.begin(), marks.end(), backFrom,
+                                       [](const Mark& mark, qsizetype at) { return mark.at < at; });
+    // The bytes between the marks and the change, read back from the text.
+    qsizetype textAt = front->textAt;
+    const std::optional<QByteArray> head =
+        IniFormat::unescapeBytes(body, textAt, keepFront - front->at);
+    const auto tailMark = atOrBefore(backFrom);
+    textAt = tailMark->textAt;
+    const std::optional<QByteArray> tail =
+        IniFormat::unescapeBytes(body, textAt, back->at - tailMark->at);
+    if (!head || !tail)
+        return std::nullopt;
+    QByteArray changed = *head;
+    changed.append(middle).append(QByteArrayView(*tail).sliced(backFrom - tailMark->at));
+
+    // A separator anywhere quotes it; the text spells each one as itself.
+    const auto hasSeparator = [](QByteArrayView text) {
+        return text.indexOf(',') >= 0 || text.indexOf(';') >= 0 || text.indexOf('=') >= 0;
+    };
+    const bool quoted = IniFormat::quotesByteArray(changed) ||
+                        hasSeparator(body.first(front->textAt)) ||
+                        hasSeparator(body.sliced(back->textAt));
+    Spelt next;
+    next.hasBytes = false;
+    next.text.reserve(last.text.size() + changed.size() + changed.size() / 8 + 64);
+    if (quoted)
+        next.text += '"';
+    next.text += "@ByteArray(";
+    next.bodyStart = next.text.size();
+    next.marks.reserve(marks.size() + size_t(changed.size() / markSpacing) + 2);
+    next.marks.assign(marks.begin(), front);
+    next.text += body.first(front->textAt);
+    bool afterHexEscape = front->afterHexEscape;
+    const auto escape = [&](QByteArrayView bytes, qsizetype at) {
+        for (qsizetype from = 0; from < bytes.size(); from += markSpacing) {
+            next.marks.push_back({at + from, next.text.size() - next.bodyStart, afterHexEscape});
+            IniFormat::appendEscapedBytes(bytes.sliced(from, std::min(markSpacing, bytes.size() - from)),
+                                          afterHexEscape, next.text);
+        }
+    };
+    escape(changed, front->at);
+    const qsizetype shift = front->at + changed.size() - back->at;
+    // Where the change reaches on, the old bytes are escaped again until the
+    // state at a mark is the one the old text had there.
+    auto mark = back;
+    for (; mark + 1 != marks.end() && mark->afterHexEscape != afterHexEscape; ++mark) {
+        textAt = mark->textAt;
+        const std::optional<QByteArray> stretch =
+            IniFormat::unescapeBytes(body, textAt, (mark + 1)->at - mark->at);
+        if (!stretch)
+            return std::nullopt;
+        escape(*stretch, mark->at + shift);
+    }
+    if (mark->afterHexEscape == afterHexEscape) {
+        const qsizetype textShift = next.text.size() - next.bodyStart - mark->textAt;
+        next.text += body.sliced(mark->textAt);
+        for (; mark + 1 != marks.end(); ++mark)
+            next.marks.push_back({mark->at + shift, mark->textAt + textShift, mark->afterHexEscape});
+        afterHexEscape = marks.back().afterHexEscape;
+    }
+    next.marks.push_back({size + shift, next.text.size() - next.bodyStart, afterHexEscape});
+    next.text += ')';
+    if (quoted)
+        next.text += '"';
+    const QByteArray text = next.text;
+    m_values.insert(key, std::move(next));
+    return text;
+}
+
+std::optional<QByteArray> IniEscapedValues::keep(const QString& key) {
+    const auto found = m_values.find(key);
+    if (found == m_values.end())
+        return std::nullopt;
+    found->spelt = true;
+    return found->text;
+}
+
+std::optional<QByteArray> IniEscapedValues::bytes(const QString& key) const {
+    const auto found = m_values.constFind(key);
+    if (found == m_values.cend() || found->marks.empty())
+        return std::nullopt;
+    if (found->hasBytes)
+        return found->bytes;
+    qsizetype at = found->bodyStart;
+    return IniFormat::unescapeBytes(found->text, at, found->marks.back().at);
+}
+
 void IniEscapedValues::forgetUnspelt() {
     for (auto it = m_values.begin(); it != m_values.end();) {
         if (it->spelt) {
@@ -121,4 +227,9 @@ void IniEscapedValues::adopt(const QString& key, const QByteArray& bytes, const 
     read.bodyStart = (text.startsWith('"') ? 1 : 0) + qsizetype(std::strlen("@ByteArray("));
     read.marks = std::move(marks);
     m_values.insert(key, std::move(read));
+}
+
+void IniEscapedValues::adopt(const QString& key, const QByteArray& text, std::vector<Mark> marks) {
+    adopt(key, {}, text, std::move(marks));
+    m_values[key].hasBytes = false;
 }

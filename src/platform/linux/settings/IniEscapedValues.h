@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 // The long byte-array values of a settings file as the file spells them,
@@ -31,6 +32,18 @@ public:
     // The value as the file spells it (marker, escapes and quotes), the same
     // as a fresh escaping of it gives.
     QByteArray spell(const QString& key, const QByteArray& bytes);
+    // The value's next spelling when its bytes change only between its first
+    // `keepFront` and its last `keepBack` bytes, which are now `middle`: the
+    // spelling is edited where it changes, the bytes around read back from
+    // it, and the rest copied. None for a value not kept with marks, or an
+    // edit that does not fit it.
+    std::optional<QByteArray> edit(const QString& key, qsizetype keepFront, QByteArrayView middle,
+                                   qsizetype keepBack);
+    // The value's last spelling, kept for the next write; none when there is none.
+    std::optional<QByteArray> keep(const QString& key);
+    // The bytes a kept spelling stands for, read back from it.
+    std::optional<QByteArray> bytes(const QString& key) const;
+
     // Takes a value read from the file, `text` its spelling there (quotes and
     // marker included) and `marks` its marks (from 0, every markSpacing bytes,
     // the last at the end), as the one last spelt, so that the first write
@@ -38,12 +51,16 @@ public:
     // spelling the plain reading cannot follow) it is escaped afresh.
     void adopt(const QString& key, const QByteArray& bytes, const QByteArray& text,
                std::vector<Mark> marks);
+    // The same without the bytes, which are then read back from the text
+    // where an edit needs them; spell() escapes such a value afresh.
+    void adopt(const QString& key, const QByteArray& text, std::vector<Mark> marks);
     // Lets go of the values not spelt since the last call.
     void forgetUnspelt();
 
 private:
     struct Spelt {
-        QByteArray bytes;
+        QByteArray bytes; // kept by spell(); empty where read back from the text
+        bool hasBytes = true;
         QByteArray text;
         qsizetype bodyStart = 0;
         std::vector<Mark> marks; // from 0, increasing, the last at the end

@@ -162,6 +162,18 @@ std::optional<QByteArray> IniFile::rawValue(const QString& key) const {
     return *m_rawValues.insert(key, IniFormat::rawValue(joined(m_text), key));
 }
 
+QVariant IniFile::value(const QString& key) const {
+    if (!m_spelledOnly.contains(key))
+        return m_values.value(key);
+    if (const auto handed = m_handOver.find(key); handed != m_handOver.end()) {
+        const QByteArray bytes = std::move(*handed);
+        m_handOver.erase(handed);
+        return bytes;
+    }
+    const std::optional<QByteArray> bytes = m_spelt.bytes(key);
+    return bytes ? QVariant(*bytes) : QVariant();
+}
+
 bool IniFile::changedOnDisk() const {
     return stampAt(m_path) != m_stamp;
 }
@@ -171,6 +183,8 @@ void IniFile::reload() {
     m_stamp = text.stamp;
     if (!text.error.isEmpty()) {
         m_values.clear();
+        m_spelledOnly.clear();
+        m_handOver.clear();
         m_text.clear();
         m_rawValues.clear();
         m_plain = false;
@@ -240,15 +254,22 @@ void IniFile::takePlain(QByteArray text, QVariantMap values,
         text.remove(0, longest->at);
         pieces[longest->piece] = std::move(text);
     }
-    // The escaping of the next write starts from these spellings.
+    // The escaping of the next write starts from these spellings, and the
+    // long byte arrays are kept only so.
     m_spelt = {};
+    m_spelledOnly.clear();
+    m_handOver.clear();
     for (const Long& value : longs) {
         const QByteArray& piece = pieces.at(value.piece);
         m_rawValues.insert(value.key, piece);
-        const QVariant read = values.value(value.key);
+        QVariant& read = values[value.key];
         std::vector<IniEscapedValues::Mark>& marks = spelt[value.key].marks;
-        if (IniEscapedValues::keeps(read) && !marks.empty())
-            m_spelt.adopt(value.key, read.toByteArray(), piece, std::move(marks));
+        if (IniEscapedValues::keeps(read) && !marks.empty()) {
+            m_spelt.adopt(value.key, piece, std::move(marks));
+            m_spelledOnly.insert(value.key);
+            m_handOver.insert(value.key, read.toByteArray());
+            read = QVariant();
+        }
     }
     m_values = std::move(values);
     m_text = std::move(pieces);
@@ -258,6 +279,8 @@ void IniFile::takePlain(QByteArray text, QVariantMap values,
 
 void IniFile::parse(const QByteArray& text) {
     m_values.clear();
+    m_spelledOnly.clear();
+    m_handOver.clear();
     m_text = {text};
     m_rawValues.clear();
     m_plain = false;
@@ -272,7 +295,39 @@ void IniFile::parse(const QByteArray& text) {
     m_malformed = settings.status() == QSettings::FormatError;
 }
 
-bool IniFile::write(const QVariantMap& values, QString& error) {
+bool IniFile::write(const QString& key, const std::optional<QVariant>& value, QString& error) {
+    QVariantMap values = m_values;
+    if (value)
+        values.insert(key, *value);
+    else
+        values.remove(key);
+    QSet<QString> spelt = m_spelledOnly;
+    spelt.remove(key);
+    return write(values, spelt, error);
+}
+
+SettingsStore::Edit IniFile::edit(const QString& key, const QByteArray& base, qsizetype keepFront,
+                                  QByteArrayView middle, qsizetype keepBack, QString& error) {
+    const std::optional<QByteArray> raw = rawValue(key);
+    if (!raw || raw->constData() != base.constData() || raw->size() != base.size() ||
+        !m_values.contains(key))
+        return SettingsStore::Edit::notApplicable;
+    const IniEscapedValues before = m_spelt;
+    if (!m_spelt.edit(key, keepFront, middle, keepBack))
+        return SettingsStore::Edit::notApplicable;
+    QVariantMap values = m_values;
+    values.insert(key, QVariant());
+    QSet<QString> spelt = m_spelledOnly;
+    spelt.insert(key);
+    if (!write(values, spelt, error)) {
+        m_spelt = before;
+        return SettingsStore::Edit::failed;
+    }
+    m_handOver.remove(key);
+    return SettingsStore::Edit::written;
+}
+
+bool IniFile::write(const QVariantMap& values, const QSet<QString>& spelt, QString& error) {
     const QFileInfo info(m_path);
     if (!QDir().mkpath(info.absolutePath())) {
         error = QStringLiteral("cannot write %1: cannot make its folder").arg(m_path);
@@ -294,12 +349,26 @@ bool IniFile::write(const QVariantMap& values, QString& error) {
 
     // Written in pieces, the long values' spellings apart, and kept so.
     QHash<QString, QByteArray> rawValues;
-    QByteArrayList text = IniFormat::writePieces(values, &rawValues, &m_spelt);
-    if (!DurableFile::replace(m_path, text, error))
+    const IniEscapedValues before = m_spelt;
+    QByteArrayList text = IniFormat::writePieces(values, &rawValues, &m_spelt, &spelt);
+    if (std::any_of(spelt.cbegin(), spelt.cend(),
+                    [&](const QString& key) { return !rawValues.contains(key); })) {
+        m_spelt = before;
+        error = QStringLiteral("cannot write %1: a value's text was lost").arg(m_path);
         return false;
+    }
+    if (!DurableFile::replace(m_path, text, error)) {
+        m_spelt = before;
+        return false;
+    }
     // Written under the lock: no other change can come between.
     m_stamp = stampAt(m_path);
     m_values = values;
+    m_spelledOnly = spelt;
+    for (const QString& key : std::as_const(m_handOver).keys()) {
+        if (!spelt.contains(key))
+            m_handOver.remove(key);
+    }
     m_text = std::move(text);
     m_rawValues.clear();
     for (auto it = rawValues.cbegin(); it != rawValues.cend(); ++it)

@@ -2,11 +2,13 @@
 
 #include "IniEscapedValues.h"
 #include "IniFormat.h"
+#include "platform/SettingsStore.h"
 #include "platform/files/FileLock.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 #include <chrono>
@@ -20,7 +22,10 @@ public:
     explicit IniFile(QString path);
 
     const QString& path() const { return m_path; }
-    const QVariantMap& values() const { return m_values; }
+    bool contains(const QString& key) const { return m_values.contains(key); }
+    // A long byte array read from the file is handed to the first call, and
+    // read back from the file's text by later ones: only loads ask for it.
+    QVariant value(const QString& key) const;
     // "cannot read PATH: why" when the file exists but could not be read;
     // empty when it was read or does not exist.
     const QString& readError() const { return m_readError; }
@@ -36,7 +41,12 @@ public:
     // Replaces the file with these values: on true the new file is complete
     // and synced; on false the old file is untouched and `error` says why.
     // A file QSettings found malformed is first copied aside.
-    bool write(const QVariantMap& values, QString& error);
+    bool write(const QString& key, const std::optional<QVariant>& value, QString& error);
+    // Writes the byte array under `key` as its first `keepFront` bytes, then
+    // `middle`, then its last `keepBack` bytes, when its text is still
+    // `base` (the very array rawValue() gave) and it is kept with marks.
+    SettingsStore::Edit edit(const QString& key, const QByteArray& base, qsizetype keepFront,
+                             QByteArrayView middle, qsizetype keepBack, QString& error);
 
     // Takes the lock (or one more hold of it, when this process holds it),
     // waiting up to `wait` for another process to release it; a lock file
@@ -63,10 +73,15 @@ public:
 
 private:
     void parse(const QByteArray& text);
+    bool write(const QVariantMap& values, const QSet<QString>& spelt, QString& error);
     void takePlain(QByteArray text, QVariantMap values, QHash<QString, IniFormat::Spelling> spelt);
 
     QString m_path;
-    QVariantMap m_values;
+    QVariantMap m_values; // of the m_spelledOnly keys an invalid stand-in
+    // The long byte arrays held only as m_spelt spells them, and those of
+    // them read from the file that no one asked for yet.
+    QSet<QString> m_spelledOnly;
+    mutable QHash<QString, QByteArray> m_handOver;
     // The content last read or written, in pieces that follow each other:
     // each long top-level value's spelling is one of its own, shared with
     // rawValue() and the escaping, so that the file's text is held once.

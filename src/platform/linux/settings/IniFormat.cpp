@@ -284,13 +284,46 @@ void appendEscapedBytes(QByteArrayView bytes, bool& afterHexEscape, QByteArray& 
                      afterHexEscape, out);
 }
 
+std::optional<QByteArray> unescapeBytes(QByteArrayView text, qsizetype& at, qsizetype count) {
+    QByteArray bytes(count, Qt::Uninitialized);
+    char* out = bytes.data();
+    char* const end = out + count;
+    qsizetype i = at;
+    while (out != end) {
+        if (i == text.size())
+            return std::nullopt;
+        const char ch = text[i++];
+        if (ch != '\\') {
+            *out++ = ch;
+            continue;
+        }
+        if (i == text.size())
+            return std::nullopt;
+        const char next = text[i++];
+        if (next == '"' || next == '\\') {
+            *out++ = next;
+            continue;
+        }
+        unsigned value = 0;
+        const char* digits = text.data() + i;
+        const auto read = std::from_chars(digits, digits + std::min<qsizetype>(2, text.size() - i),
+                                          value, 16);
+        if (next != 'x' || read.ptr == digits)
+            return std::nullopt;
+        i += read.ptr - digits;
+        *out++ = char(value);
+    }
+    at = i;
+    return bytes;
+}
+
 QByteArray write(const QVariantMap& values, QHash<QString, QByteArray>* rawValues,
                  IniEscapedValues* spelling) {
     return writePieces(values, rawValues, spelling).join();
 }
 
 QByteArrayList writePieces(const QVariantMap& values, QHash<QString, QByteArray>* rawValues,
-                           IniEscapedValues* spelling) {
+                           IniEscapedValues* spelling, const QSet<QString>* kept) {
     QMap<QString, QVariantMap> sections;
     for (auto it = values.begin(); it != values.end(); ++it) {
         const qsizetype slash = it.key().indexOf(u'/');
@@ -303,7 +336,10 @@ QByteArrayList writePieces(const QVariantMap& values, QHash<QString, QByteArray>
     if (spelling) {
         const QVariantMap topLevel = sections.value(QString());
         for (auto it = topLevel.cbegin(); it != topLevel.cend(); ++it) {
-            if (IniEscapedValues::keeps(it.value()))
+            if (kept && kept->contains(it.key())) {
+                if (const auto text = spelling->keep(it.key()))
+                    spelt.insert(it.key(), *text);
+            } else if (IniEscapedValues::keeps(it.value()))
                 spelt.insert(it.key(), spelling->spell(it.key(), it.value().toByteArray()));
         }
         spelling->forgetUnspelt();

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QHash>
+#include <QSet>
 #include <QVariantMap>
 #include <optional>
 #include <vector>
@@ -22,15 +23,22 @@ QByteArray write(const QVariantMap& values, QHash<QString, QByteArray>* rawValue
                  IniEscapedValues* spelling = nullptr);
 // The same text in pieces that follow each other: each value `spelling`
 // spells is a piece of its own, the very array it keeps, so that the long
-// values' text is held once.
+// values' text is held once. The top-level `kept` values are spelt as
+// `spelling` last spelt them, whatever `values` holds for them.
 QByteArrayList writePieces(const QVariantMap& values, QHash<QString, QByteArray>* rawValues,
-                           IniEscapedValues* spelling);
+                           IniEscapedValues* spelling, const QSet<QString>* kept = nullptr);
 
 // A byte array's value in pieces, as write() spells it: whether it is quoted,
 // and its bytes escaped, `afterHexEscape` saying whether the bytes before
 // ended in a \x escape (and then whether these do).
 bool quotesByteArray(QByteArrayView bytes);
 void appendEscapedBytes(QByteArrayView bytes, bool& afterHexEscape, QByteArray& out);
+
+// `count` bytes of a byte array's spelling as the plain reading takes it
+// (printable ASCII, \" \\ and \xH or \xHH), read from `at`, where the text
+// of a byte begins, which then moves past them; none where the text is not
+// such a spelling.
+std::optional<QByteArray> unescapeBytes(QByteArrayView text, qsizetype& at, qsizetype count);
 
 // The value of a top-level key exactly as the file spells it (quotes and
 // escapes included), or none when the file has no such key.

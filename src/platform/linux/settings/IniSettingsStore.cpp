@@ -57,9 +57,8 @@ const IniFile& IniSettingsStore::fileFor(const QString& key) const {
 }
 
 QVariant IniSettingsStore::value(const QString& key) const {
-    const QVariantMap& stored = fileFor(key).values();
-    const auto it = stored.find(key);
-    return it != stored.end() ? *it : m_defaults.value(key);
+    const IniFile& file = fileFor(key);
+    return file.contains(key) ? file.value(key) : m_defaults.value(key);
 }
 
 bool IniSettingsStore::setValue(const QString& key, const QVariant& value) {
@@ -89,12 +88,28 @@ bool IniSettingsStore::writeFile(IniFile& file, const QString& key,
         error = file.readError();
         return false;
     }
-    QVariantMap values = file.values();
-    if (value)
-        values.insert(key, *value);
-    else if (!values.remove(key))
+    if (!value && !file.contains(key))
         return true;
-    return file.write(values, error);
+    return file.write(key, value, error);
+}
+
+SettingsStore::Edit IniSettingsStore::editData(const QString& key, const QByteArray& base,
+                                               qsizetype keepFront, QByteArrayView middle,
+                                               qsizetype keepBack) {
+    QString error;
+    Edit edited = Edit::failed;
+    IniFile& file = fileFor(key);
+    bool busy = false;
+    if (file.lock(writeLockWait, error, busy)) {
+        const HeldLock held(file);
+        // Taking the lock read the file again: an outside change is another text.
+        edited = file.readError().isEmpty()
+                     ? file.edit(key, base, keepFront, middle, keepBack, error)
+                     : Edit::notApplicable;
+    }
+    const QMutexLocker locker(&m_errorMutex);
+    m_lastError = error;
+    return edited;
 }
 
 void IniSettingsStore::registerDefaults(const QVariantMap& defaults) {
@@ -114,12 +129,12 @@ std::optional<QString> IniSettingsStore::keepCopy(const QString& key, const QByt
 
 std::optional<QByteArray> IniSettingsStore::storedText(const QString& key) const {
     const IniFile& file = fileFor(key);
-    if (!file.values().contains(key))
+    if (!file.contains(key))
         return std::nullopt;
     if (const auto raw = file.rawValue(key))
         return raw;
     // A key QSettings found where the plain reading does not (a group's key).
-    return file.values().value(key).toString().toUtf8();
+    return file.value(key).toString().toUtf8();
 }
 
 QString IniSettingsStore::readError(const QString& key) const {

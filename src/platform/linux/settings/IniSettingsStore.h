@@ -35,6 +35,8 @@ public:
     QString readError(const QString& key) const override;
     LockAttempt tryLockForChanges() override;
     bool changedOnDisk() const override { return m_settings.changedOnDisk(); }
+    Edit editData(const QString& key, const QByteArray& base, qsizetype keepFront,
+                  QByteArrayView middle, qsizetype keepBack) override;
 
     QString settingsFile() const { return m_settings.path(); }
 
