@@ -43,8 +43,8 @@ AppSetsWriter::Edit AppSetsWriter::edit(const QList<AppSet>& sets) const {
     next.whole = false;
     next.keepFront = front > 0 ? m_spans[size_t(front - 1)].at + m_spans[size_t(front - 1)].size
                                : m_spans.front().at;
-    const qsizetype backFrom = back > 0 ? m_spans[size_t(count - back)].at
-                                        : m_spans.back().at + m_spans.back().size;
+    const qsizetype backFrom =
+        back > 0 ? m_spans[size_t(count - back)].at : m_spans.back().at + m_spans.back().size;
     next.keepBack = m_size - backFrom;
     next.spans.reserve(size_t(sets.size()));
     next.spans.assign(m_spans.begin(), m_spans.begin() + front);

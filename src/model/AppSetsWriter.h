@@ -24,8 +24,8 @@ public:
         qsizetype keepFront = 0;
         qsizetype keepBack = 0;
         QByteArray middle;
-        qsizetype size = 0;        // of the next document
-        std::vector<Span> spans;   // where each set is in it
+        qsizetype size = 0;      // of the next document
+        std::vector<Span> spans; // where each set is in it
     };
 
     // The next document for `sets` (may throw as AppSetsText does).

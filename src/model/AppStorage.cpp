@@ -58,8 +58,8 @@ void AppStorage::save(const QList<AppSet>& sets) {
     }
     SettingsStore::Edit written = SettingsStore::Edit::notApplicable;
     if (!next.whole && m_known)
-        written = m_defaults.editData(appSetsKey, *m_known, next.keepFront, next.middle,
-                                      next.keepBack);
+        written =
+            m_defaults.editData(appSetsKey, *m_known, next.keepFront, next.middle, next.keepBack);
     if (written == SettingsStore::Edit::notApplicable) {
         // Stored by another process since, or not as written here: all afresh.
         if (!next.whole)

@@ -104,7 +104,7 @@ QByteArray IniEscapedValues::spell(const QString& key, const QByteArray& bytes) 
 }
 
 std::optional<QByteArray> IniEscapedValues::edit(const QString& key, qsizetype keepFront,
-                                                QByteArrayView middle, qsizetype keepBack) {
+                                                 QByteArrayView middle, qsizetype keepBack) {
     const auto found = m_values.constFind(key);
     if (found == m_values.cend() || found->marks.empty())
         return std::nullopt;
@@ -113,7 +113,8 @@ std::optional<QByteArray> IniEscapedValues::edit(const QString& key, qsizetype k
     const qsizetype size = marks.back().at;
     if (keepFront < 0 || keepBack < 0 || keepFront + keepBack > size)
         return std::nullopt;
-    const QByteArrayView body = QByteArrayView(last.text).sliced(last.bodyStart, marks.back().textAt);
+    const QByteArrayView body =
+        QByteArrayView(last.text).sliced(last.bodyStart, marks.back().textAt);
     const auto atOrBefore = [&](qsizetype at) {
         return std::upper_bound(marks.begin(), marks.end(), at,
                                 [](qsizetype at, const Mark& mark) { return at < mark.at; }) -
@@ -157,8 +158,9 @@ std::optional<QByteArray> IniEscapedValues::edit(const QString& key, qsizetype k
     const auto escape = [&](QByteArrayView bytes, qsizetype at) {
         for (qsizetype from = 0; from < bytes.size(); from += markSpacing) {
             next.marks.push_back({at + from, next.text.size() - next.bodyStart, afterHexEscape});
-            IniFormat::appendEscapedBytes(bytes.sliced(from, std::min(markSpacing, bytes.size() - from)),
-                                          afterHexEscape, next.text);
+            IniFormat::appendEscapedBytes(
+                bytes.sliced(from, std::min(markSpacing, bytes.size() - from)), afterHexEscape,
+                next.text);
         }
     };
     escape(changed, front->at);
@@ -178,7 +180,8 @@ std::optional<QByteArray> IniEscapedValues::edit(const QString& key, qsizetype k
         const qsizetype textShift = next.text.size() - next.bodyStart - mark->textAt;
         next.text += body.sliced(mark->textAt);
         for (; mark + 1 != marks.end(); ++mark)
-            next.marks.push_back({mark->at + shift, mark->textAt + textShift, mark->afterHexEscape});
+            next.marks.push_back(
+                {mark->at + shift, mark->textAt + textShift, mark->afterHexEscape});
         afterHexEscape = marks.back().afterHexEscape;
     }
     next.marks.push_back({size + shift, next.text.size() - next.bodyStart, afterHexEscape});

@@ -306,8 +306,8 @@ std::optional<QByteArray> unescapeBytes(QByteArrayView text, qsizetype& at, qsiz
         }
         unsigned value = 0;
         const char* digits = text.data() + i;
-        const auto read = std::from_chars(digits, digits + std::min<qsizetype>(2, text.size() - i),
-                                          value, 16);
+        const auto read =
+            std::from_chars(digits, digits + std::min<qsizetype>(2, text.size() - i), value, 16);
         if (next != 'x' || read.ptr == digits)
             return std::nullopt;
         i += read.ptr - digits;

@@ -210,6 +210,65 @@ private Q_SLOTS:
         }
     }
 
+    // The same for a value edited in place, its bytes kept by no one: the
+    // spelling is edited around the change and reads back as the value, from
+    // its own writes and from a file's text as the plain reading found it.
+    void editsASpellingAsAFreshWrite() {
+        QRandomGenerator random(23);
+        const QByteArray pieces[] = {
+            "{\"n\":\"Set\"},",   "\xc3\xa9", "0a9F", "\x01", "\\\"", "\x02", ",", "x",
+            QByteArray(5000, 'b')};
+        const auto piece = [&] { return pieces[random.bounded(int(std::size(pieces)))]; };
+        QByteArray value;
+        while (value.size() < 60'000)
+            value += piece();
+        const auto freshSpelling = [](const QByteArray& bytes) {
+            QHash<QString, QByteArray> raw;
+            IniFormat::write({{"appSets", bytes}}, &raw);
+            return raw.value("appSets");
+        };
+        IniEscapedValues spelt;
+        QHash<QString, IniFormat::Spelling> read;
+        const QByteArray file = IniFormat::write({{"appSets", value}});
+        QVERIFY(IniFormat::readPlain(file, &read));
+        spelt.adopt("appSets", read.value("appSets").text.toByteArray(),
+                    read.value("appSets").marks);
+        for (int round = 0; round < 400; ++round) {
+            if (round % 50 == 49) { // unquoted until a separator comes back
+                value.replace(',', '.');
+                spelt = {};
+                spelt.spell("appSets", value);
+            }
+            const qsizetype keepFront = random.bounded(value.size() + 1);
+            const qsizetype keepBack =
+                random.bounded(std::min<qsizetype>(value.size() - keepFront, 9000) + 1);
+            QByteArray middle;
+            for (int i = int(random.bounded(4)); i > 0; --i)
+                middle += piece();
+            if (round % 50 == 49)
+                middle.replace(',', '.');
+            while (keepFront + middle.size() + keepBack < 30'000) // long enough to be kept
+                middle += piece();
+            value.replace(keepFront, value.size() - keepBack - keepFront, middle);
+            const std::optional<QByteArray> text =
+                spelt.edit("appSets", keepFront, middle, keepBack);
+            QCOMPARE(text, std::optional(freshSpelling(value)));
+            QCOMPARE(spelt.bytes("appSets"), std::optional(value));
+        }
+        // A separator only before or after the change still quotes it.
+        for (const bool before : {true, false}) {
+            value.replace(',', '.');
+            value[before ? 5 : value.size() - 5] = ',';
+            spelt.spell("appSets", value);
+            const qsizetype keepFront = value.size() / 2;
+            value.replace(keepFront, 10, "x");
+            QCOMPARE(spelt.edit("appSets", keepFront, "x", value.size() - keepFront - 1),
+                     std::optional(freshSpelling(value)));
+        }
+        QVERIFY(!spelt.edit("appSets", value.size(), "", 1)); // does not fit
+        QVERIFY(!spelt.edit("other", 0, "", 0));
+    }
+
     // A value read from a file is spelt from its text there: when that is
     // the program's own spelling the next write is a fresh one's, and
     // another spelling the plain reading takes (a plain byte written as \xHH,
