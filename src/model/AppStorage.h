@@ -41,7 +41,7 @@ public:
 
 private:
     SettingsStore& m_defaults;
-    AppSetsWriter m_writer; // keeps each set's text from the last save
+    AppSetsWriter m_writer; // where each set is in the last document loaded or saved
     std::optional<QByteArray> m_unreadable;
     std::optional<QByteArray> m_known; // the stored text last loaded or saved
     std::optional<QString> m_setAside;

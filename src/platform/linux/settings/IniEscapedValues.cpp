@@ -94,13 +94,7 @@ QByteArray IniEscapedValues::spell(const QString& key, const QByteArray& bytes) 
             escape(back->at + shift, bytes.size()); // the change reaches on
         }
     }
-    next.marks.push_back({bytes.size(), next.text.size() - next.bodyStart, afterHexEscape});
-    next.text += ')';
-    if (quoted)
-        next.text += '"';
-    const QByteArray text = next.text;
-    m_values.insert(key, std::move(next));
-    return text;
+    return closed(key, std::move(next), bytes.size(), afterHexEscape, quoted);
 }
 
 std::optional<QByteArray> IniEscapedValues::edit(const QString& key, qsizetype keepFront,
@@ -184,7 +178,12 @@ std::optional<QByteArray> IniEscapedValues::edit(const QString& key, qsizetype k
                 {mark->at + shift, mark->textAt + textShift, mark->afterHexEscape});
         afterHexEscape = marks.back().afterHexEscape;
     }
-    next.marks.push_back({size + shift, next.text.size() - next.bodyStart, afterHexEscape});
+    return closed(key, std::move(next), size + shift, afterHexEscape, quoted);
+}
+
+QByteArray IniEscapedValues::closed(const QString& key, Spelt next, qsizetype size,
+                                    bool afterHexEscape, bool quoted) {
+    next.marks.push_back({size, next.text.size() - next.bodyStart, afterHexEscape});
     next.text += ')';
     if (quoted)
         next.text += '"';

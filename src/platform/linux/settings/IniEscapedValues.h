@@ -66,5 +66,8 @@ private:
         std::vector<Mark> marks; // from 0, increasing, the last at the end
         bool spelt = true;
     };
+    // Ends the text with the last mark, at `size`, and keeps it.
+    QByteArray closed(const QString& key, Spelt next, qsizetype size, bool afterHexEscape,
+                      bool quoted);
     QHash<QString, Spelt> m_values;
 };
