@@ -280,6 +280,22 @@ private Q_SLOTS:
         QCOMPARE(settings.data("appSets"), std::optional(storedDocument(sets)));
     }
 
+    // A document in another form than the program writes (spaces) is read by
+    // the JSON reader; the next save does not edit it by the spans of the
+    // document loaded before.
+    void saveAfterLoadingAnotherFormIsWhole() {
+        MemorySettingsStore settings;
+        AppStorage storage(settings);
+        QList<AppSet> sets{setNamed("A"), setNamed("B"), setNamed("C")};
+        storage.save(sets);
+        sets[2].name = "Elsewhere"; // another process, which writes spaces
+        settings.setValue("appSets", storedDocument(sets).replace("[{", "[ {"));
+        QCOMPARE(storage.load(), sets);
+        sets[1].name = "Renamed";
+        storage.save(sets);
+        QCOMPARE(settings.data("appSets"), std::optional(storedDocument(sets)));
+    }
+
     void tellsWhenAnotherSaveReplacedTheDocument() {
         MemorySettingsStore settings;
         AppStorage storage(settings);

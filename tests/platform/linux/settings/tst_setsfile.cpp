@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "MemorySettingsStore.h"
 #include "RandomText.h"
 #include "model/AppSetsText.h"
@@ -138,6 +139,21 @@ private Q_SLOTS:
         QCOMPARE(settings->editData("appSets", base, 0, "", 0), SettingsStore::Edit::notApplicable);
         QCOMPARE(settings->editData("appSets", *settings->storedText("appSets"), 40, "", 0),
                  SettingsStore::Edit::notApplicable); // longer than the value
+
+        // A write that fails leaves the file and what is kept of it as they were.
+        const QByteArray before = contentOf(settingsPath());
+        const QByteArray written = *settings->storedText("appSets");
+        {
+            const FileSizeLimit limit(before.size() + 4);
+            QCOMPARE(settings->editData("appSets", written, 0, QByteArray(100, 'd'), 0),
+                     SettingsStore::Edit::failed);
+        }
+        QVERIFY(!settings->lastWriteError().isEmpty());
+        QCOMPARE(contentOf(settingsPath()), before);
+        QCOMPARE(settings->editData("appSets", written, 1, "e", 1), SettingsStore::Edit::written);
+        value = value.first(1) + "e" + value.last(1);
+        QCOMPARE(settings->data("appSets"), std::optional(value));
+        QCOMPARE(openFile()->data("appSets"), std::optional(value));
 
         const QByteArray known = *settings->storedText("appSets");
         QVERIFY(openFile()->setValue("appSets", QByteArray(20'000, 'c')));
