@@ -16,8 +16,7 @@ namespace AppsCommand {
 namespace {
 
 // The cached catalogue, when it decodes.
-std::optional<QList<AppInfo>> cachedApps(const SettingsStore& settings) {
-    const auto bytes = settings.data(SettingsKeys::cachedInstalledApps);
+std::optional<QList<AppInfo>> cachedApps(const std::optional<QByteArray>& bytes) {
     if (!bytes)
         return std::nullopt;
     try {
@@ -54,11 +53,12 @@ CommandStatus apps(CommandContext& context, const QStringList& args) {
     if (json) {
         // The cache's own bytes when they hold this catalogue (a failed cache
         // write leaves older ones behind), else the same form written afresh.
-        const SettingsStore& settings = context.viewModel.services().settings;
-        const auto cached = cachedApps(settings);
-        const QByteArray text = cached && *cached == apps
-                                    ? *settings.data(SettingsKeys::cachedInstalledApps)
-                                    : JsonText::write(RecordJson::encode(apps));
+        // Read once: after the load the store reads a long value back from its file.
+        const auto bytes =
+            context.viewModel.services().settings.data(SettingsKeys::cachedInstalledApps);
+        const auto cached = cachedApps(bytes);
+        const QByteArray text =
+            cached && *cached == apps ? *bytes : JsonText::write(RecordJson::encode(apps));
         context.out << TerminalText::escapedJson(QString::fromUtf8(text)) << '\n';
         return CommandStatus::done;
     }
