@@ -5,6 +5,7 @@
 #include "platform/linux/signals/FlatpakInstances.h"
 #include "platform/linux/signals/SystemdUnitNames.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <cerrno>
 #include <dirent.h>
@@ -39,22 +40,45 @@ QByteArray readAt(int dirFd, const char* name) {
 
 // GIO names the entry in every process its launch starts, and the launched
 // process alone in GIO_LAUNCHED_DESKTOP_FILE_PID: children inherit both.
-QString launchedEntryOf(const QByteArray& environment, qint64 pid) {
-    static const QByteArray fileKey = "GIO_LAUNCHED_DESKTOP_FILE=";
-    static const QByteArray pidKey = "GIO_LAUNCHED_DESKTOP_FILE_PID=";
-    QByteArray file;
-    QByteArray launchedPid;
-    for (const QByteArray& entry : environment.split('\0')) {
+QString launchedEntryOf(QByteArrayView environment, qint64 pid) {
+    constexpr QByteArrayView fileKey = "GIO_LAUNCHED_DESKTOP_FILE=";
+    constexpr QByteArrayView pidKey = "GIO_LAUNCHED_DESKTOP_FILE_PID=";
+    // Walked in place: a session's environment holds a hundred variables or more, and every
+    // process of the user's is read before a launch.
+    QByteArrayView file;
+    QByteArrayView launchedPid;
+    while (!environment.isEmpty()) {
+        const qsizetype end = environment.indexOf('\0');
+        const QByteArrayView entry = end < 0 ? environment : environment.first(end);
+        environment = end < 0 ? QByteArrayView() : environment.sliced(end + 1);
         if (entry.startsWith(fileKey))
-            file = entry.mid(fileKey.size());
+            file = entry.sliced(fileKey.size());
         else if (entry.startsWith(pidKey))
-            launchedPid = entry.mid(pidKey.size());
+            launchedPid = entry.sliced(pidKey.size());
     }
     bool ok = false;
     if (file.isEmpty() || launchedPid.toLongLong(&ok) != pid || !ok)
         return {};
-    return QFile::decodeName(file);
+    return QFile::decodeName(file.toByteArray());
 }
+
+// The fields of a stat line after the command name, found in place: a line holds fifty.
+class StatFields {
+public:
+    explicit StatFields(QByteArrayView line) {
+        for (qsizetype i = 0; i < count && !line.isEmpty(); ++i) {
+            const qsizetype end = line.indexOf(' ');
+            m_fields[i] = end < 0 ? line : line.first(end);
+            line = end < 0 ? QByteArrayView() : line.sliced(end + 1);
+        }
+    }
+    // An absent field is empty, and reads as 0.
+    QByteArrayView at(qsizetype i) const { return m_fields[i]; }
+
+private:
+    static constexpr qsizetype count = 20;
+    QByteArrayView m_fields[count];
+};
 
 constexpr quint64 kernelThreadFlag = 0x00200000; // PF_KTHREAD
 
@@ -89,18 +113,19 @@ ProcessTable ProcessTable::read(const QString& procRoot, uid_t user) {
         const qsizetype close = stat.lastIndexOf(')');
         if (close < 0)
             continue;
-        const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+        const StatFields fields(QByteArrayView(stat).sliced(qMin(close + 2, stat.size())));
         // fields[0] is field 3 (state) of proc(5), fields[6] field 9 (flags).
-        if (fields.isEmpty() || fields[0].isEmpty() || fields[0][0] == 'Z' || fields[0][0] == 'X')
+        const QByteArrayView state = fields.at(0);
+        if (state.isEmpty() || state[0] == 'Z' || state[0] == 'X')
             continue;
         // A kernel thread is never an application, and has nothing more to read; root
         // owns about a hundred of them.
-        if (fields.value(6).toULongLong() & kernelThreadFlag)
+        if (fields.at(6).toULongLong() & kernelThreadFlag)
             continue;
         ProcessRecord record;
         record.pid = pid;
-        record.parent = fields.value(1).toLongLong();
-        record.startTicks = fields.value(19).toULongLong();
+        record.parent = fields.at(1).toLongLong();
+        record.startTicks = fields.at(19).toULongLong();
         record.units = SystemdUnitNames::unitsInCgroupText(readAt(dir.get(), "cgroup"));
         record.launchedEntry = launchedEntryOf(readAt(dir.get(), "environ"), pid);
         record.flatpakId = FlatpakInstances::applicationOf(pid, procRoot).value_or(QString());
