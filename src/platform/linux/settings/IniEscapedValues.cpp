@@ -132,12 +132,9 @@ std::optional<QByteArray> IniEscapedValues::edit(const QString& key, qsizetype k
     changed.append(middle).append(QByteArrayView(*tail).sliced(backFrom - tailMark->at));
 
     // A separator anywhere quotes it; the text spells each one as itself.
-    const auto hasSeparator = [](QByteArrayView text) {
-        return text.indexOf(',') >= 0 || text.indexOf(';') >= 0 || text.indexOf('=') >= 0;
-    };
     const bool quoted = IniFormat::quotesByteArray(changed) ||
-                        hasSeparator(body.first(front->textAt)) ||
-                        hasSeparator(body.sliced(back->textAt));
+                        IniFormat::quotesByteArray(body.first(front->textAt)) ||
+                        IniFormat::quotesByteArray(body.sliced(back->textAt));
     Spelt next;
     next.hasBytes = false;
     next.text.reserve(last.text.size() + changed.size() + changed.size() / 8 + 64);

@@ -275,8 +275,8 @@ void appendValue(const QVariant& value, QByteArray& out) {
 
 bool quotesByteArray(QByteArrayView bytes) {
     // Its marked text starts with '@' and ends with ')': only a separator quotes it.
-    return std::any_of(bytes.begin(), bytes.end(),
-                       [](char ch) { return kindOf(uchar(ch)) & separator; });
+    // Looked for one at a time (memchr): a value can be megabytes.
+    return bytes.contains(',') || bytes.contains(';') || bytes.contains('=');
 }
 
 void appendEscapedBytes(QByteArrayView bytes, bool& afterHexEscape, QByteArray& out) {
