@@ -144,14 +144,21 @@ void appendSet(QByteArray& out, const AppSet& set) {
     out += '}';
 }
 
-QByteArray write(const QList<AppSet>& sets) {
+QByteArray write(const QList<AppSet>& sets, std::vector<AppSetsTextReader::SetSpan>* spans) {
     QByteArray out;
     out.reserve(sets.size() * 320 + 2);
     out += '[';
+    if (spans) {
+        spans->clear();
+        spans->reserve(size_t(sets.size()));
+    }
     for (qsizetype i = 0; i < sets.size(); ++i) {
         if (i > 0)
             out += ',';
+        const qsizetype start = out.size();
         appendSet(out, sets.at(i));
+        if (spans)
+            spans->push_back({start, out.size() - start});
     }
     out += ']';
     return out;

@@ -10,17 +10,7 @@ bool same(const AppSet& a, const AppSet& b) {
 
 AppSetsWriter::Edit AppSetsWriter::whole(const QList<AppSet>& sets) {
     Edit next;
-    next.middle.reserve(sets.size() * 320 + 2);
-    next.middle += '[';
-    next.spans.reserve(size_t(sets.size()));
-    for (qsizetype i = 0; i < sets.size(); ++i) {
-        if (i > 0)
-            next.middle += ',';
-        const qsizetype start = next.middle.size();
-        AppSetsText::appendSet(next.middle, sets.at(i));
-        next.spans.push_back({start, next.middle.size() - start});
-    }
-    next.middle += ']';
+    next.middle = AppSetsText::write(sets, &next.spans);
     next.size = next.middle.size();
     return next;
 }
