@@ -10,7 +10,7 @@ DeferredDesktopSignals::~DeferredDesktopSignals() {
 }
 
 DesktopSignals* DeferredDesktopSignals::signals() const {
-    return m_desktop.hasArrived() ? m_desktop.signals() : nullptr;
+    return m_desktop.signals();
 }
 
 QCoro::Task<> DeferredDesktopSignals::ready() {

@@ -30,7 +30,7 @@ public:
     // Returns once the parts are made, or known to be missing.
     QCoro::Task<> arrived();
 
-    // After the arrival; each none where the session (or the module) has none.
+    // Each none before the arrival, and after it where the session (or the module) has none.
     DesktopSignals* signals() const { return m_signals.get(); }
     WindowPlacer* placer() const { return m_placer.get(); }
     std::unique_ptr<DesktopNotifier> notifier() const;
