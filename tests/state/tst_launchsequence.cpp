@@ -109,6 +109,7 @@ private Q_SLOTS:
         QCOMPARE(vm.appSets().first().lastLaunchDate, launchTime);
         // Only the id of the argument counts: the stored copy is what is launched.
         QCOMPARE(vm.appSets().first().name, set.name);
+        QVERIFY(!vm.error());
     }
 
     void aFailedSaveIsReportedAndTheLaunchGoesOn() {
