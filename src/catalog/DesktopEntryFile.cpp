@@ -113,24 +113,14 @@ std::optional<DesktopEntryFile> DesktopEntryFile::parse(QByteArray bytes) {
     // About one pair per line of text.
     file.m_pairs.reserve(size_t(all.size() / 40 + 8));
     file.m_pairKeys.reserve(file.m_pairs.capacity());
-    DesktopEntryLines lines(all);
-    for (;;) {
-        const DesktopEntryLines::Line line = lines.next();
-        switch (line.kind) {
-        case DesktopEntryLines::Line::end:
-            return file;
-        case DesktopEntryLines::Line::invalid:
-            return std::nullopt;
-        case DesktopEntryLines::Line::group:
-            file.enterGroup(line.name);
-            break;
-        case DesktopEntryLines::Line::pair:
-            file.m_pairs.push_back({line.name, line.nameSize, line.value});
+    const bool read = DesktopEntryLines(all).read(
+        [&file](QByteArrayView group) { file.enterGroup(group); },
+        [&file](const DesktopEntryLines::Line& pair) {
+            file.m_pairs.push_back({pair.name, pair.nameSize, pair.value});
             file.m_pairKeys.push_back(
-                pairKey(file.m_currentGroup, tagOf(line.name.first(line.nameSize))));
-            break;
-        }
-    }
+                pairKey(file.m_currentGroup, tagOf(pair.name.first(pair.nameSize))));
+        });
+    return read ? std::optional(std::move(file)) : std::nullopt;
 }
 
 void DesktopEntryFile::enterGroup(QByteArrayView name) {

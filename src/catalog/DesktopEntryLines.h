@@ -30,6 +30,26 @@ public:
     // as it runs for every line of every entry a scan reads.
     Line next();
 
+    // Every group and pair in order, to `onGroup(name)` and `onPair(line)`:
+    // false where the text does not read.
+    template <typename OnGroup, typename OnPair> bool read(OnGroup&& onGroup, OnPair&& onPair) {
+        for (;;) {
+            const Line line = next();
+            switch (line.kind) {
+            case Line::end:
+                return true;
+            case Line::invalid:
+                return false;
+            case Line::group:
+                onGroup(line.name);
+                break;
+            case Line::pair:
+                onPair(line);
+                break;
+            }
+        }
+    }
+
     // GLib's blanks: a vertical tab is none.
     static bool isBlank(char c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';

@@ -67,28 +67,20 @@ std::optional<EntryFields> EntryFields::read(QByteArrayView text,
                                              const QList<QByteArray>& languages) {
     EntryFields entry;
     entry.translatedNames.resize(languages.size());
-    DesktopEntryLines lines(text);
     bool firstGroup = true;
     bool inDesktopGroup = false;
-    for (;;) {
-        const DesktopEntryLines::Line line = lines.next();
-        switch (line.kind) {
-        case DesktopEntryLines::Line::end:
-            return entry;
-        case DesktopEntryLines::Line::invalid:
-            return std::nullopt;
-        case DesktopEntryLines::Line::group:
+    const bool read = DesktopEntryLines(text).read(
+        [&](QByteArrayView group) {
             // A group named again goes on where it was left.
-            inDesktopGroup = line.name == QByteArrayView(EntryVerdict::desktopGroup);
+            inDesktopGroup = group == QByteArrayView(EntryVerdict::desktopGroup);
             if (std::exchange(firstGroup, false))
                 entry.startsWithDesktopGroup = inDesktopGroup;
-            break;
-        case DesktopEntryLines::Line::pair:
+        },
+        [&](const DesktopEntryLines::Line& pair) {
             if (inDesktopGroup)
-                take(entry, line, languages);
-            break;
-        }
-    }
+                take(entry, pair, languages);
+        });
+    return read ? std::optional(std::move(entry)) : std::nullopt;
 }
 
 EntryFields EntryFields::of(const DesktopEntryFile& file, const QList<QByteArray>& languages) {
