@@ -32,8 +32,7 @@ const std::array<quint8, 256> DesktopEntryLines::keyBytes = [] {
 // holding a bracket or a control character.
 DesktopEntryLines::Line DesktopEntryLines::group(qsizetype at) {
     const qsizetype end = endOfLine(at);
-    // "\r\n" ends a line as "\n" does; the last line keeps a final '\r'.
-    const qsizetype lineEnd = end < m_text.size() && m_text[end - 1] == '\r' ? end - 1 : end;
+    const qsizetype lineEnd = contentEnd(end);
     qsizetype close = at + 1;
     while (close < lineEnd && m_text[close] != ']' && m_text[close] != '[' &&
            !isAsciiControl(m_text[close]))

@@ -85,6 +85,12 @@ private:
         return found ? static_cast<const char*>(found) - m_text.data() : m_text.size();
     }
 
+    // Where the text of a line ending at `end` ends: "\r\n" ends a line as
+    // "\n" does; the last line keeps a final '\r'.
+    qsizetype contentEnd(qsizetype end) const {
+        return end < m_text.size() && m_text[end - 1] == '\r' ? end - 1 : end;
+    }
+
     QByteArrayView m_text;
     qsizetype m_at = 0;
     QByteArrayView m_startGroup; // null before the first group
@@ -137,8 +143,7 @@ private:
         }
 
         const qsizetype end = endOfLine(q + 1);
-        // "\r\n" ends a line as "\n" does; the last line keeps a final '\r'.
-        const qsizetype valueEnd = end < size && text[end - 1] == '\r' ? end - 1 : end;
+        const qsizetype valueEnd = contentEnd(end);
         qsizetype valueStart = q + 1;
         while (valueStart < valueEnd && isBlank(text[valueStart]))
             ++valueStart;
